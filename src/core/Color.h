@@ -1,0 +1,15 @@
+#pragma once
+
+namespace core {
+
+// A colour as four floats in 0..1; the UI layer turns it into a QColor.
+struct Color {
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    float a = 1.0f;
+
+    friend constexpr bool operator==(const Color&, const Color&) = default;
+};
+
+} // namespace core

@@ -1,0 +1,155 @@
+#include "FileManager.h"
+
+#include "CommonVariables.h"
+#include "records/Categories.h"
+#include "records/FavoritesList.h"
+#include "records/Quotes.h"
+
+namespace core {
+
+namespace {
+FileManager::LoadResult toLoadResult(StoredFiles::ReadStatus status)
+{
+    switch (status) {
+    case StoredFiles::ReadStatus::Loaded:
+        return FileManager::LoadResult::Loaded;
+    case StoredFiles::ReadStatus::Missing:
+        return FileManager::LoadResult::Missing;
+    case StoredFiles::ReadStatus::Damaged:
+        break;
+    }
+    return FileManager::LoadResult::Damaged;
+}
+} // namespace
+
+FileManager::FileManager(StoredFiles& files, QuoteState& quotes, FavoritesState& favorites,
+                         QuotesManager& cache)
+    : m_files(files)
+    , m_quotes(quotes)
+    , m_favorites(favorites)
+    , m_cache(cache)
+{
+}
+
+PersonalData FileManager::CreatePersonalData()
+{
+    PersonalData data;
+    if (m_files.Write(CommonVariables::PersonalDataPathFile, data))
+        qCDebug(lcStorage) << "[#] Created new user data file";
+    return data;
+}
+
+PersonalData FileManager::LoadPersonalData()
+{
+    auto outcome = m_files.Read<PersonalData>(CommonVariables::PersonalDataPathFile);
+    if (outcome.status != StoredFiles::ReadStatus::Loaded)
+        return CreatePersonalData();
+    qCDebug(lcStorage) << "[#] Loaded with succes user's data";
+    return outcome.record;
+}
+
+bool FileManager::SavePersonalData()
+{
+    if (!m_files.Exists(CommonVariables::PersonalDataPathFile))
+        return true;
+    return m_files.Write(CommonVariables::PersonalDataPathFile, m_quotes.PersonalData);
+}
+
+bool FileManager::ReadQuotesFromTextAsset(QStringView text)
+{
+    // Every piece between line feeds is a quote, exactly as it stands: nothing trimmed, a
+    // carriage return kept, an empty piece an empty quote.
+    QStringList pieces;
+    for (QStringView piece : text.split(u'\n'))
+        pieces.append(piece.toString());
+    return CreateQuotesList(pieces);
+}
+
+bool FileManager::CreateQuotesList(const QStringList& result)
+{
+    Quotes record;
+    record.List = result;
+    record.LastUpdateTime = DateTime::Now();
+    record.BuildNumber = m_quotes.CurrentVersion;
+    m_quotes.UnseenQuotes = result;
+    m_quotes.LastQuoteUpdates = record.LastUpdateTime;
+    qCDebug(lcStorage) << "[#] Created quotes list with success";
+    return m_files.Write(CommonVariables::QuotesListPathFile, record);
+}
+
+FileManager::LoadResult FileManager::LoadQuotesFile()
+{
+    auto outcome = m_files.Read<Quotes>(CommonVariables::QuotesListPathFile);
+    if (outcome.status == StoredFiles::ReadStatus::Damaged && m_builtInQuotes) {
+        ReadQuotesFromTextAsset(m_builtInQuotes());
+        m_cache.InitCacheList(m_quotes.UnseenQuotes);
+    }
+    if (outcome.status != StoredFiles::ReadStatus::Loaded)
+        return toLoadResult(outcome.status);
+    m_quotes.UnseenQuotes = outcome.record.List;
+    m_quotes.CurrentVersion = outcome.record.BuildNumber;
+    m_quotes.LastQuoteUpdates = outcome.record.LastUpdateTime;
+    m_cache.InitCacheList(outcome.record.List);
+    qCDebug(lcStorage).noquote() << "[#] Loaded quotes from local file with version"
+                                 << outcome.record.BuildNumber;
+    return LoadResult::Loaded;
+}
+
+bool FileManager::SetUpCategories()
+{
+    if (m_files.Exists(CommonVariables::CategoriesPathFile))
+        return true;
+    Categories record;
+    record.List = QStringList{CommonVariables::DefaultCategory};
+    return m_files.Write(CommonVariables::CategoriesPathFile, record);
+}
+
+FileManager::LoadResult FileManager::LoadFavoritesFile()
+{
+    auto outcome = m_files.Read<FavoritesList>(CommonVariables::FavoriteListPathFile);
+    if (outcome.status != StoredFiles::ReadStatus::Loaded)
+        return toLoadResult(outcome.status);
+    m_favorites.favoriteCount = std::int32_t(outcome.record.Quotes.size());
+    m_favorites.favoriteTovis = outcome.record.Quotes;
+    qCDebug(lcStorage).noquote() << "[#] Loaded total" << m_favorites.favoriteCount
+                                 << "favorite quotes";
+    return LoadResult::Loaded;
+}
+
+FileManager::LoadResult FileManager::LoadFavoritesCategories()
+{
+    auto outcome = m_files.Read<Categories>(CommonVariables::CategoriesPathFile);
+    if (outcome.status == StoredFiles::ReadStatus::Damaged) {
+        // Start again from the default category rather than with none at all.
+        SetUpCategories();
+        outcome = m_files.Read<Categories>(CommonVariables::CategoriesPathFile);
+        if (outcome.status != StoredFiles::ReadStatus::Loaded)
+            return LoadResult::Damaged;
+        m_favorites.myQuoteCategories = outcome.record.List;
+        return LoadResult::Damaged;
+    }
+    if (outcome.status != StoredFiles::ReadStatus::Loaded)
+        return toLoadResult(outcome.status);
+    m_favorites.myQuoteCategories = outcome.record.List;
+    qCDebug(lcStorage).noquote() << "[#] Loaded total" << m_favorites.myQuoteCategories.size()
+                                 << "categories";
+    return LoadResult::Loaded;
+}
+
+bool FileManager::SaveFavoritesFile()
+{
+    if (m_favorites.favoriteCount == 0 && m_files.Exists(CommonVariables::FavoriteListPathFile))
+        return m_files.Remove(CommonVariables::FavoriteListPathFile);
+    FavoritesList record;
+    record.Quotes = m_favorites.favoriteTovis;
+    return m_files.Write(CommonVariables::FavoriteListPathFile, record);
+}
+
+bool FileManager::SaveFavoritesCategories()
+{
+    Categories record;
+    record.List = m_favorites.myQuoteCategories;
+    return m_files.Write(CommonVariables::CategoriesPathFile, record);
+}
+
+} // namespace core

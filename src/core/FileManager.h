@@ -1,0 +1,55 @@
+#pragma once
+
+#include "QuotesManager.h"
+#include "SharedState.h"
+#include "StoredFiles.h"
+
+#include <functional>
+
+namespace core {
+
+// The operations on the app's stored files and the shared state they feed.
+//
+// Damaged files are put aside by StoredFiles and the operation falls back: defaults for the
+// personal data, the built-in list for the quotes, no favorites, and a categories file with
+// only the default category. Saves report whether the file was written.
+class FileManager {
+public:
+    enum class LoadResult { Loaded, Missing, Damaged };
+
+    FileManager(StoredFiles& files, QuoteState& quotes, FavoritesState& favorites,
+                QuotesManager& cache);
+
+    // The built-in quote text, used when the stored list turns out to be damaged.
+    void SetBuiltInQuotes(std::function<QString()> text) { m_builtInQuotes = std::move(text); }
+
+    // Personal data.
+    PersonalData CreatePersonalData();
+    PersonalData LoadPersonalData();
+    bool SavePersonalData(); // true when written, or when there was no file to write
+
+    // The quote list.
+    bool ReadQuotesFromTextAsset(QStringView text);
+    bool CreateQuotesList(const QStringList& result);
+    // Loads the stored list into the shared state and the cache. A damaged file is replaced
+    // by the built-in list when one is set.
+    LoadResult LoadQuotesFile();
+
+    // Favorites and categories.
+    bool SetUpCategories();
+    LoadResult LoadFavoritesFile();
+    LoadResult LoadFavoritesCategories();
+    bool SaveFavoritesFile();
+    bool SaveFavoritesCategories();
+
+    StoredFiles& Files() { return m_files; }
+
+private:
+    StoredFiles& m_files;
+    QuoteState& m_quotes;
+    FavoritesState& m_favorites;
+    QuotesManager& m_cache;
+    std::function<QString()> m_builtInQuotes;
+};
+
+} // namespace core

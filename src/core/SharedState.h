@@ -1,0 +1,27 @@
+#pragma once
+
+#include "records/PersonalData.h"
+#include "records/QuoteWithCategory.h"
+
+#include <QStringList>
+
+namespace core {
+
+// The quote state that outlives the pages: the home page's view of the list and the one
+// record of the user's settings. One instance per app, owned by the composition root.
+struct QuoteState {
+    QStringList UnseenQuotes;
+    std::int32_t CurrentVersion = 0;
+    DateTime LastQuoteUpdates;
+    core::PersonalData PersonalData;
+};
+
+// The favorites and the user's categories, as the favorites logic shares them.
+struct FavoritesState {
+    QList<QuoteWithCategory> favoriteTovis;
+    std::int32_t favoriteCount = 0;
+    QStringList myQuoteCategories;
+    QString currentCategory;
+};
+
+} // namespace core

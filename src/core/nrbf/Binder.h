@@ -1,0 +1,222 @@
+#pragma once
+
+#include "nrbf/Graph.h"
+#include "nrbf/RecordTraits.h"
+
+#include <optional>
+
+namespace core::nrbf {
+
+// Fills a stored record from a parsed graph. Members are found by name: members the record
+// does not know are ignored, and members the file lacks keep the record's defaults, so files
+// from older and newer builds load. A member of the wrong type is an error.
+class Binder {
+public:
+    explicit Binder(const Graph& graph)
+        : m_graph(graph)
+        // Lists may not hold more entries than the file has bytes (every honest entry costs
+        // several), however large their _size claims to be.
+        , m_entryBudget(graph.byteSize + 16)
+    {
+    }
+
+    template <StoredRecord T>
+    Result<T> BindRoot()
+    {
+        T record;
+        const ClassObject& root = m_graph.Root();
+        if (m_graph.InfoOf(root).name != T::ClassName) {
+            return Error{root.offset, QStringLiteral("the file holds a %1 record, not %2")
+                                          .arg(m_graph.InfoOf(root).name, T::ClassName)};
+        }
+        bindRecord(root, record);
+        if (m_error)
+            return *m_error;
+        return record;
+    }
+
+private:
+    void failAt(qint64 offset, QString message)
+    {
+        if (!m_error)
+            m_error = Error{offset, std::move(message)};
+    }
+
+    template <StoredRecord T>
+    void bindRecord(const ClassObject& object, T& record)
+    {
+        T::Members(record, [&](QStringView name, auto& field) {
+            if (m_error)
+                return;
+            const int index = m_graph.MemberIndex(object, name);
+            if (index < 0 || std::size_t(index) >= object.values.size())
+                return;
+            m_context = {&object, name};
+            bindValue(object.values[std::size_t(index)], field);
+        });
+    }
+
+    void typeMismatch(const char* expected)
+    {
+        const ClassObject& object = *m_context.object;
+        failAt(object.offset, QStringLiteral("member %1 of %2 is not %3")
+                                  .arg(m_context.member, m_graph.InfoOf(object).name,
+                                       QLatin1StringView(expected)));
+    }
+
+    bool primitive(const Value& value, PrimitiveType type, const char* expected)
+    {
+        if (value.IsPrimitive(type))
+            return true;
+        typeMismatch(expected);
+        return false;
+    }
+
+    void bindValue(const Value& value, bool& out)
+    {
+        if (primitive(value, PrimitiveType::Boolean, "a boolean"))
+            out = value.AsBool();
+    }
+    void bindValue(const Value& value, std::int32_t& out)
+    {
+        if (primitive(value, PrimitiveType::Int32, "an Int32"))
+            out = value.AsInt32();
+    }
+    void bindValue(const Value& value, float& out)
+    {
+        if (primitive(value, PrimitiveType::Single, "a Single"))
+            out = value.AsSingle();
+    }
+    void bindValue(const Value& value, DateTime& out)
+    {
+        if (primitive(value, PrimitiveType::DateTime, "a DateTime"))
+            out = DateTime::FromRaw(value.bits);
+    }
+    void bindValue(const Value& value, QString& out)
+    {
+        if (value.IsNull())
+            out = QString();
+        else if (value.type == Value::Type::Object && value.object.kind == ObjectHandle::Kind::String)
+            out = m_graph.strings[value.object.index];
+        else
+            typeMismatch("a text");
+    }
+
+    const ClassObject* classObject(const Value& value) const
+    {
+        if (value.type != Value::Type::Object || value.object.kind != ObjectHandle::Kind::Class)
+            return nullptr;
+        return &m_graph.classObjects[value.object.index];
+    }
+
+    template <StoredRecord T>
+    void bindValue(const Value& value, T& out)
+    {
+        if (value.IsNull())
+            return; // no record stored: keep the defaults
+        const ClassObject* object = classObject(value);
+        if (!object || m_graph.InfoOf(*object).name != T::ClassName) {
+            typeMismatch("a record of the expected class");
+            return;
+        }
+        const Context outer = m_context;
+        bindRecord(*object, out);
+        m_context = outer;
+    }
+
+    template <StoredEnum E>
+    void bindValue(const Value& value, E& out)
+    {
+        if (value.IsPrimitive(PrimitiveType::Int32)) {
+            out = E(value.AsInt32());
+            return;
+        }
+        const ClassObject* object = classObject(value);
+        const int index = object ? m_graph.MemberIndex(*object, u"value__") : -1;
+        if (index < 0 || std::size_t(index) >= object->values.size() ||
+            !object->values[std::size_t(index)].IsPrimitive(PrimitiveType::Int32)) {
+            typeMismatch("a day of the week");
+            return;
+        }
+        out = E(object->values[std::size_t(index)].AsInt32());
+    }
+
+    template <class E>
+    void bindValue(const Value& value, QList<E>& out)
+    {
+        out.clear();
+        if (value.IsNull())
+            return;
+        const ClassObject* list = classObject(value);
+        if (!list || !m_graph.InfoOf(*list).name.startsWith(u"System.Collections.Generic.List`1")) {
+            typeMismatch("a list");
+            return;
+        }
+        const int itemsIndex = m_graph.MemberIndex(*list, u"_items");
+        const int sizeIndex = m_graph.MemberIndex(*list, u"_size");
+        if (itemsIndex < 0 || sizeIndex < 0 || std::size_t(itemsIndex) >= list->values.size() ||
+            std::size_t(sizeIndex) >= list->values.size() ||
+            !list->values[std::size_t(sizeIndex)].IsPrimitive(PrimitiveType::Int32)) {
+            failAt(list->offset, QStringLiteral("a list without _items and _size"));
+            return;
+        }
+        const std::int32_t size = list->values[std::size_t(sizeIndex)].AsInt32();
+        const Value& items = list->values[std::size_t(itemsIndex)];
+        if (size == 0)
+            return;
+        if (items.type != Value::Type::Object || items.object.kind != ObjectHandle::Kind::Array) {
+            failAt(list->offset, QStringLiteral("a list of %1 entries without an array").arg(size));
+            return;
+        }
+        const ArrayObject& array = m_graph.arrays[items.object.index];
+        if (size < 0 || size > array.length) {
+            failAt(list->offset, QStringLiteral("list _size %1 is beyond its array of %2")
+                                     .arg(size)
+                                     .arg(array.length));
+            return;
+        }
+        m_entryBudget -= size;
+        if (m_entryBudget < 0) {
+            failAt(list->offset, QStringLiteral("lists claim more entries than the file holds"));
+            return;
+        }
+        std::int32_t taken = 0;
+        const Value null;
+        for (const Value& slot : array.values) {
+            const std::int64_t run = slot.type == Value::Type::NullRun ? std::int64_t(slot.bits) : 1;
+            for (std::int64_t i = 0; i < run && taken < size && !m_error; ++i, ++taken)
+                bindElement(slot.type == Value::Type::NullRun ? null : slot, out, array.offset);
+            if (taken == size || m_error)
+                break;
+        }
+    }
+
+    template <class E>
+    void bindElement(const Value& slot, QList<E>& out, qint64 arrayOffset)
+    {
+        if constexpr (StoredRecord<E>) {
+            if (slot.IsNull())
+                return; // an empty slot holds no record: nothing to keep
+        } else if constexpr (StoredEnum<E> || std::same_as<E, std::int32_t>) {
+            if (slot.IsNull()) {
+                failAt(arrayOffset, QStringLiteral("an empty slot in a list of numbers"));
+                return;
+            }
+        }
+        E element{};
+        bindValue(slot, element);
+        out.append(std::move(element));
+    }
+
+    struct Context {
+        const ClassObject* object = nullptr;
+        QStringView member;
+    };
+
+    const Graph& m_graph;
+    std::optional<Error> m_error;
+    qint64 m_entryBudget;
+    Context m_context;
+};
+
+} // namespace core::nrbf

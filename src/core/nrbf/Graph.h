@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Format.h"
+#include "Result.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace core::nrbf {
+
+// Which object of the graph a value points at.
+struct ObjectHandle {
+    enum class Kind : std::uint8_t { None, String, Class, Array };
+    Kind kind = Kind::None;
+    std::uint32_t index = 0;
+};
+
+// One member value or array slot. Primitives are held inline; strings, records and arrays
+// are objects of the graph. A NullRun stands for `count` empty array slots in one go, so a
+// few bytes in a file never turn into millions of values in memory.
+struct Value {
+    enum class Type : std::uint8_t {
+        Null,
+        NullRun,
+        Primitive,
+        Object,
+        Reference, // only while reading: resolved into Object once the stream is read
+    };
+    Type type = Type::Null;
+    PrimitiveType primitive = PrimitiveType::Null; // for Primitive
+    ObjectHandle object;                           // for Object
+    std::uint64_t bits = 0; // primitive payload, run length, or referenced id
+
+    bool IsNull() const { return type == Type::Null; }
+    bool IsPrimitive(PrimitiveType p) const { return type == Type::Primitive && primitive == p; }
+    std::int32_t AsInt32() const { return static_cast<std::int32_t>(bits); }
+    bool AsBool() const { return bits != 0; }
+    float AsSingle() const;
+    double AsDouble() const;
+};
+
+// The declared type of a member or of an array's elements.
+struct MemberType {
+    BinaryType binaryType = BinaryType::Object;
+    PrimitiveType primitive = PrimitiveType::Null; // for Primitive and PrimitiveArray
+    QString className;                             // for SystemClass and Class
+    std::int32_t libraryId = 0;                    // for Class
+};
+
+struct ClassInfo {
+    QString name;
+    QList<QString> memberNames;
+    std::vector<MemberType> memberTypes;
+    std::int32_t libraryId = 0; // 0 for system classes
+};
+
+struct ClassObject {
+    std::int32_t id = 0;
+    std::uint32_t classInfo = 0; // index into Graph::classes
+    qint64 offset = 0;           // where its record starts
+    std::vector<Value> values;   // one per member, in the class's member order
+};
+
+struct ArrayObject {
+    std::int32_t id = 0;
+    qint64 offset = 0;
+    std::int32_t length = 0; // number of slots, counting those in null runs
+    MemberType elementType;
+    std::vector<Value> values; // slots, with NullRun entries standing for runs of nulls
+};
+
+// A whole stored file, read and with every reference resolved.
+class Graph {
+public:
+    static Result<Graph> Parse(QByteArrayView bytes);
+
+    const ClassObject& Root() const { return classObjects[rootIndex]; }
+    const ClassInfo& InfoOf(const ClassObject& object) const { return classes[object.classInfo]; }
+    // Index of the named member in the object's class, or -1.
+    int MemberIndex(const ClassObject& object, QStringView name) const;
+    QString LibraryName(std::int32_t libraryId) const;
+
+    std::vector<QString> strings;
+    std::vector<ClassInfo> classes;
+    std::vector<ClassObject> classObjects;
+    std::vector<ArrayObject> arrays;
+    std::vector<std::pair<std::int32_t, QString>> libraries;
+    std::uint32_t rootIndex = 0;
+    qint64 byteSize = 0;
+};
+
+} // namespace core::nrbf
