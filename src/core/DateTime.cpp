@@ -23,11 +23,14 @@ bool isFirstOccurrenceOfRepeatedHour(const QDateTime& utcNow)
 
 DateTime DateTime::Now()
 {
-    const QDateTime utcNow = QDateTime::currentDateTimeUtc();
-    const DateTimeKind kind = isFirstOccurrenceOfRepeatedHour(utcNow)
-                                  ? DateTimeKind::LocalAmbiguousDst
-                                  : DateTimeKind::Local;
-    return FromQDateTime(utcNow.toLocalTime(), kind);
+    return LocalFromUtc(QDateTime::currentDateTimeUtc());
+}
+
+DateTime DateTime::LocalFromUtc(const QDateTime& utc)
+{
+    const DateTimeKind kind = isFirstOccurrenceOfRepeatedHour(utc) ? DateTimeKind::LocalAmbiguousDst
+                                                                   : DateTimeKind::Local;
+    return FromQDateTime(utc.toLocalTime(), kind);
 }
 
 DateTime DateTime::FromDateAndTime(QDate date, QTime time, DateTimeKind kind)
@@ -55,12 +58,15 @@ QDateTime DateTime::ToQDateTime() const
 {
     if (Kind() == DateTimeKind::Utc)
         return QDateTime(Date(), TimeOfDay(), Qt::UTC);
-    QDateTime local(Date(), TimeOfDay(), Qt::LocalTime);
-    // A repeated wall-clock time is ambiguous; the kind says it is the daylight-saving one.
-    if (Kind() == DateTimeKind::LocalAmbiguousDst && !local.isDaylightTime()) {
-        const QDateTime earlier = local.addSecs(-3600);
-        if (earlier.isDaylightTime() && earlier.time() == local.time())
-            return earlier;
+    const QDateTime local(Date(), TimeOfDay(), Qt::LocalTime);
+    // A wall-clock time in the hour that repeats is ambiguous: the kind says which one it
+    // is, daylight-saving for LocalAmbiguousDst and standard time otherwise.
+    const bool wantDaylight = Kind() == DateTimeKind::LocalAmbiguousDst;
+    if (local.isDaylightTime() != wantDaylight) {
+        const QDateTime other = local.addSecs(wantDaylight ? -3600 : 3600);
+        if (other.isDaylightTime() == wantDaylight && other.date() == local.date() &&
+            other.time() == local.time())
+            return other;
     }
     return local;
 }
