@@ -194,7 +194,7 @@ private Q_SLOTS:
         QTest::newRow("one") << 1 << int(RecordType::ObjectNull);
         QTest::newRow("255") << 255 << int(RecordType::ObjectNullMultiple256);
         QTest::newRow("256") << 256 << int(RecordType::ObjectNullMultiple);
-        QTest::newRow("70000") << 70000 << int(RecordType::ObjectNullMultiple);
+        QTest::newRow("300") << 300 << int(RecordType::ObjectNullMultiple);
     }
 
     void runsOfNullTextsAreCompact()

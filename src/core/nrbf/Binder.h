@@ -15,8 +15,8 @@ public:
     explicit Binder(const Graph& graph)
         : m_graph(graph)
         // Lists may not hold more entries than the file has bytes (every honest entry costs
-        // several), however large their _size claims to be.
-        , m_entryBudget(graph.byteSize + 16)
+        // several, bar a short run of empty ones), however large their _size claims to be.
+        , m_entryBudget(graph.byteSize + 256)
     {
     }
 
