@@ -142,8 +142,13 @@ private:
             if (!value.isArray())
                 return mismatch(path, "an array", error);
             const QJsonArray array = value.toArray();
+            using Element = typename nrbf::ListTraits<T>::Element;
             for (qsizetype i = 0; i < array.size() && !error; ++i) {
-                typename nrbf::ListTraits<T>::Element element{};
+                if constexpr (nrbf::StoredRecord<Element>) {
+                    if (array.at(i).isNull())
+                        continue; // as when loading: an empty slot is no record
+                }
+                Element element{};
                 read(array.at(i), element, path + u'[' + QString::number(i) + u']', error);
                 field.append(std::move(element));
             }
