@@ -1,0 +1,76 @@
+// Tovi: inspirational quotes, one at a time.
+
+#include "AppRoot.h"
+#include "engine/FrameDriver.h"
+#include "platform/DataFolder.h"
+#include "platform/desktop/DbusScreenAwake.h"
+#include "platform/desktop/SettingsPreferences.h"
+
+#include <QCommandLineParser>
+#include <QDirIterator>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(ToviPlugin)
+
+namespace {
+
+void loadBundledFonts()
+{
+    QDirIterator fonts(QStringLiteral(":/tovi/fonts"));
+    while (fonts.hasNext())
+        QFontDatabase::addApplicationFont(fonts.next());
+    QFont font(QStringLiteral("Noto Sans"));
+    font.setPixelSize(16);
+    QGuiApplication::setFont(font);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("tovi"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tovi"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(TOVI_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tovi"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Citate inspiraționale, unul câte unul."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                                     QStringLiteral("Keep the app's files in DIR."),
+                                     QStringLiteral("DIR"));
+    const QCommandLineOption server(QStringLiteral("server"),
+                                    QStringLiteral("Use the quote server at URL."),
+                                    QStringLiteral("URL"));
+    parser.addOption(dataDir);
+    parser.addOption(server);
+    parser.process(application);
+
+    loadBundledFonts();
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+
+    const QString folder = platform::DataFolder(parser.value(dataDir));
+    // With a data folder of its own, the app keeps its preferences there too.
+    std::unique_ptr<platform::SettingsPreferences> preferences =
+        parser.isSet(dataDir) ? std::make_unique<platform::SettingsPreferences>(
+                                    folder + QStringLiteral("/preferences.ini"))
+                              : std::make_unique<platform::SettingsPreferences>();
+    platform::DbusScreenAwake screenAwake;
+    app::AppRoot root(folder, {*preferences, screenAwake});
+    engine::FrameDriver driver(root.clock());
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&root)}});
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tovi/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    root.Start();
+    return QGuiApplication::exec();
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// The stored-preferences store: small named texts that outlive the app.
+class Preferences {
+public:
+    virtual ~Preferences() = default;
+    virtual bool Has(const QString& key) const = 0;
+    virtual QString GetString(const QString& key) const = 0;
+    virtual void SetString(const QString& key, const QString& value) = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/Toast.h"
+
+#include <QObject>
+#include <QTimer>
+
+namespace platform {
+
+// The desktop toast: a message the window's overlay shows for about two seconds, like the
+// phone's own. A new message replaces the one on screen.
+class ToastOverlay : public QObject, public Toast {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text NOTIFY changed)
+    Q_PROPERTY(bool shown READ shown NOTIFY changed)
+
+public:
+    static constexpr int ShowMilliseconds = 2000;
+
+    explicit ToastOverlay(QObject* parent = nullptr);
+
+    void Show(const QString& text) override;
+    QString text() const { return m_text; }
+    bool shown() const { return m_shown; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QString m_text;
+    bool m_shown = false;
+    QTimer m_hide;
+};
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Preferences.h"
+#include "platform/ScreenAwake.h"
+#include "platform/Toast.h"
+
+#include <QHash>
+#include <QStringList>
+
+// Test doubles of the platform services: they keep what they are asked in memory.
+namespace platform::doubles {
+
+class MemoryPreferences : public Preferences {
+public:
+    bool Has(const QString& key) const override { return values.contains(key); }
+    QString GetString(const QString& key) const override { return values.value(key); }
+    void SetString(const QString& key, const QString& value) override
+    {
+        values.insert(key, value);
+        ++writes;
+    }
+
+    QHash<QString, QString> values;
+    int writes = 0;
+};
+
+class RecordingToast : public Toast {
+public:
+    void Show(const QString& text) override { shown.append(text); }
+    QStringList shown;
+};
+
+class RecordingScreenAwake : public ScreenAwake {
+public:
+    void KeepScreenOn(bool on) override { keptOn = on; }
+    bool IsKeptOn() const override { return keptOn; }
+    bool keptOn = false;
+};
+
+} // namespace platform::doubles

@@ -1,0 +1,36 @@
+import QtQuick
+import Tovi
+
+// A short message near the bottom of the screen, like the phone's own toast.
+Rectangle {
+    id: view
+
+    required property ToastOverlay toast
+    required property real ratio
+
+    objectName: "toast"
+    anchors.horizontalCenter: parent.horizontalCenter
+    anchors.bottom: parent.bottom
+    anchors.bottomMargin: 220 * ratio
+    width: Math.min(label.implicitWidth + 80 * ratio, parent.width - 120 * ratio)
+    height: label.implicitHeight + 44 * ratio
+    radius: height / 2
+    color: "#E62A2A30"
+    border.color: "#33FFFFFF"
+    opacity: toast.shown ? 1 : 0
+    visible: opacity > 0
+    Behavior on opacity { NumberAnimation { duration: 180 } }
+
+    Text {
+        id: label
+        objectName: "toastText"
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, view.parent.width - 200 * view.ratio)
+        text: view.toast.text
+        color: Theme.text
+        font.family: Theme.sans
+        font.pixelSize: Math.max(13, 38 * view.ratio)
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+    }
+}

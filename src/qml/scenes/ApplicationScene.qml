@@ -1,0 +1,94 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Tovi
+
+// The main scene: every page under one canvas, one shown at a time, and the navigation bar.
+Item {
+    id: scene
+
+    required property AppRoot app
+    readonly property PagesManipulator pages: app.pages
+    readonly property real ratio: app.screenRatio
+
+    objectName: "applicationScene"
+
+    Shortcut {
+        sequences: ["Escape", "Back"]
+        onActivated: scene.pages.BackKeyPressed()
+    }
+
+    Item {
+        id: canvas
+        objectName: "Canvas"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: navigation.top
+
+        Home {
+            anchors.fill: parent
+            page: scene.pages.page("Home")
+            app: scene.app
+        }
+    }
+
+    Rectangle {
+        id: navigation
+        objectName: "navigation"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: Math.max(48, 170 * scene.ratio)
+        color: Theme.surface
+
+        Rectangle {
+            anchors.top: parent.top
+            width: parent.width
+            height: 1
+            color: Theme.darkBorder
+        }
+
+        Row {
+            anchors.centerIn: parent
+            spacing: 120 * scene.ratio
+
+            Repeater {
+                model: [{ page: "Home", label: "Acasă", icon: "qrc:/tovi/icons/home.svg" }]
+                delegate: Item {
+                    id: tab
+                    required property var modelData
+                    readonly property bool current: scene.pages.currentPageName === modelData.page
+                    objectName: "nav" + modelData.page
+                    width: Math.max(56, 200 * scene.ratio)
+                    height: navigation.height
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData.label
+
+                    Column {
+                        anchors.centerIn: parent
+                        spacing: 8 * scene.ratio
+                        Image {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 64 * scene.ratio
+                            height: width
+                            source: tab.modelData.icon
+                            sourceSize: Qt.size(width, height)
+                            opacity: tab.current ? 1 : 0.5
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: tab.modelData.label
+                            color: tab.current ? Theme.accent : Theme.inactiveText
+                            font.family: Theme.sans
+                            font.pixelSize: Math.max(11, 32 * scene.ratio)
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: scene.pages.SwitchPageTo(tab.modelData.page)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,122 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Tovi
+
+// The first-run slide show.
+Item {
+    id: scene
+
+    required property AppRoot app
+    readonly property OnBoardingUIManager manager: app.onboarding
+    readonly property real ratio: app.screenRatio
+
+    objectName: "onBoardingScene"
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#19191D" }
+            GradientStop { position: 1; color: Theme.background }
+        }
+    }
+
+    Item {
+        id: slides
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: dots.top
+
+        SlideView {
+            objectName: "slide0"
+            anchors.fill: parent
+            slideState: scene.manager.sliderContents[0]
+            ratio: scene.ratio
+            icon: "qrc:/tovi/icons/quote.svg"
+            title: "Un citat, pe rând"
+            body: "Citește câte un gând bun odată. Cere unul nou când vrei și întoarce-te oricând la cele deja văzute."
+        }
+        SlideView {
+            objectName: "slide1"
+            anchors.fill: parent
+            slideState: scene.manager.sliderContents[1]
+            ratio: scene.ratio
+            icon: "qrc:/tovi/icons/heart.svg"
+            title: "Favoritele tale"
+            body: "Păstrează citatele dragi în categorii alese de tine și regăsește-le cu o căutare care nu ține cont de diacritice."
+        }
+        SlideView {
+            objectName: "slide2"
+            anchors.fill: parent
+            slideState: scene.manager.sliderContents[2]
+            ratio: scene.ratio
+            icon: "qrc:/tovi/icons/bell.svg"
+            title: "Ziua ta, cu Tovi"
+            body: "Primește citate prin notificări la orele potrivite, salvează-le ca imagini frumoase și ascultă muzică liniștită."
+        }
+    }
+
+    Row {
+        id: dots
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: buttons.top
+        anchors.bottomMargin: 90 * scene.ratio
+        spacing: 24 * scene.ratio
+        height: 15 * 2 * scene.ratio
+
+        Repeater {
+            model: scene.manager.sliderDots
+            delegate: Rectangle {
+                required property OnBoardingDot modelData
+                required property int index
+                objectName: "dot" + index
+                anchors.verticalCenter: parent.verticalCenter
+                width: modelData.size * 2 * scene.ratio
+                height: width
+                radius: width / 2
+                color: modelData.color
+                Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+            }
+        }
+    }
+
+    Item {
+        id: buttons
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 70 * scene.ratio
+        height: next.implicitHeight
+
+        PillButton {
+            objectName: "backButton"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            ratio: scene.ratio
+            filled: false
+            text: "Înapoi"
+            visible: scene.manager.progress > 0
+            onClicked: scene.manager.BackInScene()
+        }
+        PillButton {
+            id: next
+            objectName: "nextButton"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            ratio: scene.ratio
+            text: "Înainte"
+            visible: scene.manager.nextButtonShown
+            onClicked: scene.manager.NextInScene()
+        }
+        PillButton {
+            objectName: "lastNextButton"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            ratio: scene.ratio
+            text: "Să începem"
+            visible: scene.manager.lastNextButtonShown
+            onClicked: scene.manager.NextAnotherScene()
+        }
+    }
+}

@@ -1,0 +1,109 @@
+#include "OnBoardingUIManager.h"
+
+#include "CommonVariables.h"
+
+namespace startup {
+
+namespace {
+QColor toQColor(const core::Color& c)
+{
+    return QColor::fromRgbF(c.r, c.g, c.b, c.a);
+}
+} // namespace
+
+OnBoardingUIManager::OnBoardingUIManager(engine::FrameClock& clock, SceneLoader& sceneLoader,
+                                         QObject* parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_sceneLoader(sceneLoader)
+{
+    // The first slide's look is where the show starts: shown in full, its dot current.
+    for (int i = 0; i < SlideCount; ++i) {
+        auto* slide = new OnBoardingSlide(this);
+        slide->Set(i == 0, i == 0 ? 1.0 : 0.0);
+        m_slides.append(slide);
+        auto* dot = new OnBoardingDot(this);
+        dot->Set(toQColor(i == 0 ? core::CommonVariables::WhiteColor
+                                 : core::CommonVariables::InactiveColorBtn),
+                 i == 0 ? CurrentDotSize : OtherDotSize);
+        m_dots.append(dot);
+    }
+}
+
+void OnBoardingUIManager::NextInScene()
+{
+    if (m_isSwitching || m_progress >= LastProgress)
+        return;
+    m_previousProgress = m_progress;
+    ++m_progress;
+    ChangeNextButton();
+    ChangeSliderContents();
+    ChangeSliderDots();
+    Q_EMIT progressChanged();
+}
+
+void OnBoardingUIManager::BackInScene()
+{
+    // Not blocked by a running fade: the next fade starts at once.
+    if (m_progress <= 0)
+        return;
+    m_previousProgress = m_progress;
+    --m_progress;
+    ChangeNextButton();
+    ChangeSliderContents();
+    ChangeSliderDots();
+    Q_EMIT progressChanged();
+}
+
+void OnBoardingUIManager::NextAnotherScene()
+{
+    m_tasks.Start(m_sceneLoader.LoadLevel(core::CommonVariables::ScenesApplication));
+}
+
+void OnBoardingUIManager::ChangeNextButton()
+{
+    const bool last = m_progress + 1 == m_slides.size();
+    m_lastNextButtonShown = last;
+    m_nextButtonShown = !last;
+}
+
+void OnBoardingUIManager::ChangeSliderContents()
+{
+    OnBoardingSlide* slide = m_slides[m_progress];
+    slide->Set(true, slide->opacity());
+    AnimateSliderContent();
+}
+
+void OnBoardingUIManager::AnimateSliderContent()
+{
+    m_isSwitching = true;
+    m_clock.Tweens()
+        .Value(this, 0, 100, FadeSeconds)
+        .SetEase(u"easeOutCubic")
+        .OnUpdate([this](int v) { animateSliderUpdateCallBack(v); })
+        .OnComplete([this] { animateSliderCompleteCallBack(); });
+}
+
+void OnBoardingUIManager::animateSliderUpdateCallBack(int newValue)
+{
+    OnBoardingSlide* leaving = m_slides[m_previousProgress];
+    OnBoardingSlide* coming = m_slides[m_progress];
+    leaving->Set(leaving->shown(), 1.0 - newValue / 100.0);
+    coming->Set(coming->shown(), newValue / 100.0);
+}
+
+void OnBoardingUIManager::animateSliderCompleteCallBack()
+{
+    m_isSwitching = false;
+    OnBoardingSlide* leaving = m_slides[m_previousProgress];
+    leaving->Set(false, leaving->opacity());
+}
+
+void OnBoardingUIManager::ChangeSliderDots()
+{
+    m_dots[m_progress]->Set(toQColor(core::CommonVariables::WhiteColor), CurrentDotSize);
+    m_dots[m_previousProgress]->Set(toQColor(core::CommonVariables::InactiveColorBtn),
+                                    OtherDotSize);
+}
+
+} // namespace startup

@@ -1,0 +1,111 @@
+#include "PagesManipulator.h"
+
+#include "CommonVariables.h"
+
+namespace startup {
+
+PagesManipulator::PagesManipulator(engine::FrameClock& clock, const QStringList& pageNames,
+                                   QStringList exceptionPages, QObject* parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_exceptionPages(std::move(exceptionPages))
+    , m_startSearching(new Page(QStringLiteral("StartSearching"), this))
+    , m_resultSearching(new Page(QStringLiteral("ResultSearching"), this))
+{
+    setObjectName(QStringLiteral("Canvas"));
+    for (const QString& name : pageNames)
+        m_allPages.append(new Page(name, this));
+    m_currentPage = page(core::CommonVariables::HomepageObjectName);
+    if (m_currentPage)
+        m_currentPage->SetShown(true);
+    m_startSearching->SetShown(true);
+}
+
+Page* PagesManipulator::page(const QString& name) const
+{
+    for (Page* candidate : m_allPages) {
+        if (candidate->name() == name)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void PagesManipulator::SwitchPageTo(const QString& pageName)
+{
+    if (m_isSwitching)
+        return;
+    Page* requested = page(pageName);
+    // A fade of a page into itself would end with it hidden: such a request is dropped.
+    if (!requested || requested == m_currentPage)
+        return;
+    m_requestedPage = requested;
+    if (m_exceptionPages.contains(pageName)) {
+        m_currentPage->SetOpacity(1.0);
+        m_currentPage->SetShown(false);
+        m_requestedPage->SetOpacity(1.0);
+        m_requestedPage->SetShown(true);
+        makeCurrent(m_requestedPage);
+        return;
+    }
+    setSwitching(true);
+    m_clock.Tweens()
+        .Value(this, 0, 100, FadeSeconds)
+        .SetEase(u"easeOutCubic")
+        .OnUpdate([this](int v) { tweenOnUpdateCallBack(v); })
+        .OnComplete([this] { tweenOnCompleteCallBack(); });
+}
+
+void PagesManipulator::tweenOnUpdateCallBack(int newValue)
+{
+    // The new page is shown at the first step of the fade, so its show handler runs then.
+    if (newValue > 0 && !m_requestedPage->shown())
+        m_requestedPage->SetShown(true);
+    m_currentPage->SetOpacity(1.0 - newValue / 100.0);
+    m_requestedPage->SetOpacity(newValue / 100.0);
+}
+
+void PagesManipulator::tweenOnCompleteCallBack()
+{
+    setSwitching(false);
+    m_currentPage->SetShown(false);
+    makeCurrent(m_requestedPage);
+}
+
+void PagesManipulator::makeCurrent(Page* page)
+{
+    m_previousPage = m_currentPage;
+    m_currentPage = page;
+    Q_EMIT currentPageChanged();
+}
+
+void PagesManipulator::BackToPreviousPage()
+{
+    if (m_previousPage)
+        SwitchPageTo(m_previousPage->name());
+}
+
+void PagesManipulator::BackKeyPressed()
+{
+    m_clock.CallNextFrame(this, [this] { HandleBackKey(); });
+}
+
+void PagesManipulator::HandleBackKey()
+{
+    const QString current = currentPageName();
+    if (current == core::CommonVariables::HomepageObjectName)
+        return;
+    if (current == SearchPageName && m_resultSearching->shown()) {
+        m_resultSearching->SetShown(false);
+        m_startSearching->SetShown(true);
+        return;
+    }
+    SwitchPageTo(core::CommonVariables::HomepageObjectName);
+}
+
+void PagesManipulator::setSwitching(bool switching)
+{
+    m_isSwitching = switching;
+    Q_EMIT isSwitchingChanged();
+}
+
+} // namespace startup

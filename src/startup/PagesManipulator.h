@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Page.h"
+#include "engine/FrameClock.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+namespace startup {
+
+// The only way the main scene changes its shown page: a request by name swaps the current
+// page for the requested one with a short cross-fade (or at once for exception pages),
+// remembers the page left, and the back key always leads home.
+class PagesManipulator : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString currentPageName READ currentPageName NOTIFY currentPageChanged)
+    Q_PROPERTY(bool isSwitching READ isSwitching NOTIFY isSwitchingChanged)
+
+public:
+    static constexpr double FadeSeconds = 0.3;
+    static inline const QString SearchPageName = QStringLiteral("Search");
+
+    // `pageNames` are the scene's pages, "Home" among them; `exceptionPages` switch at once.
+    PagesManipulator(engine::FrameClock& clock, const QStringList& pageNames,
+                     QStringList exceptionPages, QObject* parent = nullptr);
+
+    Q_INVOKABLE void SwitchPageTo(const QString& pageName);
+    Q_INVOKABLE void BackToPreviousPage();
+    // The back key: acted on in the next frame, as the frame loop polls it.
+    Q_INVOKABLE void BackKeyPressed();
+    void HandleBackKey();
+
+    Q_INVOKABLE startup::Page* page(const QString& name) const;
+    const QList<Page*>& allPages() const { return m_allPages; }
+    // The search page's two views; the back key returns from the results to the start.
+    Page* startSearching() const { return m_startSearching; }
+    Page* resultSearching() const { return m_resultSearching; }
+
+    Page* currentPage() const { return m_currentPage; }
+    Page* previousPage() const { return m_previousPage; }
+    Page* requestedPage() const { return m_requestedPage; }
+    QString currentPageName() const { return m_currentPage ? m_currentPage->name() : QString(); }
+    bool isSwitching() const { return m_isSwitching; }
+
+    void tweenOnUpdateCallBack(int newValue);
+    void tweenOnCompleteCallBack();
+
+Q_SIGNALS:
+    void currentPageChanged();
+    void isSwitchingChanged();
+
+private:
+    void setSwitching(bool switching);
+    void makeCurrent(Page* page);
+
+    engine::FrameClock& m_clock;
+    QList<Page*> m_allPages;
+    QStringList m_exceptionPages;
+    Page* m_startSearching;
+    Page* m_resultSearching;
+    Page* m_requestedPage = nullptr;
+    Page* m_currentPage = nullptr;
+    Page* m_previousPage = nullptr;
+    bool m_isSwitching = false;
+};
+
+} // namespace startup

@@ -1,0 +1,92 @@
+#include "SplashscreenManager.h"
+
+#include "CommonVariables.h"
+#include "GetFileQuotes.h"
+#include "Obsolete.h"
+
+#include <QDateTime>
+
+namespace startup {
+
+using core::CommonVariables;
+
+SplashscreenManager::SplashscreenManager(Services services, QString quotesTextAsset,
+                                         QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_quotesTextAsset(std::move(quotesTextAsset))
+{
+    m_services.screenAwake.KeepScreenOn(true);
+    CheckingForOlderVersion();
+    m_startup = InitPersonalData();
+}
+
+void SplashscreenManager::CheckingForOlderVersion()
+{
+    core::Obsolete::MigrateOlderFiles(m_services.fileManager.Files());
+}
+
+engine::Task SplashscreenManager::InitPersonalData()
+{
+    core::FileManager& files = m_services.fileManager;
+    core::QuoteState& quotes = m_services.quotes;
+    const bool laterRun = m_services.preferences.Has(CommonVariables::PrefsFirstRun) &&
+                          files.Files().Exists(CommonVariables::QuotesListPathFile);
+    if (laterRun) {
+        quotes.PersonalData = files.LoadPersonalData();
+        co_await GetFileQuotes(files, m_services.clock);
+        nextScene = CommonVariables::ScenesApplication;
+    } else {
+        m_services.preferences.SetString(CommonVariables::PrefsFirstRun,
+                                         QDateTime::currentDateTime().toString());
+        quotes.PersonalData = files.LoadPersonalData();
+        files.SetUpCategories();
+        files.ReadQuotesFromTextAsset(m_quotesTextAsset);
+        nextScene = CommonVariables::ScenesOnBoarding;
+    }
+    m_services.quotesManager.InitCacheList(quotes.UnseenQuotes);
+    tellAboutDamagedFiles();
+}
+
+void SplashscreenManager::tellAboutDamagedFiles()
+{
+    for (const core::StorageProblem& problem : m_services.fileManager.Files().Problems()) {
+        if (problem.kind == core::StorageProblem::Kind::Damaged) {
+            m_services.toast.Show(CommonVariables::Storage_DamagedFileKept);
+            return;
+        }
+    }
+}
+
+void SplashscreenManager::PlayBackgroundMusic()
+{
+    m_services.audioManager.CheckAndPlay(m_services.quotes.PersonalData.Music);
+}
+
+void SplashscreenManager::ChangeScene()
+{
+    m_tasks.Start(changeSceneWhenReady());
+}
+
+engine::Task SplashscreenManager::changeSceneWhenReady()
+{
+    // The splash may end before the data is in memory: the scene waits for it.
+    co_await m_startup;
+    if (!nextScene.isEmpty())
+        m_services.sceneLoader.LoadNextLevel(nextScene);
+}
+
+void SplashscreenManager::StartSplashAnimation()
+{
+    engine::FrameClock& clock = m_services.clock;
+    clock.Delay(this, MusicStartsAt, [this] { PlayBackgroundMusic(); });
+    clock.Tweens()
+        .Value(this, 0.0, 1.0, SplashSeconds)
+        .OnUpdateValue([this](double progress) {
+            m_splashProgress = progress;
+            Q_EMIT splashProgressChanged();
+        })
+        .OnComplete([this] { ChangeScene(); });
+}
+
+} // namespace startup
