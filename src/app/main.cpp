@@ -1,6 +1,7 @@
 // Tovi: inspirational quotes, one at a time.
 
 #include "AppRoot.h"
+#include "StartupReport.h"
 #include "engine/FrameDriver.h"
 #include "platform/DataFolder.h"
 #include "platform/desktop/DbusScreenAwake.h"
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(ToviPlugin)
@@ -69,8 +71,13 @@ int main(int argc, char* argv[])
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&root)}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tovi/Main.qml")));
-    if (engine.rootObjects().isEmpty())
+    auto* window = engine.rootObjects().isEmpty()
+                       ? nullptr
+                       : qobject_cast<QQuickWindow*>(engine.rootObjects().front());
+    if (!window)
         return 1;
+    if (app::StartupReport::Requested())
+        new app::StartupReport(root, *window);
     root.Start();
     return QGuiApplication::exec();
 }

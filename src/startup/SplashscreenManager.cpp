@@ -46,6 +46,7 @@ engine::Task SplashscreenManager::InitPersonalData()
     }
     m_services.quotesManager.InitCacheList(quotes.UnseenQuotes);
     tellAboutDamagedFiles();
+    Q_EMIT startupFinished();
 }
 
 void SplashscreenManager::tellAboutDamagedFiles()

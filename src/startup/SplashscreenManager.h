@@ -52,6 +52,8 @@ public:
 
 Q_SIGNALS:
     void splashProgressChanged();
+    // The start-up task has ended: every stored file is loaded.
+    void startupFinished();
 
 private:
     engine::Task changeSceneWhenReady();
