@@ -11,6 +11,7 @@ namespace core {
 // record of the user's settings. One instance per app, owned by the composition root.
 struct QuoteState {
     QStringList UnseenQuotes;
+    QString CurrentTovi; // the quote on the home page, with line feeds; null until one is set
     std::int32_t CurrentVersion = 0;
     DateTime LastQuoteUpdates;
     core::PersonalData PersonalData;

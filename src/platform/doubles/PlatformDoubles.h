@@ -38,3 +38,22 @@ public:
 };
 
 } // namespace platform::doubles
+
+#include "platform/Clipboard.h"
+#include "platform/Share.h"
+
+namespace platform::doubles {
+
+class RecordingClipboard : public Clipboard {
+public:
+    void SetText(const QString& text) override { texts.append(text); }
+    QStringList texts;
+};
+
+class RecordingShare : public Share {
+public:
+    void ShareText(const QString& text) override { shared.append(text); }
+    QStringList shared;
+};
+
+} // namespace platform::doubles

@@ -1,0 +1,50 @@
+#include "FavoritesExtensions.h"
+
+#include <QLocale>
+
+namespace favorites {
+
+QString Extensions::FormatCategoryName(const QString& name)
+{
+    Q_ASSERT(!name.isEmpty());
+    const QLocale locale;
+    return locale.toUpper(name.left(1)) + locale.toLower(name.mid(1));
+}
+
+bool Extensions::ContainsQuote(const QList<core::QuoteWithCategory>& list, const QString& str)
+{
+    return std::any_of(list.cbegin(), list.cend(),
+                       [&](const core::QuoteWithCategory& q) { return q.Text == str; });
+}
+
+void Extensions::RemoveQuote(QList<core::QuoteWithCategory>& list, const QString& str)
+{
+    list.removeIf([&](const core::QuoteWithCategory& q) { return q.Text == str; });
+}
+
+void Extensions::AddQuote(QList<core::QuoteWithCategory>& list, const QString& str,
+                          const QString& categoryName)
+{
+    list.append(core::QuoteWithCategory{str, categoryName});
+}
+
+QList<core::QuoteWithCategory> Extensions::SelectFromCategory(
+    const QList<core::QuoteWithCategory>& list, const QString& categoryName)
+{
+    QList<core::QuoteWithCategory> selected;
+    for (const core::QuoteWithCategory& q : list) {
+        if (q.Category == categoryName)
+            selected.append(q);
+    }
+    return selected;
+}
+
+int Extensions::CountFromCategory(const QList<core::QuoteWithCategory>& list,
+                                  const QString& categoryName)
+{
+    return int(std::count_if(list.cbegin(), list.cend(), [&](const core::QuoteWithCategory& q) {
+        return q.Category == categoryName;
+    }));
+}
+
+} // namespace favorites

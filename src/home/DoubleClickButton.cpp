@@ -1,0 +1,21 @@
+#include "DoubleClickButton.h"
+
+namespace home {
+
+void DoubleClickButton::PointerDown()
+{
+    if (!IsEnabled)
+        return;
+    m_clock.Delay(this, timeBetweenTaps, [this] { SingleTap(); });
+    if (doubleTapInitialized) {
+        if (m_clock.Time() - firstTapTime < timeBetweenTaps) {
+            doubleTapInitialized = false;
+            Q_EMIT OnDoubleTap();
+        }
+        return;
+    }
+    doubleTapInitialized = true;
+    firstTapTime = m_clock.Time();
+}
+
+} // namespace home

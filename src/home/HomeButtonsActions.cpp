@@ -1,0 +1,186 @@
+#include "HomeButtonsActions.h"
+
+#include "CommonVariables.h"
+
+namespace home {
+
+using core::CommonVariables;
+
+HomeButtonsActions::HomeButtonsActions(Services services, QObject* parent)
+    : QObject(parent)
+    , m_globalManager(services.globalManager)
+    , m_favorites(services.favorites)
+    , m_homeCategories(services.homeCategories)
+    , m_share(services.share)
+    , m_clock(services.clock)
+{
+    setObjectName(QStringLiteral("FooterActions"));
+}
+
+void HomeButtonsActions::set(double& field, double value)
+{
+    if (field == value)
+        return;
+    field = value;
+    Q_EMIT layoutChanged();
+}
+
+void HomeButtonsActions::showGroups(bool extendButtons, bool categories)
+{
+    m_extendButtonsShown = extendButtons;
+    m_categoriesShown = categories;
+    Q_EMIT layoutChanged();
+}
+
+void HomeButtonsActions::move(const char* property, double distance)
+{
+    m_clock.Tweens()
+        .MoveBy(this, property, distance * CommonVariables::ScreenRatio, MoveSeconds)
+        .SetEase(u"easeInOutExpo");
+}
+
+void HomeButtonsActions::turnArrow(std::function<void()> done)
+{
+    // Half a turn about the vertical axis, backwards or forwards with the bar's state.
+    m_clock.Tweens()
+        .RotateBy(this, "arrowAngle", -0.5 * extendedActionsType * 360.0, MoveSeconds)
+        .SetDelay(ArrowDelay)
+        .SetEase(u"easeInOutBack")
+        .OnComplete(std::move(done));
+}
+
+void HomeButtonsActions::ToggleExtended()
+{
+    if (extendedCategoriesType == -1) {
+        ToggleCategories();
+        return;
+    }
+    showGroups(true, false);
+    if (isExtendedActionsInProcess)
+        return;
+    isExtendedActionsInProcess = true;
+    extendedActionsType = -extendedActionsType;
+    const int t = extendedActionsType;
+    move("generateOffset", 350.0 * t);
+    move("actionsOffset", 440.0 * t);
+    turnArrow([this] { ToggleActionsIsDone(); });
+    Q_EMIT layoutChanged();
+}
+
+void HomeButtonsActions::ToggleActionsIsDone()
+{
+    isExtendedActionsInProcess = false;
+    if (isTransitionFromExtendToCategories) {
+        isTransitionFromExtendToCategories = false;
+        ToggleCategories();
+    }
+}
+
+void HomeButtonsActions::ToggleCategories()
+{
+    showGroups(false, true);
+    if (isExtendedCategoriesInProcess)
+        return;
+    isExtendedCategoriesInProcess = true;
+    const int old = extendedCategoriesType;
+    extendedCategoriesType = -extendedCategoriesType;
+    const int c = extendedCategoriesType;
+    if (old == 1)
+        m_homeCategories.UpdateData();
+    move("generateOffset", 680.0 * c);
+    move("actionsOffset", 660.0 * c);
+    move("categoriesOffset", 35.0 * c);
+    turnArrow([this] { ToggleCategoriesIsDone(); });
+    Q_EMIT layoutChanged();
+}
+
+void HomeButtonsActions::ToggleCategoriesIsDone()
+{
+    isExtendedCategoriesInProcess = false;
+}
+
+void HomeButtonsActions::CheckForCollapsed()
+{
+    if (extendedActionsType == -1)
+        ToggleExtended();
+}
+
+void HomeButtonsActions::ShareText()
+{
+    m_share.ShareText(m_globalManager.CurrentTovi());
+}
+
+void HomeButtonsActions::FavoriteAction()
+{
+    if (m_globalManager.inProgressLog() || extendedCategoriesType == -1)
+        return;
+    if (m_favorites.CheckThisForFavorite(m_globalManager.CurrentTovi())) {
+        m_globalManager.Favorite(QString(), CommonVariables::DefaultCategory);
+        return;
+    }
+    if (m_favorites.myQuoteCategories().size() == 1) {
+        m_globalManager.Favorite(QString(), CommonVariables::DefaultCategory);
+        if (extendedActionsType == -1)
+            ToggleExtended();
+        return;
+    }
+    if (extendedActionsType == -1) {
+        isTransitionFromExtendToCategories = true;
+        ToggleExtended();
+    } else {
+        ToggleCategories();
+    }
+}
+
+void HomeButtonsActions::SelectCategory(int row)
+{
+    favorites::CategoryPrefab* item = m_homeCategories.Item(row);
+    if (item && item->interactable())
+        m_tasks.Start(pick(item));
+}
+
+engine::Task HomeButtonsActions::pick(favorites::CategoryPrefab* item)
+{
+    favorites::DisableOtherButtonsPrefabs(m_homeCategories.Items());
+    const core::Color accent = CommonVariables::AppColor;
+    item->SetColor(QColor::fromRgbF(accent.r, accent.g, accent.b, accent.a));
+    m_globalManager.Favorite(QString(), item->categoryName());
+    co_await m_clock.WaitSeconds(PickSeconds);
+    ToggleExtended();
+}
+
+void HomeButtonsActions::ScreenAction()
+{
+    if (isSwitchingExportPage)
+        return;
+    isSwitchingExportPage = true;
+    m_exportPageShown = true;
+    m_exportPageOpacity = 0.0;
+    Q_EMIT exportPageChanged();
+    m_clock.Tweens()
+        .Value(this, 0, 100, 0.6)
+        .SetEase(u"easeOutCubic")
+        .OnUpdate([this](int v) { tweenOnUpdateCallBack(v); })
+        .OnComplete([this] { tweenOnCompleteCallBack(); });
+}
+
+void HomeButtonsActions::tweenOnUpdateCallBack(int newValue)
+{
+    if (!isSwitchingExportPage)
+        return;
+    m_exportPageOpacity = newValue / 100.0;
+    Q_EMIT exportPageChanged();
+}
+
+void HomeButtonsActions::tweenOnCompleteCallBack()
+{
+    isSwitchingExportPage = false;
+}
+
+void HomeButtonsActions::HideExportPage()
+{
+    m_exportPageShown = false;
+    Q_EMIT exportPageChanged();
+}
+
+} // namespace home

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "GlobalManager.h"
+#include "engine/FrameClock.h"
+#include "engine/Task.h"
+#include "favorites/FavoritesLogicHandler.h"
+#include "favorites/HomeCategories.h"
+#include "platform/Share.h"
+
+#include <QObject>
+
+namespace home {
+
+// The home page's action bar ("FooterActions"): collapsed, extended (the extra buttons slid
+// open) or with the category strip open; it shares the quote, decides what the heart does,
+// files the quote from the strip and fades in the export page.
+class HomeButtonsActions : public QObject {
+    Q_OBJECT
+    // Horizontal offsets of the bar's groups, in pixels, and the arrow's turn in degrees.
+    Q_PROPERTY(double generateOffset READ generateOffset WRITE setGenerateOffset NOTIFY layoutChanged)
+    Q_PROPERTY(double actionsOffset READ actionsOffset WRITE setActionsOffset NOTIFY layoutChanged)
+    Q_PROPERTY(double categoriesOffset READ categoriesOffset WRITE setCategoriesOffset NOTIFY layoutChanged)
+    Q_PROPERTY(double arrowAngle READ arrowAngle WRITE setArrowAngle NOTIFY layoutChanged)
+    Q_PROPERTY(bool extendButtonsShown READ extendButtonsShown NOTIFY layoutChanged)
+    Q_PROPERTY(bool categoriesShown READ categoriesShown NOTIFY layoutChanged)
+    Q_PROPERTY(bool extended READ extended NOTIFY layoutChanged)
+    Q_PROPERTY(bool categoriesOpen READ categoriesOpen NOTIFY layoutChanged)
+    Q_PROPERTY(bool exportPageShown READ exportPageShown NOTIFY exportPageChanged)
+    Q_PROPERTY(double exportPageOpacity READ exportPageOpacity NOTIFY exportPageChanged)
+    Q_PROPERTY(favorites::HomeCategories* homeCategories READ homeCategories CONSTANT)
+
+public:
+    static constexpr double MoveSeconds = 0.7;
+    static constexpr double ArrowDelay = 0.1;
+    static constexpr double PickSeconds = 0.6;
+
+    struct Services {
+        GlobalManager& globalManager;
+        favorites::FavoritesLogicHandler& favorites;
+        favorites::HomeCategories& homeCategories;
+        platform::Share& share;
+        engine::FrameClock& clock;
+    };
+
+    explicit HomeButtonsActions(Services services, QObject* parent = nullptr);
+
+    Q_INVOKABLE void ToggleExtended();
+    Q_INVOKABLE void ToggleCategories();
+    Q_INVOKABLE void CheckForCollapsed();
+    Q_INVOKABLE void ShareText();
+    Q_INVOKABLE void FavoriteAction();
+    Q_INVOKABLE void ScreenAction();
+    // The strip's button at `row` was pressed: files the quote there, closes the strip.
+    Q_INVOKABLE void SelectCategory(int row);
+    // The export page was closed.
+    void HideExportPage();
+
+    int extendedActionsType = 1;
+    int extendedCategoriesType = 1;
+    bool isExtendedActionsInProcess = false;
+    bool isExtendedCategoriesInProcess = false;
+    bool isTransitionFromExtendToCategories = false;
+    bool isSwitchingExportPage = false;
+
+    double generateOffset() const { return m_generateOffset; }
+    double actionsOffset() const { return m_actionsOffset; }
+    double categoriesOffset() const { return m_categoriesOffset; }
+    double arrowAngle() const { return m_arrowAngle; }
+    void setGenerateOffset(double v) { set(m_generateOffset, v); }
+    void setActionsOffset(double v) { set(m_actionsOffset, v); }
+    void setCategoriesOffset(double v) { set(m_categoriesOffset, v); }
+    void setArrowAngle(double v) { set(m_arrowAngle, v); }
+    bool extendButtonsShown() const { return m_extendButtonsShown; }
+    bool categoriesShown() const { return m_categoriesShown; }
+    bool extended() const { return extendedActionsType == -1; }
+    bool categoriesOpen() const { return extendedCategoriesType == -1; }
+    bool exportPageShown() const { return m_exportPageShown; }
+    double exportPageOpacity() const { return m_exportPageOpacity; }
+    favorites::HomeCategories* homeCategories() const { return &m_homeCategories; }
+
+Q_SIGNALS:
+    void layoutChanged();
+    void exportPageChanged();
+
+private:
+    void ToggleActionsIsDone();
+    void ToggleCategoriesIsDone();
+    void tweenOnUpdateCallBack(int newValue);
+    void tweenOnCompleteCallBack();
+    void move(const char* property, double distance);
+    void turnArrow(std::function<void()> done);
+    void showGroups(bool extendButtons, bool categories);
+    void set(double& field, double value);
+    engine::Task pick(favorites::CategoryPrefab* item);
+
+    GlobalManager& m_globalManager;
+    favorites::FavoritesLogicHandler& m_favorites;
+    favorites::HomeCategories& m_homeCategories;
+    platform::Share& m_share;
+    engine::FrameClock& m_clock;
+    engine::TaskSet m_tasks;
+    double m_generateOffset = 0.0;
+    double m_actionsOffset = 0.0;
+    double m_categoriesOffset = 0.0;
+    double m_arrowAngle = 0.0;
+    bool m_extendButtonsShown = false;
+    bool m_categoriesShown = false;
+    bool m_exportPageShown = false;
+    double m_exportPageOpacity = 0.0;
+};
+
+} // namespace home
