@@ -14,6 +14,7 @@ AppRoot::AppRoot(const QString& dataFolder, Services services, QObject* parent)
     , m_files(dataFolder)
     , m_fileManager(m_files, m_quoteState, m_favoritesState,
                     *m_singletons.Instance<core::QuotesManager>())
+    , m_share(services.clipboard, m_toast)
     , m_sceneLoader(m_clock)
 {
     m_fileManager.SetBuiltInQuotes(&AppRoot::builtInQuotes);
@@ -22,9 +23,7 @@ AppRoot::AppRoot(const QString& dataFolder, Services services, QObject* parent)
 
 AppRoot::~AppRoot()
 {
-    delete m_splash;
-    delete m_onboarding;
-    delete m_pages;
+    delete m_sceneScope;
 }
 
 QStringList AppRoot::ApplicationPages()
@@ -48,39 +47,55 @@ void AppRoot::Start()
 void AppRoot::enterScene(const QString& sceneName)
 {
     // The scene being left takes its controllers with it, once its layout is gone.
-    for (QObject* old : std::initializer_list<QObject*>{m_splash, m_onboarding, m_pages}) {
-        if (old)
-            old->deleteLater();
-    }
-    m_splash.clear();
-    m_onboarding.clear();
-    m_pages.clear();
+    if (m_sceneScope)
+        m_sceneScope->deleteLater();
+    m_sceneScope = new QObject(this);
 
     if (sceneName == startup::SceneLoader::StartupScene) {
         startup::SplashscreenManager::Services services{
             m_fileManager,       m_quoteState, *m_singletons.Instance<core::QuotesManager>(),
             m_services.preferences, m_services.screenAwake, m_toast, m_audioManager,
             m_sceneLoader,       m_clock};
-        m_splash = new startup::SplashscreenManager(services, builtInQuotes(), this);
+        m_splash = new startup::SplashscreenManager(services, builtInQuotes(), m_sceneScope);
         m_splash->StartSplashAnimation();
     } else if (sceneName == CommonVariables::ScenesOnBoarding) {
-        m_onboarding = new startup::OnBoardingUIManager(m_clock, m_sceneLoader, this);
+        m_onboarding = new startup::OnBoardingUIManager(m_clock, m_sceneLoader, m_sceneScope);
     } else if (sceneName == CommonVariables::ScenesApplication) {
-        auto* pages = new startup::PagesManipulator(m_clock, ApplicationPages(), {}, this);
-        if (m_singletons.Adopt(pages))
-            m_pages = pages;
-        else
-            delete pages;
+        createMainScene();
     }
     Q_EMIT sceneControllersChanged();
 }
 
-QString AppRoot::homeQuote() const
+void AppRoot::createMainScene()
 {
-    if (m_quoteState.UnseenQuotes.isEmpty())
-        return CommonVariables::Quotes_DefaultQuote;
-    QString quote = m_quoteState.UnseenQuotes.front();
-    return quote.replace(u'@', u'\n');
+    auto* pages = new startup::PagesManipulator(m_clock, ApplicationPages(), {}, m_sceneScope);
+    if (!m_singletons.Adopt(pages)) {
+        delete pages;
+        return;
+    }
+    m_pages = pages;
+    // The favorites are loaded first, so the first quote's heart shows them.
+    m_favorites = new favorites::FavoritesLogicHandler(m_favoritesState, m_fileManager, m_clock,
+                                                       m_sceneScope);
+    m_home = new home::GlobalManager({m_quoteState, m_fileManager, *m_favorites, m_clock, m_random},
+                                     m_sceneScope);
+    m_gestures = new home::GesturesManager({*m_home, m_services.clipboard, m_toast, m_clock},
+                                           m_sceneScope);
+    m_homeCategories = new favorites::HomeCategories(*m_favorites, m_clock, m_sceneScope);
+    m_footer = new home::HomeButtonsActions(
+        {*m_home, *m_favorites, *m_homeCategories, m_share, m_clock}, m_sceneScope);
+
+    home::GesturesManager* gestures = m_gestures;
+    m_home->Init([gestures](const core::Gestures& g) {
+        gestures->ChangeGestureSettings(g.DoubleTap, g.SlideTap, g.LongTap);
+    });
+    // Coming back to the home page finds the action bar collapsed.
+    home::HomeButtonsActions* footer = m_footer;
+    connect(m_pages->page(CommonVariables::HomepageObjectName), &startup::Page::shownChanged, footer,
+            [footer](bool shown) {
+                if (shown)
+                    footer->CheckForCollapsed();
+            });
 }
 
 void AppRoot::setScreenWidth(double width)

@@ -5,7 +5,15 @@
 #include "SharedState.h"
 #include "StoredFiles.h"
 #include "engine/FrameClock.h"
+#include "engine/Random.h"
 #include "engine/Singletons.h"
+#include "favorites/FavoritesLogicHandler.h"
+#include "favorites/HomeCategories.h"
+#include "home/GesturesManager.h"
+#include "home/GlobalManager.h"
+#include "home/HomeButtonsActions.h"
+#include "platform/Clipboard.h"
+#include "platform/desktop/DesktopShare.h"
 #include "platform/Preferences.h"
 #include "platform/ScreenAwake.h"
 #include "platform/desktop/ToastOverlay.h"
@@ -29,13 +37,18 @@ class AppRoot : public QObject {
     Q_PROPERTY(startup::SplashscreenManager* splash READ splash NOTIFY sceneControllersChanged)
     Q_PROPERTY(startup::OnBoardingUIManager* onboarding READ onboarding NOTIFY sceneControllersChanged)
     Q_PROPERTY(startup::PagesManipulator* pages READ pages NOTIFY sceneControllersChanged)
-    Q_PROPERTY(QString homeQuote READ homeQuote NOTIFY sceneControllersChanged)
+    Q_PROPERTY(home::GlobalManager* home READ home NOTIFY sceneControllersChanged)
+    Q_PROPERTY(home::GesturesManager* gestures READ gestures NOTIFY sceneControllersChanged)
+    Q_PROPERTY(home::HomeButtonsActions* footer READ footer NOTIFY sceneControllersChanged)
+    Q_PROPERTY(favorites::FavoritesLogicHandler* favorites READ favorites NOTIFY sceneControllersChanged)
+    Q_PROPERTY(platform::DesktopShare* share READ share CONSTANT)
     Q_PROPERTY(double screenRatio READ screenRatio NOTIFY screenRatioChanged)
 
 public:
     struct Services {
         platform::Preferences& preferences;
         platform::ScreenAwake& screenAwake;
+        platform::Clipboard& clipboard;
     };
 
     AppRoot(const QString& dataFolder, Services services, QObject* parent = nullptr);
@@ -51,13 +64,18 @@ public:
     startup::SplashscreenManager* splash() const { return m_splash; }
     startup::OnBoardingUIManager* onboarding() const { return m_onboarding; }
     startup::PagesManipulator* pages() const { return m_pages; }
-    QString homeQuote() const;
+    home::GlobalManager* home() const { return m_home; }
+    home::GesturesManager* gestures() const { return m_gestures; }
+    home::HomeButtonsActions* footer() const { return m_footer; }
+    favorites::FavoritesLogicHandler* favorites() const { return m_favorites; }
+    platform::DesktopShare* share() { return &m_share; }
     double screenRatio() const;
 
     engine::FrameClock& clock() { return m_clock; }
     core::QuoteState& quoteState() { return m_quoteState; }
     core::StoredFiles& storedFiles() { return m_files; }
     engine::Singletons& singletons() { return m_singletons; }
+    engine::Random& random() { return m_random; }
 
     // The pages of the main scene, "Home" first; the layouts hold one item for each.
     static QStringList ApplicationPages();
@@ -68,21 +86,31 @@ Q_SIGNALS:
 
 private:
     void enterScene(const QString& sceneName);
+    void createMainScene();
     static QString builtInQuotes();
 
     Services m_services;
     engine::FrameClock m_clock;
     engine::Singletons m_singletons;
+    engine::Random m_random;
     core::StoredFiles m_files;
     core::QuoteState m_quoteState;
     core::FavoritesState m_favoritesState;
     core::FileManager m_fileManager;
     platform::ToastOverlay m_toast;
+    platform::DesktopShare m_share;
     settings::AudioManager m_audioManager;
     startup::SceneLoader m_sceneLoader;
+    // The current scene's controllers are children of this object, and go with it.
+    QObject* m_sceneScope = nullptr;
     QPointer<startup::SplashscreenManager> m_splash;
     QPointer<startup::OnBoardingUIManager> m_onboarding;
     QPointer<startup::PagesManipulator> m_pages;
+    QPointer<favorites::FavoritesLogicHandler> m_favorites;
+    QPointer<home::GlobalManager> m_home;
+    QPointer<home::GesturesManager> m_gestures;
+    QPointer<favorites::HomeCategories> m_homeCategories;
+    QPointer<home::HomeButtonsActions> m_footer;
 };
 
 } // namespace app

@@ -5,6 +5,7 @@
 #include "engine/FrameDriver.h"
 #include "platform/DataFolder.h"
 #include "platform/desktop/DbusScreenAwake.h"
+#include "platform/desktop/DesktopClipboard.h"
 #include "platform/desktop/SettingsPreferences.h"
 
 #include <QCommandLineParser>
@@ -64,7 +65,8 @@ int main(int argc, char* argv[])
                                     folder + QStringLiteral("/preferences.ini"))
                               : std::make_unique<platform::SettingsPreferences>();
     platform::DbusScreenAwake screenAwake;
-    app::AppRoot root(folder, {*preferences, screenAwake});
+    platform::DesktopClipboard clipboard;
+    app::AppRoot root(folder, {*preferences, screenAwake, clipboard});
     engine::FrameDriver driver(root.clock());
 
     QQmlApplicationEngine engine;

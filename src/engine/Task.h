@@ -86,6 +86,8 @@ private:
         bool await_ready() const noexcept { return !awaited || awaited.promise().done; }
         void await_suspend(std::coroutine_handle<> waiting) noexcept
         {
+            // A task has room for one waiter; a second one would never be resumed.
+            Q_ASSERT(!awaited.promise().waiter);
             awaited.promise().continuation = waiting;
             awaited.promise().waiter = this;
         }

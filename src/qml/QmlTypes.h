@@ -4,6 +4,12 @@
 // created from QML: the app's composition root makes them and hands them over.
 
 #include "app/AppRoot.h"
+#include "favorites/FavoritesLogicHandler.h"
+#include "favorites/HomeCategories.h"
+#include "home/GesturesManager.h"
+#include "home/GlobalManager.h"
+#include "home/HomeButtonsActions.h"
+#include "platform/desktop/DesktopShare.h"
 #include "platform/desktop/ToastOverlay.h"
 #include "startup/OnBoardingUIManager.h"
 #include "startup/Page.h"
@@ -30,3 +36,10 @@ TOVI_FOREIGN(startup::OnBoardingDot, OnBoardingDot);
 TOVI_FOREIGN(startup::PagesManipulator, PagesManipulator);
 TOVI_FOREIGN(startup::Page, Page);
 TOVI_FOREIGN(platform::ToastOverlay, ToastOverlay);
+TOVI_FOREIGN(home::GlobalManager, GlobalManager);
+TOVI_FOREIGN(home::GesturesManager, GesturesManager);
+TOVI_FOREIGN(home::HomeButtonsActions, HomeButtonsActions);
+TOVI_FOREIGN(favorites::FavoritesLogicHandler, FavoritesLogicHandler);
+TOVI_FOREIGN(favorites::HomeCategories, HomeCategories);
+TOVI_FOREIGN(favorites::CategoryPrefab, CategoryPrefab);
+TOVI_FOREIGN(platform::DesktopShare, DesktopShare);

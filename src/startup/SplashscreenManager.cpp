@@ -66,6 +66,10 @@ void SplashscreenManager::PlayBackgroundMusic()
 
 void SplashscreenManager::ChangeScene()
 {
+    // One change of scene per start-up, however often the layout asks.
+    if (m_sceneChangeRequested)
+        return;
+    m_sceneChangeRequested = true;
     m_tasks.Start(changeSceneWhenReady());
 }
 

@@ -64,6 +64,7 @@ private:
     engine::Task m_startup;
     engine::TaskSet m_tasks;
     double m_splashProgress = 0.0;
+    bool m_sceneChangeRequested = false;
 };
 
 } // namespace startup

@@ -1,67 +1,134 @@
 import QtQuick
 import Tovi
 
-// The home page: the quote of the moment.
+// The home page: the quote of the moment, the gestures on it, the log line and the bar.
 Item {
-    id: home
+    id: homePage
 
     required property Page page
     required property AppRoot app
+    readonly property GlobalManager home: app.home
     readonly property real ratio: app.screenRatio
-    // The quote's own text, and the author after a final "— " line.
+    // The quote's own text, and the author of a final "— " line apart.
     readonly property var parts: {
-        const lines = app.homeQuote.split("\n")
-        const last = lines[lines.length - 1]
-        if (lines.length > 1 && last.startsWith("— "))
-            return { text: lines.slice(0, -1).join("\n"), author: last.slice(2) }
-        return { text: app.homeQuote, author: "" }
+        const shown = home.currentQuoteText
+        const cut = shown.lastIndexOf("\n— ")
+        if (cut > 0)
+            return { text: shown.slice(0, cut), author: shown.slice(cut + 3) }
+        return { text: shown, author: "" }
     }
 
     objectName: "Home"
     visible: page.shown
     opacity: page.opacity
 
-    Image {
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: quote.top
-        anchors.bottomMargin: 60 * home.ratio
-        width: 110 * home.ratio
-        height: width
-        source: "qrc:/tovi/icons/quote.svg"
-        sourceSize: Qt.size(width, height)
-        opacity: 0.85
-    }
-
     Text {
-        id: quote
-        objectName: "quoteText"
-        anchors.centerIn: parent
-        anchors.verticalCenterOffset: -60 * home.ratio
-        width: parent.width - 160 * home.ratio
-        height: Math.min(implicitHeight, parent.height * 0.6)
-        text: home.parts.text
-        color: Theme.text
-        font.family: Theme.serif
-        font.pixelSize: 68 * home.ratio
-        minimumPixelSize: 30 * home.ratio
-        fontSizeMode: Text.VerticalFit
-        lineHeight: 1.3
-        wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-    }
-
-    Text {
-        objectName: "quoteAuthor"
-        anchors.top: quote.bottom
-        anchors.topMargin: 50 * home.ratio
+        anchors.top: parent.top
+        anchors.topMargin: 70 * homePage.ratio
         anchors.horizontalCenter: parent.horizontalCenter
-        width: quote.width
-        horizontalAlignment: Text.AlignHCenter
-        text: home.parts.author ? "— " + home.parts.author : ""
+        text: "Tovi"
         color: Theme.accent
+        opacity: 0.8
         font.family: Theme.serif
-        font.italic: true
-        font.pixelSize: 44 * home.ratio
+        font.pixelSize: Math.max(16, 58 * homePage.ratio)
+        font.letterSpacing: 6 * homePage.ratio
+    }
+
+    // The quote area: its pointer events feed the gestures.
+    MouseArea {
+        id: quoteArea
+        objectName: "quoteArea"
+        anchors.top: parent.top
+        anchors.topMargin: 200 * homePage.ratio
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bar.top
+        preventStealing: true
+        onPressed: (mouse) => homePage.app.gestures.PointerDown(mouse.x, mouse.y)
+        onPositionChanged: (mouse) => homePage.app.gestures.PointerMoved(mouse.x, mouse.y)
+        onReleased: homePage.app.gestures.PointerUp()
+        onCanceled: homePage.app.gestures.PointerUp()
+
+        Icon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: quote.top
+            anchors.bottomMargin: 50 * homePage.ratio
+            width: 90 * homePage.ratio
+            height: width
+            path: "M14 60c0-22 11-38 29-45l4 8c-11 5-17 14-18 24 11 0 18 7 18 17 0 10-8 18-18 18-9 0-15-8-15-22zm42 0c0-22 11-38 29-45l4 8c-11 5-17 14-18 24 11 0 18 7 18 17 0 10-8 18-18 18-9 0-15-8-15-22z"
+            color: "transparent"
+            fillColor: Theme.accent
+            lineWidth: 0
+            opacity: 0.85
+        }
+
+        Text {
+            id: quote
+            objectName: "quoteText"
+            anchors.centerIn: parent
+            anchors.verticalCenterOffset: -50 * homePage.ratio
+            width: parent.width - 150 * homePage.ratio
+            height: Math.min(implicitHeight, parent.height - 420 * homePage.ratio)
+            text: homePage.parts.text
+            color: Theme.text
+            font.family: Theme.serif
+            font.pixelSize: (homePage.parts.text.length > 160 ? 58 : 70) * homePage.ratio
+            minimumPixelSize: 26 * homePage.ratio
+            fontSizeMode: Text.VerticalFit
+            lineHeight: 1.28
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            onContentHeightChanged: homePage.home.SetQuoteTextHeight(contentHeight / homePage.ratio)
+        }
+
+        Text {
+            objectName: "quoteAuthor"
+            y: quote.y + quote.height / 2 + homePage.home.subtextOffset * homePage.ratio
+               - (quote.height - quote.contentHeight) / 2
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: quote.width
+            horizontalAlignment: Text.AlignHCenter
+            text: homePage.parts.author ? "— " + homePage.parts.author : ""
+            color: Theme.accent
+            font.family: Theme.serif
+            font.italic: true
+            font.pixelSize: 44 * homePage.ratio
+        }
+    }
+
+    // The log line slides down from above the top edge, rests and slides back.
+    Rectangle {
+        objectName: "logLine"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: -height - 20 * homePage.ratio + homePage.home.logShift
+        width: logText.implicitWidth + 120 * homePage.ratio
+        height: 120 * homePage.ratio
+        radius: height / 2
+        color: Theme.surface
+        border.color: Theme.accent
+        visible: homePage.home.inProgressLog
+
+        Text {
+            id: logText
+            objectName: "logText"
+            anchors.centerIn: parent
+            text: homePage.home.logText
+            color: Theme.accent
+            font.family: Theme.sans
+            font.pixelSize: Math.max(13, 40 * homePage.ratio)
+        }
+    }
+
+    ActionBar {
+        id: bar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 260 * homePage.ratio
+        footer: homePage.app.footer
+        home: homePage.home
+        gestures: homePage.app.gestures
+        ratio: homePage.ratio
     }
 }

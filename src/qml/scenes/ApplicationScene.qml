@@ -32,6 +32,12 @@ Item {
         }
     }
 
+    ShareSheet {
+        z: 10
+        share: scene.app.share
+        ratio: scene.ratio
+    }
+
     Rectangle {
         id: navigation
         objectName: "navigation"

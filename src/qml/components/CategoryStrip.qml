@@ -1,0 +1,82 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Tovi
+
+// The user's categories in a row, to file the quote under one of them.
+Rectangle {
+    id: strip
+
+    required property HomeButtonsActions footer
+    required property real ratio
+
+    color: Theme.surface
+    radius: height / 2
+    border.color: Theme.darkBorder
+
+    IconButton {
+        id: close
+        objectName: "closeCategories"
+        anchors.left: parent.left
+        anchors.leftMargin: 20 * strip.ratio
+        anchors.verticalCenter: parent.verticalCenter
+        ratio: strip.ratio * 0.8
+        text: "Închide categoriile"
+        path: "M 26 26 L 70 70 M 70 26 L 26 70"
+        onClicked: strip.footer.ToggleExtended()
+    }
+
+    ListView {
+        id: list
+        objectName: "categoryList"
+        anchors.left: close.right
+        anchors.leftMargin: 20 * strip.ratio
+        anchors.right: parent.right
+        anchors.rightMargin: 30 * strip.ratio
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        orientation: ListView.Horizontal
+        spacing: 20 * strip.ratio
+        clip: true
+        model: strip.footer.homeCategories
+        boundsBehavior: Flickable.StopAtBounds
+
+        Connections {
+            target: strip.footer.homeCategories
+            function onScrollPositionChanged() {
+                if (strip.footer.homeCategories.scrollPosition >= 1)
+                    list.positionViewAtEnd()
+            }
+        }
+
+        delegate: AbstractButton {
+            id: chip
+            required property CategoryPrefab item
+            required property int index
+            objectName: "category" + index
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+            height: Math.max(36, 110 * strip.ratio)
+            width: label.implicitWidth + 80 * strip.ratio
+            enabled: item.interactable
+            text: item.categoryName
+            Accessible.name: "Adaugă la " + item.categoryName
+            onClicked: strip.footer.SelectCategory(index)
+
+            background: Rectangle {
+                radius: height / 2
+                color: chip.down ? "#33D6AE5B" : "#14FFFFFF"
+                border.color: Qt.colorEqual(chip.item.nameColor, Theme.accent) ? Theme.accent : "#33FFFFFF"
+            }
+            contentItem: Text {
+                id: label
+                text: chip.item.categoryName
+                color: chip.item.nameColor
+                opacity: chip.enabled || Qt.colorEqual(chip.item.nameColor, Theme.accent) ? 1 : 0.55
+                font.family: Theme.sans
+                font.pixelSize: Math.max(13, 40 * strip.ratio)
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+    }
+}

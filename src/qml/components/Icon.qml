@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Shapes
+
+// A line icon drawn from an SVG path on a 96 × 96 grid.
+Item {
+    id: icon
+
+    property string path
+    property color color: "white"
+    property color fillColor: "transparent"
+    property real lineWidth: 6
+
+    implicitWidth: 48
+    implicitHeight: 48
+
+    Shape {
+        anchors.centerIn: parent
+        width: 96
+        height: 96
+        scale: Math.min(icon.width, icon.height) / 96
+        antialiasing: true
+        layer.enabled: true
+        layer.samples: 4
+
+        ShapePath {
+            strokeColor: icon.color
+            strokeWidth: icon.lineWidth
+            fillColor: icon.fillColor
+            capStyle: ShapePath.RoundCap
+            joinStyle: ShapePath.RoundJoin
+            PathSvg { path: icon.path }
+        }
+    }
+}

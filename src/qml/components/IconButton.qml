@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tovi
+
+// A round button that shows one line icon.
+AbstractButton {
+    id: button
+
+    property real ratio: 1
+    property alias path: glyph.path
+    property alias color: glyph.color
+    property alias fillColor: glyph.fillColor
+    property real iconScale: 1
+
+    Accessible.name: text
+    implicitWidth: Math.max(40, 150 * ratio)
+    implicitHeight: implicitWidth
+
+    background: Rectangle {
+        radius: width / 2
+        color: button.down ? "#2AFFFFFF" : "#14FFFFFF"
+        border.color: "#22FFFFFF"
+        border.width: 1
+    }
+    contentItem: Item {
+        Icon {
+            id: glyph
+            anchors.centerIn: parent
+            width: parent.width * 0.46
+            height: width
+            scale: button.iconScale
+            color: Theme.text
+        }
+    }
+}

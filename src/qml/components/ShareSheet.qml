@@ -1,0 +1,80 @@
+import QtQuick
+import Tovi
+
+// What the desktop offers for sharing a quote: copying it or writing it in an e-mail.
+Item {
+    id: sheet
+
+    required property DesktopShare share
+    required property real ratio
+
+    objectName: "shareSheet"
+    anchors.fill: parent
+    visible: share.open
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#99000000"
+        MouseArea {
+            anchors.fill: parent
+            onClicked: sheet.share.Close()
+        }
+    }
+
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: column.implicitHeight + 120 * sheet.ratio
+        radius: 50 * sheet.ratio
+        color: Theme.surface
+
+        Column {
+            id: column
+            anchors.top: parent.top
+            anchors.topMargin: 60 * sheet.ratio
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width - 120 * sheet.ratio
+            spacing: 36 * sheet.ratio
+
+            Text {
+                text: "Distribuie citatul"
+                color: Theme.text
+                font.family: Theme.serif
+                font.pixelSize: Math.max(16, 56 * sheet.ratio)
+            }
+            Text {
+                width: parent.width
+                text: sheet.share.text
+                color: Theme.softText
+                font.family: Theme.serif
+                font.italic: true
+                font.pixelSize: Math.max(12, 38 * sheet.ratio)
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+            }
+            PillButton {
+                objectName: "shareCopy"
+                width: parent.width
+                ratio: sheet.ratio
+                text: "Copiază textul"
+                onClicked: sheet.share.CopyText()
+            }
+            PillButton {
+                objectName: "shareEmail"
+                width: parent.width
+                ratio: sheet.ratio
+                text: "Trimite pe e-mail"
+                onClicked: sheet.share.SendByEmail()
+            }
+            PillButton {
+                width: parent.width
+                ratio: sheet.ratio
+                filled: false
+                text: "Renunță"
+                onClicked: sheet.share.Close()
+            }
+        }
+    }
+}
