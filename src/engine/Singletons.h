@@ -4,8 +4,8 @@
 #include <QObject>
 #include <QPointer>
 
-#include <memory>
 #include <typeindex>
+#include <vector>
 
 namespace engine {
 
@@ -17,15 +17,24 @@ namespace engine {
 //   which case the newcomer is refused and the caller destroys it.
 class Singletons {
 public:
+    Singletons() = default;
+    Singletons(const Singletons&) = delete;
+    Singletons& operator=(const Singletons&) = delete;
+    // Deletes the ones it made, except those something else destroyed already.
+    ~Singletons()
+    {
+        for (const QPointer<QObject>& object : m_owned)
+            delete object.data();
+    }
+
     template <class T>
     T* Instance()
     {
         if (T* existing = registered<T>())
             return existing;
-        auto created = std::make_unique<T>();
-        created->setObjectName(QString::fromLatin1(T::staticMetaObject.className()).section(u':', -1));
-        T* instance = created.get();
-        m_owned.push_back(std::move(created));
+        auto* instance = new T;
+        instance->setObjectName(QString::fromLatin1(T::staticMetaObject.className()).section(u':', -1));
+        m_owned.emplace_back(instance);
         m_instances.insert(std::type_index(typeid(T)), instance);
         return instance;
     }
@@ -49,7 +58,7 @@ public:
 
 private:
     QHash<std::type_index, QPointer<QObject>> m_instances;
-    std::vector<std::unique_ptr<QObject>> m_owned;
+    std::vector<QPointer<QObject>> m_owned;
 };
 
 } // namespace engine

@@ -126,8 +126,10 @@ void TweenSystem::Step(double dt, quint64 frame)
             continue;
         }
         tween.m_elapsed += dt;
+        // With the clock's slack: 30 frames of 1/60 s fall a hair short of 0.5 s, and a tween
+        // must start and end in the frame a delayed call of the same length runs in.
         const double running = tween.m_elapsed - tween.m_delay;
-        if (running < 0.0) {
+        if (running < -1e-9) {
             ++it;
             continue;
         }
@@ -136,8 +138,9 @@ void TweenSystem::Step(double dt, quint64 frame)
             if (tween.m_begin)
                 tween.m_begin();
         }
-        const double progress = tween.m_duration > 0.0 ? std::min(1.0, running / tween.m_duration)
-                                                       : 1.0;
+        const double progress = running + 1e-9 < tween.m_duration
+                                    ? std::max(0.0, running / tween.m_duration)
+                                    : 1.0;
         const double value = progress >= 1.0
                                  ? tween.m_to
                                  : tween.m_from + (tween.m_to - tween.m_from) *
