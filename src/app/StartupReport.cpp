@@ -30,7 +30,7 @@ StartupReport::StartupReport(AppRoot& root, QQuickWindow& window) : QObject(&win
             finishIfDone();
         }
     });
-    connect(&root, &AppRoot::sceneControllersChanged, this, [this, &root] {
+    const auto watchSplash = [this, &root] {
         startup::SplashscreenManager* splash = root.splash();
         if (!splash || m_dataReady != 0)
             return;
@@ -44,7 +44,9 @@ StartupReport::StartupReport(AppRoot& root, QQuickWindow& window) : QObject(&win
             m_dataReady = MonotonicNanoseconds();
             finishIfDone();
         });
-    });
+    };
+    connect(&root, &AppRoot::sceneControllersChanged, this, watchSplash);
+    watchSplash(); // the start-up scene may be there already
 }
 
 void StartupReport::finishIfDone()

@@ -69,6 +69,9 @@ int main(int argc, char* argv[])
     app::AppRoot root(folder, {*preferences, screenAwake, clipboard});
     engine::FrameDriver driver(root.clock());
 
+    // Start-up first: a later run's quote list is read on a worker thread while the
+    // layouts load.
+    root.Start();
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&root)}});
@@ -80,6 +83,5 @@ int main(int argc, char* argv[])
         return 1;
     if (app::StartupReport::Requested())
         new app::StartupReport(root, *window);
-    root.Start();
     return QGuiApplication::exec();
 }

@@ -79,7 +79,13 @@ bool FileManager::CreateQuotesList(const QStringList& result)
 
 FileManager::LoadResult FileManager::LoadQuotesFile()
 {
-    auto outcome = m_files.Read<Quotes>(CommonVariables::QuotesListPathFile);
+    return ApplyQuotesFile(
+        StoredFiles::Parse<Quotes>(m_files.PathOf(CommonVariables::QuotesListPathFile)));
+}
+
+FileManager::LoadResult FileManager::ApplyQuotesFile(StoredFiles::ParsedFile<Quotes> parsed)
+{
+    auto outcome = m_files.Finish(CommonVariables::QuotesListPathFile, std::move(parsed));
     if (outcome.status == StoredFiles::ReadStatus::Damaged && m_builtInQuotes) {
         ReadQuotesFromTextAsset(m_builtInQuotes());
         m_cache.InitCacheList(m_quotes.UnseenQuotes);

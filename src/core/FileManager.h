@@ -3,6 +3,7 @@
 #include "QuotesManager.h"
 #include "SharedState.h"
 #include "StoredFiles.h"
+#include "records/Quotes.h"
 
 #include <functional>
 
@@ -34,6 +35,8 @@ public:
     // Loads the stored list into the shared state and the cache. A damaged file is replaced
     // by the built-in list when one is set.
     LoadResult LoadQuotesFile();
+    // The same, for a quote file parsed elsewhere (off the UI thread at start-up).
+    LoadResult ApplyQuotesFile(StoredFiles::ParsedFile<Quotes> parsed);
 
     // Favorites and categories.
     bool SetUpCategories();

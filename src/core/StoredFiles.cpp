@@ -26,23 +26,28 @@ bool StoredFiles::Remove(const QString& fileName)
     return QFile::remove(PathOf(fileName));
 }
 
-bool StoredFiles::readBytes(const QString& fileName, QByteArray& bytes, ReadStatus& status)
+bool StoredFiles::readBytes(const QString& path, QByteArray& bytes, ReadStatus& status,
+                            QString& openError)
 {
-    QFile file(PathOf(fileName));
+    QFile file(path);
     if (!file.exists()) {
         status = ReadStatus::Missing;
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        // Unreadable here is not proof of damage: leave the file where it is.
-        qCWarning(lcStorage).noquote()
-            << "[!] Could not open" << fileName << "for reading:" << file.errorString();
-        m_problems.append({StorageProblem::Kind::Damaged, fileName, file.errorString(), {}});
+        openError = file.errorString();
         status = ReadStatus::Damaged;
         return false;
     }
     bytes = file.readAll();
     return true;
+}
+
+void StoredFiles::reportUnreadable(const QString& fileName, const QString& reason)
+{
+    // Unreadable here is not proof of damage: leave the file where it is.
+    qCWarning(lcStorage).noquote() << "[!] Could not open" << fileName << "for reading:" << reason;
+    m_problems.append({StorageProblem::Kind::Damaged, fileName, reason, {}});
 }
 
 bool StoredFiles::writeBytes(const QString& fileName, const QByteArray& bytes)

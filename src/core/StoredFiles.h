@@ -43,22 +43,47 @@ public:
         T record{};
     };
 
+    // A file read and parsed, with nothing done about it yet: safe on any thread.
+    template <class T>
+    struct ParsedFile {
+        ReadStatus status = ReadStatus::Missing;
+        Result<T> record = Error{};
+        QString openError;
+    };
+
+    template <nrbf::StoredRecord T>
+    static ParsedFile<T> Parse(const QString& path)
+    {
+        ParsedFile<T> parsed;
+        QByteArray bytes;
+        if (!readBytes(path, bytes, parsed.status, parsed.openError))
+            return parsed;
+        parsed.record = nrbf::ReadRecord<T>(bytes);
+        parsed.status = parsed.record ? ReadStatus::Loaded : ReadStatus::Damaged;
+        return parsed;
+    }
+
+    // Takes a parsed file in: a damaged one is put aside and reported.
+    template <nrbf::StoredRecord T>
+    ReadOutcome<T> Finish(const QString& fileName, ParsedFile<T> parsed)
+    {
+        ReadOutcome<T> outcome;
+        outcome.status = parsed.status;
+        if (parsed.status == ReadStatus::Loaded) {
+            outcome.record = std::move(parsed.record).Value();
+        } else if (parsed.status == ReadStatus::Damaged) {
+            if (!parsed.openError.isEmpty())
+                reportUnreadable(fileName, parsed.openError);
+            else
+                putAside(fileName, parsed.record.GetError().ToString());
+        }
+        return outcome;
+    }
+
     template <nrbf::StoredRecord T>
     ReadOutcome<T> Read(const QString& fileName)
     {
-        ReadOutcome<T> outcome;
-        QByteArray bytes;
-        if (!readBytes(fileName, bytes, outcome.status))
-            return outcome;
-        Result<T> record = nrbf::ReadRecord<T>(bytes);
-        if (!record) {
-            putAside(fileName, record.GetError().ToString());
-            outcome.status = ReadStatus::Damaged;
-            return outcome;
-        }
-        outcome.status = ReadStatus::Loaded;
-        outcome.record = std::move(record).Value();
-        return outcome;
+        return Finish(fileName, Parse<T>(PathOf(fileName)));
     }
 
     template <nrbf::StoredRecord T>
@@ -71,7 +96,9 @@ public:
     QList<StorageProblem> TakeProblems() { return std::exchange(m_problems, {}); }
 
 private:
-    bool readBytes(const QString& fileName, QByteArray& bytes, ReadStatus& status);
+    static bool readBytes(const QString& path, QByteArray& bytes, ReadStatus& status,
+                          QString& openError);
+    void reportUnreadable(const QString& fileName, const QString& reason);
     bool writeBytes(const QString& fileName, const QByteArray& bytes);
     void putAside(const QString& fileName, const QString& reason);
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "CommonVariables.h"
 #include "FileManager.h"
 #include "engine/FrameClock.h"
 #include "engine/Task.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace startup {
 
@@ -11,6 +15,20 @@ namespace startup {
 inline engine::Task GetFileQuotes(core::FileManager& files, engine::FrameClock& clock)
 {
     files.LoadQuotesFile();
+    co_await clock.WaitEndOfFrame();
+}
+
+// The same load with the reading and parsing done on a worker thread, so that the window
+// keeps drawing however long the list is; the shared state is still set on the UI thread.
+inline engine::Task GetFileQuotesInBackground(core::FileManager& files, engine::FrameClock& clock)
+{
+    using Parsed = core::StoredFiles::ParsedFile<core::Quotes>;
+    QFutureWatcher<Parsed> watcher;
+    const QString path = files.Files().PathOf(core::CommonVariables::QuotesListPathFile);
+    auto finished = clock.WaitSignal(&watcher, &QFutureWatcher<Parsed>::finished);
+    watcher.setFuture(QtConcurrent::run([path] { return core::StoredFiles::Parse<core::Quotes>(path); }));
+    co_await std::move(finished);
+    files.ApplyQuotesFile(watcher.result());
     co_await clock.WaitEndOfFrame();
 }
 

@@ -34,7 +34,7 @@ engine::Task SplashscreenManager::InitPersonalData()
                           files.Files().Exists(CommonVariables::QuotesListPathFile);
     if (laterRun) {
         quotes.PersonalData = files.LoadPersonalData();
-        co_await GetFileQuotes(files, m_services.clock);
+        co_await GetFileQuotesInBackground(files, m_services.clock);
         nextScene = CommonVariables::ScenesApplication;
     } else {
         m_services.preferences.SetString(CommonVariables::PrefsFirstRun,
