@@ -3,6 +3,7 @@
 #include "nrbf/Graph.h"
 #include "nrbf/RecordTraits.h"
 
+#include <map>
 #include <optional>
 
 namespace core::nrbf {
@@ -48,12 +49,22 @@ private:
         T::Members(record, [&](QStringView name, auto& field) {
             if (m_error)
                 return;
-            const int index = m_graph.MemberIndex(object, name);
+            const int index = memberIndex(object, name);
             if (index < 0 || std::size_t(index) >= object.values.size())
                 return;
             m_context = {&object, name};
             bindValue(object.values[std::size_t(index)], field);
         });
+    }
+
+    // A look-up scans the class's member names, and one record may stand behind every entry
+    // of a list, so each class's answer is kept. The names are the records' string literals.
+    int memberIndex(const ClassObject& object, QStringView name)
+    {
+        const auto [it, added] = m_memberIndexes.try_emplace({object.classInfo, name}, 0);
+        if (added)
+            it->second = m_graph.MemberIndex(object, name);
+        return it->second;
     }
 
     void typeMismatch(const char* expected)
@@ -132,7 +143,7 @@ private:
             return;
         }
         const ClassObject* object = classObject(value);
-        const int index = object ? m_graph.MemberIndex(*object, u"value__") : -1;
+        const int index = object ? memberIndex(*object, u"value__") : -1;
         if (index < 0 || std::size_t(index) >= object->values.size() ||
             !object->values[std::size_t(index)].IsPrimitive(PrimitiveType::Int32)) {
             typeMismatch("a day of the week");
@@ -152,8 +163,8 @@ private:
             typeMismatch("a list");
             return;
         }
-        const int itemsIndex = m_graph.MemberIndex(*list, u"_items");
-        const int sizeIndex = m_graph.MemberIndex(*list, u"_size");
+        const int itemsIndex = memberIndex(*list, u"_items");
+        const int sizeIndex = memberIndex(*list, u"_size");
         if (itemsIndex < 0 || sizeIndex < 0 || std::size_t(itemsIndex) >= list->values.size() ||
             std::size_t(sizeIndex) >= list->values.size() ||
             !list->values[std::size_t(sizeIndex)].IsPrimitive(PrimitiveType::Int32)) {
@@ -216,6 +227,7 @@ private:
     const Graph& m_graph;
     std::optional<Error> m_error;
     qint64 m_entryBudget;
+    std::map<std::pair<std::uint32_t, QStringView>, int> m_memberIndexes;
     Context m_context;
 };
 

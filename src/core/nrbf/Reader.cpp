@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace core::nrbf {
 
@@ -256,20 +257,17 @@ private:
         const qint64 at = m_pos;
         const std::int32_t id = int32("a library record");
         QString name = lengthPrefixedString("a library name");
-        for (const auto& library : m_graph.libraries) {
-            if (library.first == id)
-                fail(at, QStringLiteral("library id %1 appears twice").arg(id));
-        }
+        if (!m_libraryIds.insert(id).second)
+            fail(at, QStringLiteral("library id %1 appears twice").arg(id));
         m_graph.libraries.emplace_back(id, std::move(name));
     }
 
+    // Every member of a class type names a library, so this is asked as often as the file has
+    // such members: through a set, not a scan of every library.
     void checkLibrary(std::int32_t id, qint64 at)
     {
-        for (const auto& library : m_graph.libraries) {
-            if (library.first == id)
-                return;
-        }
-        fail(at, QStringLiteral("unknown library id %1").arg(id));
+        if (!m_libraryIds.contains(id))
+            fail(at, QStringLiteral("unknown library id %1").arg(id));
     }
 
     void registerObject(std::int32_t id, ObjectHandle handle, qint64 at)
@@ -645,6 +643,7 @@ private:
     Graph& m_graph;
     IdMap m_ids;
     std::unordered_map<std::int32_t, std::uint32_t> m_metadata; // record id -> its class info
+    std::unordered_set<std::int32_t> m_libraryIds;
     std::vector<Frame> m_stack;
     std::vector<PendingReference> m_references;
     QStringDecoder m_decoder;

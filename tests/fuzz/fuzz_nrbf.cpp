@@ -1,0 +1,67 @@
+// libFuzzer target for the stored-file reader: any bytes must either be refused with an error
+// at a byte inside them, or parse into a graph that binds (or refuses to bind) as every
+// record. A record that binds must survive being written and read back unchanged.
+
+#include "nrbf/RecordFile.h"
+#include "records/Categories.h"
+#include "records/FavoritesList.h"
+#include "records/ObsoleteRecords.h"
+#include "records/PersonalData.h"
+#include "records/Quotes.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using namespace core;
+using namespace core::nrbf;
+
+[[noreturn]] void failed(const char* what, const QString& detail = {})
+{
+    std::fprintf(stderr, "fuzz_nrbf: %s %s\n", what, qUtf8Printable(detail));
+    std::abort();
+}
+
+void checkError(const Error& error, std::size_t size, const char* stage)
+{
+    if (error.offset < 0 || std::uint64_t(error.offset) > size || error.message.isEmpty())
+        failed(stage, QStringLiteral("error without a place in the file: ") + error.ToString());
+}
+
+template <StoredRecord T>
+void bindAndRewrite(const Graph& graph, std::size_t size)
+{
+    const Result<T> record = Binder(graph).BindRoot<T>();
+    if (!record) {
+        checkError(record.GetError(), size, "binding:");
+        return;
+    }
+    const QByteArray rewritten = WriteRecord(record.Value());
+    const Result<T> again = ReadRecord<T>(rewritten);
+    if (!again)
+        failed("a record that loaded does not read back:", again.GetError().ToString());
+    // A NaN float is unequal to itself; then the bytes written from both must agree.
+    if (!(again.Value() == record.Value()) && WriteRecord(again.Value()) != rewritten)
+        failed("a record that loaded reads back different:", T::ClassName.toString());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const Result<Graph> graph = Graph::Parse(bytes);
+    if (!graph) {
+        checkError(graph.GetError(), size, "parsing:");
+        return 0;
+    }
+    bindAndRewrite<PersonalData>(graph.Value(), size);
+    bindAndRewrite<Quotes>(graph.Value(), size);
+    bindAndRewrite<FavoritesList>(graph.Value(), size);
+    bindAndRewrite<Categories>(graph.Value(), size);
+    bindAndRewrite<Obsolete::Favorites>(graph.Value(), size);
+    bindAndRewrite<Obsolete::UserData>(graph.Value(), size);
+    return 0;
+}
