@@ -82,8 +82,19 @@ void AppRoot::createMainScene()
     m_gestures = new home::GesturesManager({*m_home, m_services.clipboard, m_toast, m_clock},
                                            m_sceneScope);
     m_homeCategories = new favorites::HomeCategories(*m_favorites, m_clock, m_sceneScope);
+    m_exportPage = new startup::Page(QStringLiteral("TemplateExport"), m_sceneScope);
     m_footer = new home::HomeButtonsActions(
-        {*m_home, *m_favorites, *m_homeCategories, m_share, m_clock}, m_sceneScope);
+        {*m_home, *m_favorites, *m_homeCategories, m_share, *m_exportPage, m_clock}, m_sceneScope);
+    home::GlobalManager* global = m_home;
+    m_screenshotArea = new home::ScreenshotManager([global] { return global->CurrentTovi(); },
+                                                   m_sceneScope);
+    m_screenshotHandler = new home::ScreenshotHandler(m_services.gallery, m_sceneScope);
+    m_home->SetCapture(*m_screenshotArea, *m_screenshotHandler);
+    m_templates = new home::HomeTemplatesManager(
+        {*m_home, *m_screenshotHandler, *m_exportPage, m_toast, m_clock, m_random}, m_sceneScope);
+    // The double tap makes a picture of the quote, as its setting's name says.
+    connect(m_gestures, &home::GesturesManager::doubleTapped, m_footer,
+            &home::HomeButtonsActions::ScreenAction);
 
     home::GesturesManager* gestures = m_gestures;
     m_home->Init([gestures](const core::Gestures& g) {

@@ -12,6 +12,10 @@
 #include "home/GesturesManager.h"
 #include "home/GlobalManager.h"
 #include "home/HomeButtonsActions.h"
+#include "home/HomeTemplatesManager.h"
+#include "home/ScreenshotHandler.h"
+#include "home/ScreenshotManager.h"
+#include "platform/GallerySaver.h"
 #include "platform/Clipboard.h"
 #include "platform/desktop/DesktopShare.h"
 #include "platform/Preferences.h"
@@ -42,6 +46,10 @@ class AppRoot : public QObject {
     Q_PROPERTY(home::HomeButtonsActions* footer READ footer NOTIFY sceneControllersChanged)
     Q_PROPERTY(favorites::FavoritesLogicHandler* favorites READ favorites NOTIFY sceneControllersChanged)
     Q_PROPERTY(platform::DesktopShare* share READ share CONSTANT)
+    Q_PROPERTY(home::HomeTemplatesManager* templates READ templates NOTIFY sceneControllersChanged)
+    Q_PROPERTY(home::ScreenshotManager* screenshotArea READ screenshotArea NOTIFY sceneControllersChanged)
+    Q_PROPERTY(home::ScreenshotHandler* screenshotHandler READ screenshotHandler NOTIFY sceneControllersChanged)
+    Q_PROPERTY(startup::Page* exportPage READ exportPage NOTIFY sceneControllersChanged)
     Q_PROPERTY(double screenRatio READ screenRatio NOTIFY screenRatioChanged)
 
 public:
@@ -49,6 +57,7 @@ public:
         platform::Preferences& preferences;
         platform::ScreenAwake& screenAwake;
         platform::Clipboard& clipboard;
+        platform::GallerySaver& gallery;
     };
 
     AppRoot(const QString& dataFolder, Services services, QObject* parent = nullptr);
@@ -69,6 +78,10 @@ public:
     home::HomeButtonsActions* footer() const { return m_footer; }
     favorites::FavoritesLogicHandler* favorites() const { return m_favorites; }
     platform::DesktopShare* share() { return &m_share; }
+    home::HomeTemplatesManager* templates() const { return m_templates; }
+    home::ScreenshotManager* screenshotArea() const { return m_screenshotArea; }
+    home::ScreenshotHandler* screenshotHandler() const { return m_screenshotHandler; }
+    startup::Page* exportPage() const { return m_exportPage; }
     double screenRatio() const;
 
     engine::FrameClock& clock() { return m_clock; }
@@ -111,6 +124,10 @@ private:
     QPointer<home::GesturesManager> m_gestures;
     QPointer<favorites::HomeCategories> m_homeCategories;
     QPointer<home::HomeButtonsActions> m_footer;
+    QPointer<startup::Page> m_exportPage;
+    QPointer<home::ScreenshotManager> m_screenshotArea;
+    QPointer<home::ScreenshotHandler> m_screenshotHandler;
+    QPointer<home::HomeTemplatesManager> m_templates;
 };
 
 } // namespace app

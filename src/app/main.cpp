@@ -6,6 +6,7 @@
 #include "platform/DataFolder.h"
 #include "platform/desktop/DbusScreenAwake.h"
 #include "platform/desktop/DesktopClipboard.h"
+#include "platform/desktop/PicturesFolderSaver.h"
 #include "platform/desktop/SettingsPreferences.h"
 
 #include <QCommandLineParser>
@@ -66,7 +67,8 @@ int main(int argc, char* argv[])
                               : std::make_unique<platform::SettingsPreferences>();
     platform::DbusScreenAwake screenAwake;
     platform::DesktopClipboard clipboard;
-    app::AppRoot root(folder, {*preferences, screenAwake, clipboard});
+    platform::PicturesFolderSaver gallery;
+    app::AppRoot root(folder, {*preferences, screenAwake, clipboard, gallery});
     engine::FrameDriver driver(root.clock());
 
     // Start-up first: a later run's quote list is read on a worker thread while the

@@ -5,6 +5,8 @@
 #include "engine/FrameClock.h"
 #include "engine/Random.h"
 #include "engine/Task.h"
+#include "ScreenshotHandler.h"
+#include "ScreenshotManager.h"
 #include "favorites/FavoritesLogicHandler.h"
 
 #include <QColor>
@@ -59,6 +61,14 @@ public:
     void ResolveFavoriteBtnState();
     Q_INVOKABLE void Favorite(const QString& quote, const QString& categoryName);
 
+    // The capture area and its handler, for pictures of the quote.
+    void SetCapture(ScreenshotManager& area, ScreenshotHandler& handler);
+    void TakeScreenshot(int templateIndex);
+    // Shows template `templateIndex` (from 1) in the capture area, has it captured at the
+    // picture size and hides the area again once the picture is taken.
+    engine::Task StartTakeScreenshot(int templateIndex);
+    static constexpr double CaptureGiveUpSeconds = 2.0;
+
     // The quote the app was opened with (from a notification), shown first when set.
     QString pressedNotificationContent;
 
@@ -99,6 +109,8 @@ private:
     engine::FrameClock& m_clock;
     engine::Random& m_random;
     engine::TaskSet m_tasks;
+    ScreenshotManager* m_screenshotArea = nullptr;
+    ScreenshotHandler* m_screenshotHandler = nullptr;
     QString m_currentQuoteText;
     double m_quoteTextHeight = 137.0;
     double m_subtextOffset = 90.0;

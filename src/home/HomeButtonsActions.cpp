@@ -12,6 +12,7 @@ HomeButtonsActions::HomeButtonsActions(Services services, QObject* parent)
     , m_favorites(services.favorites)
     , m_homeCategories(services.homeCategories)
     , m_share(services.share)
+    , m_templateExportPage(services.templateExportPage)
     , m_clock(services.clock)
 {
     setObjectName(QStringLiteral("FooterActions"));
@@ -154,9 +155,8 @@ void HomeButtonsActions::ScreenAction()
     if (isSwitchingExportPage)
         return;
     isSwitchingExportPage = true;
-    m_exportPageShown = true;
-    m_exportPageOpacity = 0.0;
-    Q_EMIT exportPageChanged();
+    m_templateExportPage.SetShown(true);
+    m_templateExportPage.SetOpacity(0.0);
     m_clock.Tweens()
         .Value(this, 0, 100, 0.6)
         .SetEase(u"easeOutCubic")
@@ -166,10 +166,8 @@ void HomeButtonsActions::ScreenAction()
 
 void HomeButtonsActions::tweenOnUpdateCallBack(int newValue)
 {
-    if (!isSwitchingExportPage)
-        return;
-    m_exportPageOpacity = newValue / 100.0;
-    Q_EMIT exportPageChanged();
+    if (isSwitchingExportPage)
+        m_templateExportPage.SetOpacity(newValue / 100.0);
 }
 
 void HomeButtonsActions::tweenOnCompleteCallBack()
@@ -177,10 +175,5 @@ void HomeButtonsActions::tweenOnCompleteCallBack()
     isSwitchingExportPage = false;
 }
 
-void HomeButtonsActions::HideExportPage()
-{
-    m_exportPageShown = false;
-    Q_EMIT exportPageChanged();
-}
 
 } // namespace home

@@ -6,6 +6,7 @@
 #include "favorites/FavoritesLogicHandler.h"
 #include "favorites/HomeCategories.h"
 #include "platform/Share.h"
+#include "startup/Page.h"
 
 #include <QObject>
 
@@ -25,8 +26,6 @@ class HomeButtonsActions : public QObject {
     Q_PROPERTY(bool categoriesShown READ categoriesShown NOTIFY layoutChanged)
     Q_PROPERTY(bool extended READ extended NOTIFY layoutChanged)
     Q_PROPERTY(bool categoriesOpen READ categoriesOpen NOTIFY layoutChanged)
-    Q_PROPERTY(bool exportPageShown READ exportPageShown NOTIFY exportPageChanged)
-    Q_PROPERTY(double exportPageOpacity READ exportPageOpacity NOTIFY exportPageChanged)
     Q_PROPERTY(favorites::HomeCategories* homeCategories READ homeCategories CONSTANT)
 
 public:
@@ -39,6 +38,7 @@ public:
         favorites::FavoritesLogicHandler& favorites;
         favorites::HomeCategories& homeCategories;
         platform::Share& share;
+        startup::Page& templateExportPage;
         engine::FrameClock& clock;
     };
 
@@ -52,8 +52,6 @@ public:
     Q_INVOKABLE void ScreenAction();
     // The strip's button at `row` was pressed: files the quote there, closes the strip.
     Q_INVOKABLE void SelectCategory(int row);
-    // The export page was closed.
-    void HideExportPage();
 
     int extendedActionsType = 1;
     int extendedCategoriesType = 1;
@@ -74,13 +72,10 @@ public:
     bool categoriesShown() const { return m_categoriesShown; }
     bool extended() const { return extendedActionsType == -1; }
     bool categoriesOpen() const { return extendedCategoriesType == -1; }
-    bool exportPageShown() const { return m_exportPageShown; }
-    double exportPageOpacity() const { return m_exportPageOpacity; }
     favorites::HomeCategories* homeCategories() const { return &m_homeCategories; }
 
 Q_SIGNALS:
     void layoutChanged();
-    void exportPageChanged();
 
 private:
     void ToggleActionsIsDone();
@@ -97,6 +92,7 @@ private:
     favorites::FavoritesLogicHandler& m_favorites;
     favorites::HomeCategories& m_homeCategories;
     platform::Share& m_share;
+    startup::Page& m_templateExportPage;
     engine::FrameClock& m_clock;
     engine::TaskSet m_tasks;
     double m_generateOffset = 0.0;
@@ -105,8 +101,6 @@ private:
     double m_arrowAngle = 0.0;
     bool m_extendButtonsShown = false;
     bool m_categoriesShown = false;
-    bool m_exportPageShown = false;
-    double m_exportPageOpacity = 0.0;
 };
 
 } // namespace home

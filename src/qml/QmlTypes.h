@@ -9,6 +9,10 @@
 #include "home/GesturesManager.h"
 #include "home/GlobalManager.h"
 #include "home/HomeButtonsActions.h"
+#include "home/HomeTemplatesManager.h"
+#include "home/ScreenshotHandler.h"
+#include "home/ScreenshotManager.h"
+#include "home/TemplatePrefab.h"
 #include "platform/desktop/DesktopShare.h"
 #include "platform/desktop/ToastOverlay.h"
 #include "startup/OnBoardingUIManager.h"
@@ -43,3 +47,7 @@ TOVI_FOREIGN(favorites::FavoritesLogicHandler, FavoritesLogicHandler);
 TOVI_FOREIGN(favorites::HomeCategories, HomeCategories);
 TOVI_FOREIGN(favorites::CategoryPrefab, CategoryPrefab);
 TOVI_FOREIGN(platform::DesktopShare, DesktopShare);
+TOVI_FOREIGN(home::HomeTemplatesManager, HomeTemplatesManager);
+TOVI_FOREIGN(home::ScreenshotManager, ScreenshotManager);
+TOVI_FOREIGN(home::ScreenshotHandler, ScreenshotHandler);
+TOVI_FOREIGN(home::TemplatePrefab, TemplatePrefab);

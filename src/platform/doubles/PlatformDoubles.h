@@ -57,3 +57,37 @@ public:
 };
 
 } // namespace platform::doubles
+
+#include "platform/GallerySaver.h"
+
+namespace platform::doubles {
+
+// Keeps the pictures; answers at once, or only when told to with Finish().
+class RecordingGallerySaver : public GallerySaver {
+public:
+    struct Saved {
+        QImage image;
+        QString album;
+        QString fileName;
+    };
+    void SaveImage(const QImage& image, const QString& album, const QString& fileName,
+                   std::function<void(bool)> done) override
+    {
+        saved.append({image, album, fileName});
+        pending = std::move(done);
+        if (answerAtOnce)
+            Finish(succeed);
+    }
+    void Finish(bool ok)
+    {
+        if (auto done = std::exchange(pending, {}))
+            done(ok);
+    }
+
+    QList<Saved> saved;
+    bool answerAtOnce = true;
+    bool succeed = true;
+    std::function<void(bool)> pending;
+};
+
+} // namespace platform::doubles

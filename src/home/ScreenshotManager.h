@@ -1,0 +1,36 @@
+#pragma once
+
+#include "TemplatePrefab.h"
+
+#include <QList>
+#include <QObject>
+
+namespace home {
+
+// The hidden capture area: one capture template per template position, of which the one
+// to capture is shown, filled with the current quote, while the area is shown.
+class ScreenshotManager : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool areaShown READ areaShown NOTIFY areaShownChanged)
+    Q_PROPERTY(QList<home::TemplatePrefab*> templates READ templates CONSTANT)
+
+public:
+    ScreenshotManager(std::function<QString()> currentQuote, QObject* parent = nullptr);
+
+    // 0-based; a value beyond the templates falls back to the first when the area shows.
+    int templateId = 0;
+
+    void ShowArea();
+    void HideArea();
+    bool areaShown() const { return m_areaShown; }
+    QList<TemplatePrefab*> templates() const { return m_templates; }
+
+Q_SIGNALS:
+    void areaShownChanged();
+
+private:
+    QList<TemplatePrefab*> m_templates;
+    bool m_areaShown = false;
+};
+
+} // namespace home
