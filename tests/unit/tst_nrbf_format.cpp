@@ -225,6 +225,8 @@ private Q_SLOTS:
         QTest::newRow("diacritics, 2 bytes each") << QString(64, u'ș') << 2;
         QTest::newRow("16384 bytes") << QString(16384, u'a') << 3;
         QTest::newRow("emoji") << u"😀"_s << 1;
+        QTest::newRow("leading byte order mark") << u"\uFEFFBOM"_s << 1;
+        QTest::newRow("literal replacement character") << u"a\uFFFDb"_s << 1;
     }
 
     void textIsUtf8WithLengthPrefix()

@@ -191,6 +191,7 @@ private:
             failAt(list->offset, QStringLiteral("lists claim more entries than the file holds"));
             return;
         }
+        out.reserve(size); // within the file's own bound, checked above
         std::int32_t taken = 0;
         const Value null;
         for (const Value& slot : array.values) {

@@ -6,8 +6,8 @@
 // a map with O(1) look-up, and references are resolved only once the whole stream is read.
 
 #include "Graph.h"
+#include "Utf8.h"
 
-#include <QStringDecoder>
 
 #include <bit>
 #include <cstring>
@@ -113,9 +113,6 @@ public:
         , m_graph(graph)
         , m_ids(bytes.size())
     {
-        m_decoder = QStringDecoder(QStringConverter::Utf8,
-                                   QStringConverter::Flag::Stateless |
-                                       QStringConverter::Flag::ConvertInitialBom);
     }
 
     void Run()
@@ -206,14 +203,8 @@ private:
 
     QString decode(QByteArrayView utf8, qint64 at, const char* what)
     {
-        bool ascii = true;
-        for (char c : utf8)
-            ascii &= static_cast<unsigned char>(c) < 0x80;
-        if (ascii)
-            return QString::fromLatin1(utf8.data(), utf8.size());
-        m_decoder.resetState();
-        QString text = m_decoder.decode(utf8);
-        if (m_decoder.hasError())
+        QString text;
+        if (!Utf8::Decode(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), text))
             fail(at, QStringLiteral("%1 is not valid UTF-8").arg(QLatin1StringView(what)));
         return text;
     }
@@ -646,7 +637,6 @@ private:
     std::unordered_set<std::int32_t> m_libraryIds;
     std::vector<Frame> m_stack;
     std::vector<PendingReference> m_references;
-    QStringDecoder m_decoder;
 };
 
 } // namespace

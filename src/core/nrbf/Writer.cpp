@@ -1,5 +1,7 @@
 #include "nrbf/Writer.h"
 
+#include <cstring>
+
 namespace core::nrbf {
 
 void ByteSink::String(QStringView text)

@@ -227,8 +227,11 @@ private:
             m_out.Record(RecordType::ObjectNull);
             return;
         }
-        std::int32_t& knownId = m_stringIds[text]; // ids start at 1, so 0 means new
-        if (knownId != 0) {
+        // A text is known by its storage, as .NET knows a string by its object: copies of
+        // one QString share it, so a repeated category is written once and referenced after,
+        // without hashing every character of every quote.
+        std::int32_t& knownId = m_stringIds[{text.constData(), text.size()}];
+        if (knownId != 0) { // ids start at 1, so 0 means new
             m_out.Record(RecordType::MemberReference);
             m_out.Int32(knownId);
             return;
@@ -311,7 +314,7 @@ private:
     ByteSink m_out;
     std::int32_t m_nextId = 1;
     std::int32_t m_libraryId = 0;
-    QHash<QString, std::int32_t> m_stringIds;
+    QHash<std::pair<const QChar*, qsizetype>, std::int32_t> m_stringIds;
     QHash<QString, std::int32_t> m_classIds;
     std::deque<std::function<void()>> m_queue;
 };
