@@ -32,10 +32,46 @@ void loadBundledFonts()
     QGuiApplication::setFont(font);
 }
 
+
+void describeOptions(QCommandLineParser& parser, QCommandLineOption& dataDir,
+                     QCommandLineOption& server)
+{
+    parser.setApplicationDescription(QStringLiteral("Citate inspiraționale, unul câte unul."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(dataDir);
+    parser.addOption(server);
+}
+
+bool asksForHelpOrVersion(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-h" || arg == "--help" || arg == "-v" || arg == "--version" || arg == "-?")
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                               QStringLiteral("Keep the app's files in DIR."), QStringLiteral("DIR"));
+    QCommandLineOption server(QStringLiteral("server"),
+                              QStringLiteral("Use the quote server at URL."), QStringLiteral("URL"));
+    if (asksForHelpOrVersion(argc, argv)) {
+        // Answered without a window, so it works without a display too.
+        QCoreApplication application(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("tovi"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(TOVI_VERSION));
+        QCommandLineParser parser;
+        describeOptions(parser, dataDir, server);
+        parser.process(application);
+        return 0;
+    }
+
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("tovi"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tovi"));
@@ -43,17 +79,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("tovi"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Citate inspiraționale, unul câte unul."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                                     QStringLiteral("Keep the app's files in DIR."),
-                                     QStringLiteral("DIR"));
-    const QCommandLineOption server(QStringLiteral("server"),
-                                    QStringLiteral("Use the quote server at URL."),
-                                    QStringLiteral("URL"));
-    parser.addOption(dataDir);
-    parser.addOption(server);
+    describeOptions(parser, dataDir, server);
     parser.process(application);
 
     loadBundledFonts();

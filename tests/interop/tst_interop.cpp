@@ -2,6 +2,11 @@
 // must read back in the app exactly as the peer describes them, and files the app writes
 // must be readable by BinaryFormatter with the same content. Both sides describe a file
 // with the same JSON dump, so each check is a JSON comparison.
+//
+// The app has no null lists or records (it loads them as empty lists, as its defaults, or
+// leaves a null entry of a list of records out), so for a sample holding such nulls the
+// peer also writes NAME.app.json, the dump of what the app loads. That is what the app
+// must read from the peer's file, and what it writes back for BinaryFormatter to read.
 
 #include <QByteArray>
 #include <QDir>
@@ -222,6 +227,12 @@ private:
     {
         return m_dir.filePath(u"samples/"_s + name + suffix);
     }
+    // The dump of the sample as the app holds it.
+    QString appViewPath(const QString &name) const
+    {
+        const QString appView = samplePath(name, u".app.json"_s);
+        return QFileInfo::exists(appView) ? appView : samplePath(name, u".json"_s);
+    }
 
     QTemporaryDir m_dir;
     QStringList m_samples;
@@ -314,7 +325,7 @@ void InteropTest::peerFilesReadInApp_data()
 void InteropTest::peerFilesReadInApp()
 {
     QFETCH(QString, name);
-    TOVI_COMPARE_DUMP(toviData({u"dump"_s, samplePath(name, u".bin"_s)}), samplePath(name, u".json"_s));
+    TOVI_COMPARE_DUMP(toviData({u"dump"_s, samplePath(name, u".bin"_s)}), appViewPath(name));
 }
 
 void InteropTest::appFilesReadInPeer_data()
@@ -325,7 +336,7 @@ void InteropTest::appFilesReadInPeer_data()
 void InteropTest::appFilesReadInPeer()
 {
     QFETCH(QString, name);
-    const QString json = samplePath(name, u".json"_s);
+    const QString json = appViewPath(name);
     QVERIFY(QDir(m_dir.path()).mkpath(u"written"_s));
     const QString written = m_dir.filePath(u"written/"_s + name + u".bin"_s);
 

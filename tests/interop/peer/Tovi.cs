@@ -7,7 +7,8 @@
 // the library name the app writes into its files, so BinaryFormatter resolves the
 // record classes to this executable.)
 //
-//   mono Tovi.exe samples DIR        write NAME.bin + NAME.json for a set of samples
+//   mono Tovi.exe samples DIR        write NAME.bin + NAME.json for a set of samples, and
+//                                    NAME.app.json where the app loads NAME.bin differently
 //   mono Tovi.exe dump FILE          print FILE's root record as JSON
 //   mono Tovi.exe bench FILE RUNS    time reading and writing a Quotes file in process
 
@@ -147,18 +148,46 @@ static class Json
 
     public static string Dump(object root)
     {
+        return Dump(root, false);
+    }
+
+    // The dump of what the app holds after loading `root`. The app has no null lists or
+    // records: a null list loads as an empty one, a null record as that record with the
+    // app's defaults, and a null entry of a list of records is left out. Null texts stay
+    // null, in lists too. Files the app writes back carry exactly this, so it is also what
+    // BinaryFormatter reads from them.
+    public static string DumpAsApp(object root)
+    {
+        return Dump(root, true);
+    }
+
+    static string Dump(object root, bool asApp)
+    {
         var sb = new StringBuilder();
         sb.Append("{\"class\": ");
         String(sb, root.GetType().Name);
         sb.Append(", \"value\": ");
-        Value(sb, root);
+        Value(sb, root, root.GetType(), asApp);
         sb.Append('}');
         return sb.ToString();
     }
 
-    static void Value(StringBuilder sb, object value)
+    static bool IsRecord(Type type)
     {
-        if (value == null) { sb.Append("null"); return; }
+        return type.IsClass && type.IsSerializable && type != typeof(string) && !typeof(IList).IsAssignableFrom(type);
+    }
+
+    // `declared` is the member's or list entry's type, which a null value cannot tell.
+    static void Value(StringBuilder sb, object value, Type declared, bool asApp)
+    {
+        if (value == null)
+        {
+            if (!asApp || declared == typeof(string)) sb.Append("null");
+            else if (typeof(IList).IsAssignableFrom(declared)) sb.Append("[]");
+            else if (IsRecord(declared)) Value(sb, AppDefaults.Of(declared), declared, asApp);
+            else throw new InvalidOperationException("no app form for a null " + declared.FullName);
+            return;
+        }
         var type = value.GetType();
         if (type == typeof(bool)) sb.Append((bool)value ? "true" : "false");
         else if (type == typeof(int)) sb.Append(((int)value).ToString(CultureInfo.InvariantCulture));
@@ -175,11 +204,16 @@ static class Json
         {
             // IList walks the first Count entries only, never the spare capacity.
             var list = (IList)value;
+            Type element = type.IsGenericType ? type.GetGenericArguments()[0] : typeof(object);
+            bool dropNulls = asApp && IsRecord(element);
             sb.Append('[');
+            bool first = true;
             for (int i = 0; i < list.Count; i++)
             {
-                if (i > 0) sb.Append(", ");
-                Value(sb, list[i]);
+                if (list[i] == null && dropNulls) continue;
+                if (!first) sb.Append(", ");
+                first = false;
+                Value(sb, list[i], element, asApp);
             }
             sb.Append(']');
         }
@@ -193,7 +227,7 @@ static class Json
                 first = false;
                 String(sb, field.Name);
                 sb.Append(": ");
-                Value(sb, field.GetValue(value));
+                Value(sb, field.GetValue(value), field.FieldType, asApp);
             }
             sb.Append('}');
         }
@@ -232,6 +266,20 @@ static class Json
             }
         }
         sb.Append('"');
+    }
+}
+
+// What the app puts in place of a null record: its own defaults, which are not the C#
+// classes' (a new Music here plays nothing, the app's plays track 1).
+static class AppDefaults
+{
+    public static object Of(Type type)
+    {
+        if (type == typeof(Music)) return new Music { Play = true, MusicIndex = 1, CustomMusicLocation = "" };
+        if (type == typeof(Gestures)) return new Gestures();
+        // Notifications and Requests default to times taken from the clock when the file is
+        // loaded, so no dump written now can hold them: samples keep those records non-null.
+        throw new InvalidOperationException("the app has no fixed default for a null " + type.Name + "; keep it out of the samples");
     }
 }
 
@@ -428,7 +476,14 @@ static class Program
             string bin = Path.Combine(dir, sample.Key + ".bin");
             using (var stream = File.Create(bin))
                 new BinaryFormatter().Serialize(stream, sample.Value);
-            File.WriteAllText(Path.Combine(dir, sample.Key + ".json"), Json.Dump(sample.Value) + "\n", Utf8);
+            string dump = Json.Dump(sample.Value);
+            string appDump = Json.DumpAsApp(sample.Value);
+            File.WriteAllText(Path.Combine(dir, sample.Key + ".json"), dump + "\n", Utf8);
+            string appJson = Path.Combine(dir, sample.Key + ".app.json");
+            if (appDump != dump)
+                File.WriteAllText(appJson, appDump + "\n", Utf8);
+            else
+                File.Delete(appJson); // none left over from an earlier run into the same DIR
         }
         return 0;
     }

@@ -1,0 +1,316 @@
+// bench_startup: how long a later run of the app takes from the moment it is started to its
+// first frame and to having every stored file in memory, next to the first frame of a bare
+// Qt Quick window of the same size (bare_window) started the same way.
+//
+//   bench_startup      prints one line per list size:
+//   startup 100000 quotes: first frame 120 ms, data ready 135 ms, bare window 110 ms, ready/bare 1.23
+//
+// Each figure is the median of several runs in fresh processes, after a warm-up run of each
+// program so that the binaries, the Qt libraries and the data files are in the page cache:
+// what is measured is the start-up work, not the disk. The platform plugin is the one
+// QT_QPA_PLATFORM names, offscreen when it names none; run it under xvfb-run with
+// QT_QPA_PLATFORM=xcb to include a real X server.
+
+#include "CommonVariables.h"
+#include "DateTime.h"
+#include "nrbf/RecordFile.h"
+#include "records/Categories.h"
+#include "records/PersonalData.h"
+#include "records/Quotes.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <random>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using core::CommonVariables;
+
+constexpr qsizetype sizes[] = {10'000, 100'000};
+constexpr int timedRuns = 5;
+constexpr int runTimeoutMs = 120'000;
+
+[[noreturn]] void fail(const QString& message)
+{
+    std::fprintf(stderr, "bench_startup: %s\n", qUtf8Printable(message));
+    std::exit(1);
+}
+
+qint64 monotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// --- the data folder -----------------------------------------------------------------
+
+// Romanian words with every diacritic in both cases. About one character in seven comes out
+// as a two-byte UTF-8 sequence, rather more than in ordinary prose, so decoding the list at
+// start-up is measured on the hard side.
+constexpr QStringView words[] = {
+    u"răbdarea",  u"încrederea", u"înțelege", u"știe",     u"mâna",      u"țărmul",
+    u"fără",      u"gândul",     u"săracul",  u"bogăția",  u"prietenul", u"sufletul",
+    u"cântecul",  u"pădurea",    u"câmpul",   u"zâmbetul", u"ușa",       u"își",
+    u"găsește",   u"drumul",     u"către",    u"casă",     u"vântul",    u"ploaia",
+    u"și",        u"în",         u"nu",       u"se",       u"o",         u"un",
+    u"ca",        u"mai",        u"cel",      u"care",     u"când",      u"dacă",
+    u"până",      u"doar",       u"totul",    u"nimic",    u"lucrul",    u"muncit",
+    u"Ștefan",    u"Țepeș",      u"Înțeleptul", u"Brâncuși", u"Creangă", u"Sibiu",
+    u"ÎNVAȚĂ",    u"ȘTIINȚA",    u"ȚARA",     u"MÂINE",    u"ĂSTA",      u"Ăla",
+};
+
+constexpr QStringView authors[] = {
+    u"Mihai Eminescu", u"Ion Creangă", u"Lucian Blaga", u"Nicolae Iorga",
+    u"Constantin Brâncuși", u"Tudor Arghezi", u"George Coșbuc", u"Mircea Eliade",
+};
+
+// One quote of 40 to 200 characters. Plain modulo rather than a distribution, whose
+// results differ between standard libraries: the list must be the same everywhere. About
+// one in five carries its author on a line of its own ("@" is the stored line break).
+QString makeQuote(std::mt19937& random)
+{
+    const auto length = qsizetype(40 + random() % 161);
+    QString tail;
+    if (random() % 5 == 0)
+        tail = u"@— "_s + authors[random() % std::size(authors)].toString();
+
+    // The sentence, with room kept for its full stop.
+    const qsizetype body = length - tail.size() - 1;
+    QString text;
+    text.reserve(length + 16);
+    bool capital = true;
+    while (text.size() < body) {
+        QStringView word = words[random() % std::size(words)];
+        if (capital) {
+            text += word.first(1).toString().toUpper();
+            word = word.sliced(1);
+        }
+        text += word;
+        const unsigned pause = random() % 10;
+        capital = pause == 0;
+        text += pause == 0 ? u". "_s : pause == 1 ? u", "_s : u" "_s;
+    }
+    text.truncate(body);
+    while (text.back() == u' ' || text.back() == u',' || text.back() == u'.')
+        text.chop(1);
+    // Cutting at a pause may have left the sentence a little short: make up the length drawn.
+    while (body - text.size() >= 3)
+        text += u" și"_s;
+    while (text.size() < body)
+        text += u'ă';
+    text += u'.';
+    text += tail;
+    return text;
+}
+
+core::Quotes makeQuotes(qsizetype count)
+{
+    std::mt19937 random(4012); // fixed: every run and every machine gets the same list
+    core::Quotes quotes;
+    quotes.List.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        quotes.List.append(makeQuote(random));
+    quotes.BuildNumber = 318;
+    quotes.LastUpdateTime = core::DateTime(638'500'000'000'000'000, core::DateTimeKind::Local);
+    return quotes;
+}
+
+template <class Record>
+void writeRecord(const QDir& folder, const QString& fileName, const Record& record)
+{
+    QFile file(folder.filePath(fileName));
+    const QByteArray bytes = core::nrbf::WriteRecord(record);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        fail(u"cannot write "_s + file.fileName() + u": "_s + file.errorString());
+}
+
+// The folder of a later run: the app has been started before, so the stored files exist
+// and the first-run preference is set.
+void prepareLaterRun(const QDir& folder, qsizetype quoteCount)
+{
+    writeRecord(folder, CommonVariables::QuotesListPathFile, makeQuotes(quoteCount));
+    writeRecord(folder, CommonVariables::PersonalDataPathFile, core::PersonalData{});
+    writeRecord(folder, CommonVariables::CategoriesPathFile,
+                core::Categories{QStringList{CommonVariables::DefaultCategory}});
+
+    QSettings preferences(folder.filePath(u"preferences.ini"_s), QSettings::IniFormat);
+    preferences.setValue(CommonVariables::PrefsFirstRun, u"Mon Jan 15 09:30:00 2024"_s);
+    preferences.sync();
+    if (preferences.status() != QSettings::NoError)
+        fail(u"cannot write "_s + preferences.fileName());
+}
+
+// What a run must leave alone: a first run, or a list found damaged, would rewrite or
+// move the quote file, and the run would then measure something else.
+struct FileStamp {
+    qint64 size = -1;
+    QDateTime modified;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+FileStamp stampOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    return {info.size(), info.lastModified()};
+}
+
+// --- running the programs ------------------------------------------------------------
+
+QProcessEnvironment reportingEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"TOVI_STARTUP_REPORT"_s, u"1"_s);
+    if (environment.value(u"QT_QPA_PLATFORM"_s).isEmpty())
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    return environment;
+}
+
+// Milliseconds from just before the process was started to each time it reported, in the
+// order of `keys`.
+std::vector<double> timedRun(const QString& program, const QStringList& arguments,
+                             const std::vector<QByteArray>& keys)
+{
+    static const QProcessEnvironment environment = reportingEnvironment();
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    const qint64 startNs = monotonicNanoseconds();
+    process.start(program, arguments);
+    const QString command = (QStringList{program} + arguments).join(u' ');
+    if (!process.waitForStarted(runTimeoutMs))
+        fail(command + u": "_s + process.errorString());
+    if (!process.waitForFinished(runTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        fail(command + u" did not finish in time; its errors:\n"_s +
+             QString::fromLocal8Bit(process.readAllStandardError()));
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        fail(command + u" failed (exit code %1); its errors:\n"_s.arg(process.exitCode()) +
+             QString::fromLocal8Bit(process.readAllStandardError()));
+    }
+
+    const QByteArray output = process.readAllStandardOutput();
+    std::vector<double> times;
+    for (const QByteArray& key : keys) {
+        qint64 reportedNs = 0;
+        for (const QByteArray& line : output.split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() == 2 && fields[0] == key)
+                reportedNs = fields[1].toLongLong();
+        }
+        if (reportedNs <= startNs)
+            fail(command + u" reported no "_s + QString::fromLatin1(key) + u" after its start: "_s +
+                 QString::fromLocal8Bit(output));
+        times.push_back(double(reportedNs - startNs) / 1e6);
+    }
+    return times;
+}
+
+struct AppTimes {
+    double firstFrameMs = 0;
+    double dataReadyMs = 0;
+};
+
+AppTimes runApp(const QString& dataFolder)
+{
+    const std::vector<double> times =
+        timedRun(QStringLiteral(TOVI_APP_EXE), {u"--data-dir"_s, dataFolder},
+                 {QByteArrayLiteral("first-frame-ns"), QByteArrayLiteral("data-ready-ns")});
+    return {times[0], times[1]};
+}
+
+double runBareWindow()
+{
+    return timedRun(QStringLiteral(TOVI_BARE_WINDOW_EXE), {},
+                    {QByteArrayLiteral("first-frame-ns")})[0];
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+QString ms(double value)
+{
+    return QString::number(value, 'f', 0);
+}
+
+void measure(qsizetype quoteCount)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        fail(u"cannot create a data folder: "_s + folder.errorString());
+    prepareLaterRun(QDir(folder.path()), quoteCount);
+    const QString quotesFile = QDir(folder.path()).filePath(CommonVariables::QuotesListPathFile);
+    const FileStamp stamp = stampOf(quotesFile);
+
+    auto appRun = [&] {
+        const AppTimes times = runApp(folder.path());
+        if (stampOf(quotesFile) != stamp)
+            fail(u"the app changed "_s + quotesFile + u": it did not start as a later run"_s);
+        return times;
+    };
+
+    // Warm-up: the page cache, the dynamic loader's and fontconfig's caches, the QML disk
+    // cache of the bare window's inline document.
+    appRun();
+    runBareWindow();
+
+    // Taking turns, so that whatever else the machine is doing weighs on both alike.
+    std::vector<double> firstFrame, dataReady, ready, bare;
+    for (int run = 0; run < timedRuns; ++run) {
+        const AppTimes times = appRun();
+        firstFrame.push_back(times.firstFrameMs);
+        dataReady.push_back(times.dataReadyMs);
+        ready.push_back(std::max(times.firstFrameMs, times.dataReadyMs));
+        bare.push_back(runBareWindow());
+    }
+
+    // The app is ready for the user once it has shown a frame and has its quotes in
+    // memory, whichever comes later; the splash animation that then plays on is the app's
+    // choice and is not counted (the start-up task ends, and the app reports, without
+    // waiting for it). A bare Qt Quick window's first frame is the least any window on
+    // this machine and platform can cost, so ready/bare is how much the app's own start-up
+    // adds on top: 1.00 would be nothing at all. Both are medians, the ready time taken run
+    // by run so that it is the later of the two in the same process.
+    const double bareMs = median(bare);
+    const double readyMs = median(ready);
+    const QString line = u"startup %1 quotes: first frame %2 ms, data ready %3 ms, "
+                         u"bare window %4 ms, ready/bare %5\n"_s.arg(quoteCount)
+                             .arg(ms(median(firstFrame)), ms(median(dataReady)), ms(bareMs),
+                                  QString::number(readyMs / bareMs, 'f', 2));
+    std::fputs(qUtf8Printable(line), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    for (const qsizetype count : sizes)
+        measure(count);
+    return 0;
+}
