@@ -71,6 +71,13 @@ Item {
             leftPadding: 40 * bar.ratio
 
             IconButton {
+                objectName: "imageButton"
+                ratio: bar.ratio
+                text: "Creează o imagine"
+                path: "M 14 24 H 82 V 74 H 14 Z M 14 64 L 36 44 L 56 62 L 66 52 L 82 66 M 60 38 A 5 5 0 1 0 60.1 38"
+                onClicked: bar.footer.ScreenAction()
+            }
+            IconButton {
                 objectName: "copyButton"
                 ratio: bar.ratio
                 text: "Copiază citatul"

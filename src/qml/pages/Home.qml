@@ -120,6 +120,35 @@ Item {
         }
     }
 
+    // The picture capture: drawn off-screen at the picture's size, never on screen.
+    Item {
+        id: captureArea
+        objectName: "captureArea"
+        x: -width - 100
+        width: 1080
+        height: 1080
+        visible: homePage.app.screenshotArea.areaShown
+
+        TemplateCatalog { id: captureCatalog }
+        Repeater {
+            model: homePage.app.screenshotArea.templates
+            delegate: TemplateView {
+                required property TemplatePrefab modelData
+                anchors.fill: parent
+                prefab: modelData
+                catalog: captureCatalog
+                visible: modelData.shown
+            }
+        }
+        Connections {
+            target: homePage.app.screenshotHandler
+            function onCaptureRequested(width, height) {
+                captureArea.grabToImage(result => homePage.app.screenshotHandler.Captured(result.image),
+                                        Qt.size(width, height))
+            }
+        }
+    }
+
     ActionBar {
         id: bar
         anchors.left: parent.left
@@ -130,5 +159,10 @@ Item {
         home: homePage.home
         gestures: homePage.app.gestures
         ratio: homePage.ratio
+    }
+
+    ExportPage {
+        anchors.fill: parent
+        app: homePage.app
     }
 }

@@ -1,0 +1,188 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Tovi
+
+// Make a picture of the quote: choose a background, see it large, save it to the gallery.
+Rectangle {
+    id: page
+
+    required property AppRoot app
+    readonly property HomeTemplatesManager manager: app.templates
+    readonly property real ratio: app.screenRatio
+    readonly property real slot: 390 * ratio
+
+    objectName: "ExportPage"
+    color: Theme.background
+    visible: app.exportPage.shown
+    opacity: app.exportPage.opacity
+
+    TemplateCatalog { id: catalog }
+
+    // Clicks must not reach the home page under it.
+    MouseArea { anchors.fill: parent }
+
+    IconButton {
+        id: close
+        objectName: "closeExport"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.margins: 50 * page.ratio
+        ratio: page.ratio * 0.85
+        text: "Închide"
+        path: "M 26 26 L 70 70 M 70 26 L 26 70"
+        onClicked: page.manager.ClosePage()
+    }
+    Text {
+        anchors.verticalCenter: close.verticalCenter
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: "Imagine cu citatul"
+        color: Theme.text
+        font.family: Theme.serif
+        font.pixelSize: Math.max(16, 56 * page.ratio)
+    }
+
+    Item {
+        id: preview
+        objectName: "exportPreview"
+        anchors.top: close.bottom
+        anchors.topMargin: 50 * page.ratio
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width - 100 * page.ratio, parent.height * 0.52)
+        height: width
+
+        Repeater {
+            model: page.manager.templatePreviews
+            delegate: TemplateView {
+                required property TemplatePrefab modelData
+                anchors.fill: parent
+                prefab: modelData
+                catalog: catalog
+                visible: modelData.shown
+            }
+        }
+    }
+
+    Flickable {
+        id: row
+        objectName: "templateRow"
+        anchors.top: preview.bottom
+        anchors.topMargin: 60 * page.ratio
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 330 * page.ratio
+        contentWidth: thumbnails.width + 120 * page.ratio
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Connections {
+            target: page.manager
+            function onScrollRowToStart() { row.contentX = 0 }
+        }
+
+        // The marker under the chosen thumbnail.
+        Rectangle {
+            objectName: "templateMarker"
+            x: 60 * page.ratio - 12 * page.ratio + page.manager.markerOffset
+            y: -12 * page.ratio + 12 * page.ratio
+            width: 330 * page.ratio + 24 * page.ratio
+            height: 330 * page.ratio - 0
+            radius: 26 * page.ratio
+            color: "transparent"
+            border.color: Theme.accent
+            border.width: Math.max(2, 8 * page.ratio)
+            z: 2
+        }
+
+        Row {
+            id: thumbnails
+            x: 60 * page.ratio
+            spacing: page.slot - 330 * page.ratio
+
+            Repeater {
+                model: page.manager.templatesSlider
+                delegate: Item {
+                    id: thumbnail
+                    required property TemplatePrefab modelData
+                    required property int index
+                    objectName: "thumbnail" + index
+                    width: 330 * page.ratio
+                    height: width
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Fundal " + catalog.names[index]
+
+                    TemplateView {
+                        anchors.fill: parent
+                        anchors.margins: 10 * page.ratio
+                        prefab: thumbnail.modelData
+                        catalog: catalog
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: page.manager.SelectTemplate(thumbnail.index + 1)
+                    }
+                }
+            }
+        }
+    }
+
+    Text {
+        anchors.top: row.bottom
+        anchors.topMargin: 20 * page.ratio
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: catalog.names[page.manager.currentTemplatePosition - 1] ?? ""
+        color: Theme.softText
+        font.family: Theme.sans
+        font.pixelSize: Math.max(12, 36 * page.ratio)
+    }
+
+    PillButton {
+        objectName: "saveButton"
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 70 * page.ratio
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width - 200 * page.ratio
+        ratio: page.ratio
+        text: "Salvează imaginea"
+        onClicked: page.manager.StartSave()
+    }
+
+    // The overlay while a picture is saved.
+    Rectangle {
+        objectName: "savingPage"
+        anchors.fill: parent
+        color: "#D90B0B0D"
+        visible: page.manager.savingShown
+        opacity: page.manager.savingOpacity
+
+        MouseArea { anchors.fill: parent }
+
+        Column {
+            anchors.centerIn: parent
+            width: parent.width - 240 * page.ratio
+            spacing: 50 * page.ratio
+
+            Text {
+                objectName: "savingText"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: page.manager.savingPageText
+                color: Theme.text
+                font.family: Theme.serif
+                font.pixelSize: Math.max(18, 64 * page.ratio)
+            }
+            Rectangle {
+                width: parent.width
+                height: Math.max(4, 14 * page.ratio)
+                radius: height / 2
+                color: Theme.inactiveButton
+                Rectangle {
+                    objectName: "savingProgress"
+                    width: parent.width * page.manager.progress / 100
+                    height: parent.height
+                    radius: height / 2
+                    color: Theme.accent
+                }
+            }
+        }
+    }
+}
