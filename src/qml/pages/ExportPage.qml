@@ -47,7 +47,7 @@ Rectangle {
         anchors.top: close.bottom
         anchors.topMargin: 50 * page.ratio
         anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(parent.width - 100 * page.ratio, parent.height * 0.52)
+        width: Math.min(parent.width - 100 * page.ratio, parent.height * 0.46)
         height: width
 
         Repeater {
