@@ -16,13 +16,22 @@ Window {
     color: Theme.background
     title: "Tovi"
 
-    onWidthChanged: app.setScreenWidth(width)
-    Component.onCompleted: app.setScreenWidth(width)
+    // A window of any shape shows the app in a phone-shaped column at its centre; the
+    // layouts scale with that column's width.
+    Item {
+        id: column
+        objectName: "column"
+        anchors.centerIn: parent
+        width: Math.min(window.width, Math.round(window.height * 9 / 16))
+        height: window.height
+        onWidthChanged: window.app.setScreenWidth(width)
+        Component.onCompleted: window.app.setScreenWidth(width)
+    }
 
     Loader {
         id: scene
         objectName: "scene"
-        anchors.fill: parent
+        anchors.fill: column
         focus: true
         sourceComponent: {
             switch (window.app.sceneLoader.currentScene) {
@@ -57,6 +66,7 @@ Window {
     }
 
     ToastView {
+        anchors.horizontalCenter: column.horizontalCenter
         toast: window.app.toast
         ratio: window.app.screenRatio
     }

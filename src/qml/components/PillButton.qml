@@ -27,5 +27,7 @@ Button {
         radius: height / 2
         color: button.filled ? (button.down ? Qt.darker(Theme.accent, 1.15) : Theme.accent)
                              : (button.down ? "#22FFFFFF" : "transparent")
+        border.color: button.filled ? "transparent" : "#44FFFFFF"
+        border.width: 1
     }
 }

@@ -9,10 +9,9 @@ Rectangle {
     required property real ratio
 
     objectName: "toast"
-    anchors.horizontalCenter: parent.horizontalCenter
     anchors.bottom: parent.bottom
     anchors.bottomMargin: 220 * ratio
-    width: Math.min(label.implicitWidth + 80 * ratio, parent.width - 120 * ratio)
+    width: Math.min(label.implicitWidth + 80 * ratio, 1080 * ratio - 120 * ratio)
     height: label.implicitHeight + 44 * ratio
     radius: height / 2
     color: "#E62A2A30"
@@ -25,7 +24,7 @@ Rectangle {
         id: label
         objectName: "toastText"
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, view.parent.width - 200 * view.ratio)
+        width: Math.min(implicitWidth, 1080 * view.ratio - 200 * view.ratio)
         text: view.toast.text
         color: Theme.text
         font.family: Theme.sans

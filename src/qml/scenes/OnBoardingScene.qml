@@ -72,7 +72,7 @@ Item {
                 required property int index
                 objectName: "dot" + index
                 anchors.verticalCenter: parent.verticalCenter
-                width: modelData.size * 2 * scene.ratio
+                width: modelData.size * 2.5 * scene.ratio
                 height: width
                 radius: width / 2
                 color: modelData.color

@@ -1,0 +1,290 @@
+#pragma once
+
+// Runs the whole app in a window, the way main.cpp builds it, but with memory-backed
+// platform services and no real-time driver: every frame is ticked by hand.
+
+#include "app/AppRoot.h"
+#include "platform/doubles/PlatformDoubles.h"
+
+#include <QAnimationDriver>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMap>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+namespace ui {
+
+using namespace Qt::StringLiterals;
+
+inline constexpr double Frame = 1.0 / 60.0;
+inline const QSize PhoneSize{405, 720};
+
+// What the app sets up before its window: the bundled fonts and the Basic controls style.
+// The scene graph renders on this thread, so frames happen only when events are processed.
+inline void PrepareApplication()
+{
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    qputenv("QSG_RENDER_LOOP", "basic");
+    QDirIterator fonts(u":/tovi/fonts"_s);
+    while (fonts.hasNext())
+        QFontDatabase::addApplicationFont(fonts.next());
+    QFont font(u"Noto Sans"_s);
+    font.setPixelSize(16);
+    QGuiApplication::setFont(font);
+    QQuickStyle::setStyle(u"Basic"_s);
+}
+
+// Qt Quick's own animations (the toast's fade, the page dots' growth) read their time from
+// the hand clock too, so what a test or a screenshot sees never depends on machine speed.
+class HandClockAnimations : public QAnimationDriver {
+public:
+    explicit HandClockAnimations(engine::FrameClock& clock) : m_clock(clock) { install(); }
+    ~HandClockAnimations() override { uninstall(); }
+    qint64 elapsed() const override { return qint64(std::llround(m_clock.Time() * 1000.0)); }
+
+private:
+    engine::FrameClock& m_clock;
+};
+
+// One run of the app. The data folder and the preferences belong to the caller, so a second
+// run can find what the first one left.
+class AppSession {
+public:
+    AppSession(const QString& dataFolder, platform::doubles::MemoryPreferences& preferences,
+               QSize size = PhoneSize)
+        : m_root(dataFolder, {preferences, m_screenAwake, m_clipboard, m_gallery})
+        , m_animations(m_root.clock())
+        , m_size(size)
+    {
+        PrepareApplication();
+        startup::SceneLoader* loader = m_root.sceneLoader();
+        QObject::connect(loader, &startup::SceneLoader::currentSceneChanged, &m_root,
+                         [this, loader] { m_scenes.append(loader->currentScene()); });
+    }
+    AppSession(const AppSession&) = delete;
+    AppSession& operator=(const AppSession&) = delete;
+
+    // As main.cpp does it: the start-up first, so a later run's quote list is being read
+    // while the layouts load, then the window. Loaded() tells whether it came up.
+    void Start()
+    {
+        m_root.Start();
+        m_engine.addImportPath(u"qrc:/qt/qml"_s);
+        m_engine.setInitialProperties({{u"app"_s, QVariant::fromValue(&m_root)}});
+        m_engine.load(QUrl(u"qrc:/qt/qml/Tovi/Main.qml"_s));
+        if (!m_engine.rootObjects().isEmpty())
+            m_window = qobject_cast<QQuickWindow*>(m_engine.rootObjects().front());
+        if (!m_window)
+            return;
+        Resize(m_size);
+        m_window->requestActivate();
+        if (!QTest::qWaitForWindowExposed(m_window))
+            m_window = nullptr;
+        ProcessEvents();
+    }
+
+    // False when Main.qml did not make a window; the QML warnings say why.
+    bool Loaded() const { return m_window != nullptr; }
+    app::AppRoot& Root() { return m_root; }
+    engine::FrameClock& Clock() { return m_root.clock(); }
+    QQuickWindow* Window() const { return m_window; }
+    QString Scene() { return m_root.sceneLoader()->currentScene(); }
+    // Every scene this run has changed to, in order.
+    const QStringList& ScenesShown() const { return m_scenes; }
+
+    // Everything a frame of the real driver would see: the clock's frame, then the Qt events
+    // it caused (bindings, the scene Loader, deleted controllers, rendering).
+    void ProcessEvents()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    void Step()
+    {
+        m_root.clock().Advance(Frame);
+        m_animations.advance();
+        ProcessEvents();
+    }
+    void Run(double seconds)
+    {
+        const int frames = int(std::ceil(seconds / Frame - 1e-9));
+        for (int i = 0; i < frames; ++i)
+            Step();
+    }
+    // Frames until `done` holds, at most `seconds` of them; true when it held.
+    bool RunUntil(const std::function<bool()>& done, double seconds = 10.0)
+    {
+        const double until = Clock().Time() + seconds;
+        while (!done()) {
+            if (Clock().Time() >= until)
+                return false;
+            Step();
+        }
+        return true;
+    }
+    bool RunUntilScene(const QString& scene, double seconds = 10.0)
+    {
+        return RunUntil([&] { return Scene() == scene; }, seconds);
+    }
+
+    void Resize(QSize size)
+    {
+        m_window->resize(size);
+        ProcessEvents();
+    }
+
+    // The item with this objectName anywhere in the window's item tree, or null.
+    QQuickItem* Item(const QString& objectName) const
+    {
+        return m_window ? findItem(m_window->contentItem(), objectName) : nullptr;
+    }
+    QString Text(const QString& objectName) const
+    {
+        QQuickItem* item = Item(objectName);
+        return item ? item->property("text").toString() : QString();
+    }
+    // On screen: the item and all its parents visible, and not faded out.
+    bool Shown(const QString& objectName) const
+    {
+        QQuickItem* item = Item(objectName);
+        return item && item->isVisible() && Opacity(item) > 0.0;
+    }
+    static double Opacity(const QQuickItem* item)
+    {
+        double opacity = 1.0;
+        for (; item; item = item->parentItem())
+            opacity *= item->opacity();
+        return opacity;
+    }
+    static QRectF SceneRect(const QQuickItem* item)
+    {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
+    QRectF SceneRect(const QString& objectName) const
+    {
+        QQuickItem* item = Item(objectName);
+        return item ? SceneRect(item) : QRectF();
+    }
+    QRectF WindowRect() const { return QRectF(QPointF(0, 0), QSizeF(m_window->size())); }
+
+    // Presses and releases the left button on the item's centre, as a user would; false
+    // when the item is not on screen to be clicked.
+    bool Click(const QString& objectName)
+    {
+        QQuickItem* item = Item(objectName);
+        if (!item || !Shown(objectName))
+            return false;
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, SceneRect(item).center().toPoint());
+        ProcessEvents();
+        return true;
+    }
+    void PressKey(Qt::Key key)
+    {
+        QTest::keyClick(m_window, key);
+        ProcessEvents();
+    }
+
+    QImage Grab()
+    {
+        ProcessEvents();
+        return m_window->grabWindow();
+    }
+
+    // Makes the home page's next draw pick `quote` from the quotes not yet seen: the seed is
+    // searched for here, with the same generator the app draws with.
+    bool SeedNextDraw(const QString& quote)
+    {
+        const QStringList& unseen = m_root.quoteState().UnseenQuotes;
+        const int index = int(unseen.indexOf(quote));
+        if (index < 0)
+            return false;
+        for (std::uint32_t seed = 1; seed < 1'000'000; ++seed) {
+            engine::Random probe(seed);
+            if (probe.Range(0, int(unseen.size())) == index) {
+                m_root.random().Seed(seed);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static QQuickItem* findItem(QQuickItem* item, const QString& objectName)
+    {
+        if (!item)
+            return nullptr;
+        if (item->objectName() == objectName)
+            return item;
+        const QList<QQuickItem*> children = item->childItems();
+        for (QQuickItem* child : children) {
+            if (QQuickItem* found = findItem(child, objectName))
+                return found;
+        }
+        return nullptr;
+    }
+
+    platform::doubles::RecordingScreenAwake m_screenAwake;
+    platform::doubles::RecordingClipboard m_clipboard;
+    platform::doubles::RecordingGallerySaver m_gallery;
+    app::AppRoot m_root;
+    HandClockAnimations m_animations;
+    // Destroyed before the root: the layouts hold pointers into it.
+    QQmlApplicationEngine m_engine;
+    QQuickWindow* m_window = nullptr;
+    QSize m_size;
+    QStringList m_scenes;
+};
+
+// The built-in quotes, as the asset lists them (text, then "@— author" where there is one).
+inline QStringList BuiltInQuotes()
+{
+    QFile file(u":/tovi/quotes/citate.txt"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Everything about the files in a folder that a write, even of the same bytes, would change.
+struct FileState {
+    QByteArray bytes;
+    QDateTime modified;
+    QDateTime metadataChanged;
+    bool operator==(const FileState&) const = default;
+};
+inline QMap<QString, FileState> FolderSnapshot(const QString& folder)
+{
+    QMap<QString, FileState> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const QFileInfo info(path);
+        files.insert(QDir(folder).relativeFilePath(path),
+                     {bytes, info.lastModified(),
+                      info.fileTime(QFileDevice::FileMetadataChangeTime)});
+    }
+    return files;
+}
+
+} // namespace ui

@@ -1,0 +1,205 @@
+// Renders every scene and page of the app to PNG files, for looking at the layouts without
+// clicking through the app: tovi_screenshots OUT_DIR [--size WxH]...
+// Every frame is ticked on the hand clock, so each picture shows the same moment every run.
+
+#include "UiHarness.h"
+
+#include "CommonVariables.h"
+#include "startup/OnBoardingUIManager.h"
+#include "startup/SplashscreenManager.h"
+
+#include <QCommandLineParser>
+#include <QTemporaryDir>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <algorithm>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(ToviPlugin)
+
+using namespace Qt::StringLiterals;
+using core::CommonVariables;
+using platform::doubles::MemoryPreferences;
+using ui::AppSession;
+
+namespace {
+
+constexpr double SlideSettle = startup::OnBoardingUIManager::FadeSeconds + 0.2;
+
+enum Exit { Ok = 0, Failed = 1, NothingRendered = 2 };
+
+class Shooter {
+public:
+    Shooter(QDir out, QSize size) : m_out(std::move(out)), m_size(size) {}
+
+    Exit status = Ok;
+
+    void Shoot(AppSession& s, const QString& name)
+    {
+        const QImage image = s.Grab();
+        const QString file = m_out.filePath(
+            u"%1x%2-%3.png"_s.arg(m_size.width()).arg(m_size.height()).arg(name));
+        if (image.isNull() || image.size().isEmpty()) {
+            std::fprintf(stderr, "nothing was rendered for %s\n", qPrintable(file));
+            status = NothingRendered;
+            return;
+        }
+        if (!image.save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            status = std::max(status, Failed);
+            return;
+        }
+        std::printf("%s\n", qPrintable(file));
+    }
+    bool Check(bool ok, const char* what)
+    {
+        if (!ok) {
+            std::fprintf(stderr, "%dx%d: %s\n", m_size.width(), m_size.height(), what);
+            status = std::max(status, Failed);
+        }
+        return ok;
+    }
+
+    // A first run: the splash halfway and at its end, each onboarding slide, then the home
+    // page.
+    void FirstRun()
+    {
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        AppSession s(folder.path(), preferences, m_size);
+        s.Start();
+        if (!Check(s.Loaded(), "Main.qml did not load"))
+            return;
+        s.Run(startup::SplashscreenManager::SplashSeconds / 2);
+        Shoot(s, u"1-splash"_s);
+        // The splash's last frame, before the scene change darkens it.
+        s.Run(startup::SplashscreenManager::SplashSeconds / 2 - 2 * ui::Frame);
+        Shoot(s, u"1-splash-end"_s);
+        if (!Check(s.RunUntilScene(CommonVariables::ScenesOnBoarding), "no onboarding"))
+            return;
+        for (int slide = 0; slide < 3; ++slide) {
+            s.Run(SlideSettle);
+            Shoot(s, u"2-onboarding-%1"_s.arg(slide));
+            if (slide < 2 && !Check(s.Click(u"nextButton"_s), "no next button"))
+                return;
+        }
+        s.SeedNextDraw(ui::BuiltInQuotes().front());
+        if (!Check(s.Click(u"lastNextButton"_s), "no final button") ||
+            !Check(s.RunUntilScene(CommonVariables::ScenesApplication), "no main scene"))
+            return;
+        s.Run(0.5);
+        Shoot(s, u"3-home"_s);
+    }
+
+    // A later run: the home page with the longest built-in quote, which the page has to
+    // shrink to fit.
+    void LongestQuote()
+    {
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        if (!Check(leaveFirstRunBehind(folder.path(), preferences), "no first run"))
+            return;
+        AppSession s(folder.path(), preferences, m_size);
+        s.Start();
+        if (!Check(s.Loaded(), "Main.qml did not load"))
+            return;
+        s.RunUntil([&] { return s.Root().splash() && s.Root().splash()->StartupDone(); });
+        QString longest;
+        for (const QString& quote : ui::BuiltInQuotes()) {
+            if (quote.size() > longest.size())
+                longest = quote;
+        }
+        s.SeedNextDraw(longest);
+        if (!Check(s.RunUntilScene(CommonVariables::ScenesApplication), "no main scene"))
+            return;
+        s.Run(0.5);
+        Shoot(s, u"4-home-longest-quote"_s);
+    }
+
+    // A later run that finds its personal data damaged: the toast over the splash.
+    void DamagedFileToast()
+    {
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        if (!Check(leaveFirstRunBehind(folder.path(), preferences), "no first run"))
+            return;
+        QFile file(folder.filePath(CommonVariables::PersonalDataPathFile));
+        if (!Check(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "cannot damage"))
+            return;
+        file.write("not a record");
+        file.close();
+        AppSession s(folder.path(), preferences, m_size);
+        s.Start();
+        if (!Check(s.Loaded(), "Main.qml did not load"))
+            return;
+        if (!Check(s.RunUntil([&] { return s.Root().toast()->shown(); }, 1.0), "no toast"))
+            return;
+        s.Run(0.3);
+        Shoot(s, u"5-toast"_s);
+    }
+
+private:
+    static bool leaveFirstRunBehind(const QString& folder, MemoryPreferences& preferences)
+    {
+        AppSession first(folder, preferences);
+        first.Start();
+        return first.Loaded() && first.RunUntilScene(CommonVariables::ScenesOnBoarding);
+    }
+
+    QDir m_out;
+    QSize m_size;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Off screen unless told otherwise (scripts/screenshots.sh may ask for an X server).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Renders the app's scenes to PNG files."_s);
+    parser.addHelpOption();
+    parser.addPositionalArgument(u"out"_s, u"The folder the PNG files go to."_s);
+    const QCommandLineOption sizeOption(u"size"_s,
+                                        u"Window size WxH; may be repeated (default: 405x720 "
+                                        "and 720x1280)."_s,
+                                        u"WxH"_s);
+    parser.addOption(sizeOption);
+    parser.process(application);
+    if (parser.positionalArguments().size() != 1)
+        parser.showHelp(Failed);
+
+    QList<QSize> sizes;
+    for (const QString& text : parser.values(sizeOption)) {
+        const QStringList parts = text.split(u'x');
+        const int width = parts.size() == 2 ? parts[0].toInt() : 0;
+        const int height = parts.size() == 2 ? parts[1].toInt() : 0;
+        if (width <= 0 || height <= 0) {
+            std::fprintf(stderr, "bad size %s, want WxH\n", qPrintable(text));
+            return Failed;
+        }
+        sizes.append({width, height});
+    }
+    if (sizes.isEmpty())
+        sizes = {{405, 720}, {720, 1280}};
+
+    const QDir out(parser.positionalArguments().front());
+    if (!out.mkpath(u"."_s)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(out.path()));
+        return Failed;
+    }
+
+    ui::PrepareApplication();
+    Exit status = Ok;
+    for (QSize size : sizes) {
+        Shooter shooter(out, size);
+        shooter.FirstRun();
+        shooter.LongestQuote();
+        shooter.DamagedFileToast();
+        status = std::max(status, shooter.status);
+    }
+    return status;
+}
