@@ -76,6 +76,13 @@ void OnBoardingUIManager::ChangeSliderContents()
 
 void OnBoardingUIManager::AnimateSliderContent()
 {
+    // A back step during a fade takes over from it: the fade it cuts short must neither end
+    // the new one early nor leave its slide on screen.
+    m_clock.Tweens().StopAll(this);
+    for (int i = 0; i < m_slides.size(); ++i) {
+        if (i != m_progress && i != m_previousProgress)
+            m_slides[i]->Set(false, 0.0);
+    }
     m_isSwitching = true;
     m_clock.Tweens()
         .Value(this, 0, 100, FadeSeconds)

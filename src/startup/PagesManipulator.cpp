@@ -86,7 +86,14 @@ void PagesManipulator::BackToPreviousPage()
 
 void PagesManipulator::BackKeyPressed()
 {
-    m_clock.CallNextFrame(this, [this] { HandleBackKey(); });
+    // Polled once per frame: presses within one frame count as one.
+    if (m_backKeyPending)
+        return;
+    m_backKeyPending = true;
+    m_clock.CallNextFrame(this, [this] {
+        m_backKeyPending = false;
+        HandleBackKey();
+    });
 }
 
 void PagesManipulator::HandleBackKey()

@@ -63,6 +63,7 @@ private:
     Page* m_currentPage = nullptr;
     Page* m_previousPage = nullptr;
     bool m_isSwitching = false;
+    bool m_backKeyPending = false;
 };
 
 } // namespace startup
