@@ -26,7 +26,8 @@ public:
     // every favorite with its text (false).
     Q_INVOKABLE bool TryFavorite(const QString& quote, const QString& category);
     Q_INVOKABLE bool TryAddCategory(const QString& name);
-    // The number of favorites removed with the category, or -1 when nothing was removed.
+    // The number of favorites removed with the category (0 for a category that does not
+    // exist), or -1 for the default category and when a file could not be written.
     Q_INVOKABLE int TryRemoveCategory(const QString& name);
     Q_INVOKABLE bool ContainsThisCategory(const QString& name) const;
     Q_INVOKABLE int GetCategoryQuotesCount(const QString& name) const;

@@ -6,6 +6,8 @@ void DoubleClickButton::PointerDown()
 {
     if (!IsEnabled)
         return;
+    // Only the latest press's expiry counts: an older one would cut a later pair short.
+    m_clock.CancelDelays(this);
     m_clock.Delay(this, timeBetweenTaps, [this] { SingleTap(); });
     if (doubleTapInitialized) {
         if (m_clock.Time() - firstTapTime < timeBetweenTaps) {

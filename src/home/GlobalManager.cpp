@@ -216,7 +216,8 @@ void GlobalManager::HideLog()
 
 void GlobalManager::ToggleInProgressLog()
 {
-    m_inProgressLog = !m_inProgressLog;
+    // The slide-out always ends the log line, even if two ever overlapped.
+    m_inProgressLog = false;
     Q_EMIT logChanged();
 }
 

@@ -71,10 +71,15 @@ void HomeButtonsActions::ToggleExtended()
 void HomeButtonsActions::ToggleActionsIsDone()
 {
     isExtendedActionsInProcess = false;
-    if (isTransitionFromExtendToCategories) {
-        isTransitionFromExtendToCategories = false;
-        ToggleCategories();
+    if (!isTransitionFromExtendToCategories)
+        return;
+    // The heart came while the bar was still sliding open: collapse it first.
+    if (extendedActionsType == -1) {
+        ToggleExtended();
+        return;
     }
+    isTransitionFromExtendToCategories = false;
+    ToggleCategories();
 }
 
 void HomeButtonsActions::ToggleCategories()
@@ -113,7 +118,9 @@ void HomeButtonsActions::ShareText()
 
 void HomeButtonsActions::FavoriteAction()
 {
-    if (m_globalManager.inProgressLog() || extendedCategoriesType == -1)
+    // Nothing to file while the page says there is no quote.
+    if (m_globalManager.inProgressLog() || extendedCategoriesType == -1 ||
+        !m_globalManager.hasQuote())
         return;
     if (m_favorites.CheckThisForFavorite(m_globalManager.CurrentTovi())) {
         m_globalManager.Favorite(QString(), CommonVariables::DefaultCategory);
@@ -147,6 +154,8 @@ engine::Task HomeButtonsActions::pick(favorites::CategoryPrefab* item)
     item->SetColor(QColor::fromRgbF(accent.r, accent.g, accent.b, accent.a));
     m_globalManager.Favorite(QString(), item->categoryName());
     co_await m_clock.WaitSeconds(PickSeconds);
+    // A pick made while the strip still slides open closes it once it is open.
+    co_await m_clock.WaitUntil([this] { return !isExtendedCategoriesInProcess; });
     ToggleExtended();
 }
 
