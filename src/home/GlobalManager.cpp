@@ -1,6 +1,7 @@
 #include "GlobalManager.h"
 
 #include "CommonVariables.h"
+#include "platform/QtColor.h"
 #include "LimiterHandler.h"
 #include "startup/GetFileQuotes.h"
 
@@ -8,12 +9,7 @@ namespace home {
 
 using core::CommonVariables;
 
-namespace {
-QColor toQColor(const core::Color& c)
-{
-    return QColor::fromRgbF(c.r, c.g, c.b, c.a);
-}
-} // namespace
+using platform::ToQColor;
 
 GlobalManager::GlobalManager(Services services, QObject* parent)
     : QObject(parent)
@@ -124,8 +120,8 @@ bool GlobalManager::isFavorite() const
 
 void GlobalManager::ResolveFavoriteBtnState()
 {
-    ChangeFavoriteIconColor(isFavorite() ? toQColor(CommonVariables::AppColor)
-                                         : toQColor(CommonVariables::WhiteColor));
+    ChangeFavoriteIconColor(isFavorite() ? ToQColor(CommonVariables::AppColor)
+                                         : ToQColor(CommonVariables::WhiteColor));
 }
 
 void GlobalManager::Favorite(const QString& quote, const QString& categoryName)
@@ -133,10 +129,10 @@ void GlobalManager::Favorite(const QString& quote, const QString& categoryName)
     const QString text = quote.isEmpty() ? m_quotes.CurrentTovi : quote;
     if (m_favorites.TryFavorite(text, categoryName)) {
         AnimateFavoriteIcon();
-        ChangeFavoriteIconColor(toQColor(CommonVariables::AppColor));
+        ChangeFavoriteIconColor(ToQColor(CommonVariables::AppColor));
         ShowLog(CommonVariables::Logs_QuoteAddedSuccessfully);
     } else {
-        ChangeFavoriteIconColor(toQColor(CommonVariables::WhiteColor));
+        ChangeFavoriteIconColor(ToQColor(CommonVariables::WhiteColor));
         ShowLog(CommonVariables::Logs_QuoteEliminatedSuccessfully);
     }
 }

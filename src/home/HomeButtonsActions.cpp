@@ -1,6 +1,7 @@
 #include "HomeButtonsActions.h"
 
 #include "CommonVariables.h"
+#include "platform/QtColor.h"
 
 namespace home {
 
@@ -150,8 +151,7 @@ void HomeButtonsActions::SelectCategory(int row)
 engine::Task HomeButtonsActions::pick(favorites::CategoryPrefab* item)
 {
     favorites::DisableOtherButtonsPrefabs(m_homeCategories.Items());
-    const core::Color accent = CommonVariables::AppColor;
-    item->SetColor(QColor::fromRgbF(accent.r, accent.g, accent.b, accent.a));
+    item->SetColor(platform::ToQColor(CommonVariables::AppColor));
     m_globalManager.Favorite(QString(), item->categoryName());
     co_await m_clock.WaitSeconds(PickSeconds);
     // A pick made while the strip still slides open closes it once it is open.

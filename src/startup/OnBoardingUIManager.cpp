@@ -1,15 +1,11 @@
 #include "OnBoardingUIManager.h"
 
 #include "CommonVariables.h"
+#include "platform/QtColor.h"
 
 namespace startup {
 
-namespace {
-QColor toQColor(const core::Color& c)
-{
-    return QColor::fromRgbF(c.r, c.g, c.b, c.a);
-}
-} // namespace
+using platform::ToQColor;
 
 OnBoardingUIManager::OnBoardingUIManager(engine::FrameClock& clock, SceneLoader& sceneLoader,
                                          QObject* parent)
@@ -23,7 +19,7 @@ OnBoardingUIManager::OnBoardingUIManager(engine::FrameClock& clock, SceneLoader&
         slide->Set(i == 0, i == 0 ? 1.0 : 0.0);
         m_slides.append(slide);
         auto* dot = new OnBoardingDot(this);
-        dot->Set(toQColor(i == 0 ? core::CommonVariables::WhiteColor
+        dot->Set(ToQColor(i == 0 ? core::CommonVariables::WhiteColor
                                  : core::CommonVariables::InactiveColorBtn),
                  i == 0 ? CurrentDotSize : OtherDotSize);
         m_dots.append(dot);
@@ -108,8 +104,8 @@ void OnBoardingUIManager::animateSliderCompleteCallBack()
 
 void OnBoardingUIManager::ChangeSliderDots()
 {
-    m_dots[m_progress]->Set(toQColor(core::CommonVariables::WhiteColor), CurrentDotSize);
-    m_dots[m_previousProgress]->Set(toQColor(core::CommonVariables::InactiveColorBtn),
+    m_dots[m_progress]->Set(ToQColor(core::CommonVariables::WhiteColor), CurrentDotSize);
+    m_dots[m_previousProgress]->Set(ToQColor(core::CommonVariables::InactiveColorBtn),
                                     OtherDotSize);
 }
 
