@@ -227,6 +227,10 @@ public:
         return false;
     }
 
+    // What the app copied to the clipboard, oldest first.
+    QStringList& CopiedTexts() { return m_clipboard.texts; }
+    platform::doubles::RecordingGallerySaver& Gallery() { return m_gallery; }
+
 private:
     static QQuickItem* findItem(QQuickItem* item, const QString& objectName)
     {

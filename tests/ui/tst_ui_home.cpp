@@ -1,0 +1,442 @@
+// The home page in the real window on a later run: new quotes, the swipe and the long press
+// on the quote, the heart with and without the category strip, and the share sheet, all
+// driven by mouse events with every frame ticked on the hand clock.
+
+#include "UiHarness.h"
+
+#include "CommonVariables.h"
+#include "StoredFiles.h"
+#include "records/Categories.h"
+#include "records/FavoritesList.h"
+#include "records/PersonalData.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <algorithm>
+#include <optional>
+
+Q_IMPORT_QML_PLUGIN(ToviPlugin)
+
+using namespace Qt::StringLiterals;
+using core::CommonVariables;
+using platform::doubles::MemoryPreferences;
+using platform::doubles::RecordingClipboard;
+using ui::AppSession;
+
+namespace {
+
+QStringList& copiedTexts(AppSession& s)
+{
+    return s.CopiedTexts();
+}
+
+const QString Application = CommonVariables::ScenesApplication;
+const QString General = CommonVariables::DefaultCategory;
+
+bool startupDone(AppSession& s)
+{
+    return s.Root().splash() && s.Root().splash()->StartupDone();
+}
+
+// The home page on screen in full, the scene change's dark veil gone.
+bool homeFullyShown(AppSession& s)
+{
+    QQuickItem* home = s.Item(u"Home"_s);
+    return s.Scene() == Application && home && home->isVisible() &&
+           qFuzzyCompare(AppSession::Opacity(home), 1.0) && !s.Shown(u"sceneVeil"_s);
+}
+
+// A later run's data folder: a first run stopped in the onboarding, then the personal data
+// with these gestures and, when given, these categories written over what it left.
+bool prepareLaterRun(const QString& folder, MemoryPreferences& preferences,
+                     const core::Gestures& gestures, const QStringList& categories = {})
+{
+    {
+        AppSession first(folder, preferences);
+        first.Start();
+        if (!first.Loaded() || !first.RunUntilScene(CommonVariables::ScenesOnBoarding))
+            return false;
+    }
+    core::StoredFiles files(folder);
+    core::PersonalData personal;
+    personal.Gestures = gestures;
+    if (!files.Write(CommonVariables::PersonalDataPathFile, personal))
+        return false;
+    return categories.isEmpty() ||
+           files.Write(CommonVariables::CategoriesPathFile, core::Categories{categories});
+}
+
+// Starts the run and waits for the home page, its first quote `firstQuote` when given.
+bool openHome(AppSession& s, const QString& firstQuote = {})
+{
+    s.Start();
+    if (!s.Loaded() || !s.RunUntil([&] { return startupDone(s); }))
+        return false;
+    if (!firstQuote.isEmpty() && !s.SeedNextDraw(firstQuote)) {
+        qWarning("%s is not among the unseen quotes", qPrintable(firstQuote));
+        return false;
+    }
+    return s.RunUntil([&] { return homeFullyShown(s); });
+}
+
+core::Gestures gesturesWith(bool swipe, bool longPress)
+{
+    core::Gestures gestures;
+    gestures.SlideTap = swipe;
+    gestures.LongTap = longPress;
+    return gestures;
+}
+
+// A built-in quote of several lines, not only its author's: "@" inside the text itself.
+QString quoteOfSeveralLines()
+{
+    for (const QString& quote : ui::BuiltInQuotes()) {
+        if (quote.count(u'@') >= 2)
+            return quote;
+    }
+    return {};
+}
+
+// The favorites file as it is on disk, or nothing when there is no such file.
+std::optional<core::FavoritesList> favoritesOnDisk(const QString& folder)
+{
+    QFile file(QDir(folder).filePath(CommonVariables::FavoriteListPathFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    auto record = core::nrbf::ReadRecord<core::FavoritesList>(file.readAll());
+    if (!record) {
+        // Read as one entry that says so, which no expected list matches.
+        qWarning("Favorites file unreadable: %s", qPrintable(record.GetError().ToString()));
+        return core::FavoritesList{{{u"<unreadable>"_s, {}}}};
+    }
+    return std::move(record).Value();
+}
+
+QPointF quoteAreaCentre(AppSession& s)
+{
+    return s.SceneRect(u"quoteArea"_s).center();
+}
+
+// A finger pressed at `from`, moved `dx` pixels sideways in steps with a frame after each,
+// held there for a frame, then lifted: the swipe detector looks once per frame.
+void drag(AppSession& s, QPointF from, double dx)
+{
+    constexpr int Steps = 13;
+    QTest::mousePress(s.Window(), Qt::LeftButton, {}, from.toPoint());
+    s.Step();
+    for (int i = 1; i <= Steps; ++i) {
+        QTest::mouseMove(s.Window(), (from + QPointF(dx * i / Steps, 0)).toPoint());
+        s.Step();
+    }
+    s.Step();
+    QTest::mouseRelease(s.Window(), Qt::LeftButton, {}, (from + QPointF(dx, 0)).toPoint());
+    s.ProcessEvents();
+}
+
+// The heart as a user sees it: filled in the app's colour and offering removal, or not.
+bool heartShowsFavorite(AppSession& s, bool favorite)
+{
+    QQuickItem* heart = s.Item(u"heartButton"_s);
+    const QString colour =
+        (favorite ? QColor(CommonVariables::HexAppColor) : QColor(Qt::white)).name();
+    const QString text = favorite ? u"Elimină din favorite"_s : u"Adaugă la favorite"_s;
+    const bool shown = heart && heart->property("color").value<QColor>().name() == colour &&
+                       heart->property("text").toString() == text;
+    return s.Root().home()->isFavorite() == favorite && shown;
+}
+
+bool logLineShown(AppSession& s)
+{
+    return s.Shown(u"logLine"_s) && s.Root().home()->inProgressLog();
+}
+
+} // namespace
+
+class TestUiHome : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ui::PrepareApplication();
+        QVERIFY(!ui::BuiltInQuotes().isEmpty());
+        QVERIFY(!quoteOfSeveralLines().isEmpty());
+    }
+
+    void newQuoteButtonShowsAnotherQuoteAndKeepsTheLastInHistory()
+    {
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        QVERIFY(prepareLaterRun(folder.path(), preferences, {}));
+        AppSession s(folder.path(), preferences);
+        QVERIFY(openHome(s));
+        home::GlobalManager* home = s.Root().home();
+        QVERIFY(home->LeftQuotes.isEmpty());
+
+        QStringList shown{home->CurrentTovi()};
+        QStringList onScreen{s.Text(u"quoteText"_s)};
+        for (int press = 1; press <= 2; ++press) {
+            QVERIFY(s.Click(u"generateButton"_s));
+            s.Step();
+            QVERIFY2(!onScreen.contains(s.Text(u"quoteText"_s)),
+                     qPrintable(s.Text(u"quoteText"_s)));
+            QCOMPARE(home->LeftQuotes, shown);
+            shown.append(home->CurrentTovi());
+            onScreen.append(s.Text(u"quoteText"_s));
+        }
+    }
+
+    void swipeRightGoesBackWhenSwipesAreOn_data()
+    {
+        QTest::addColumn<bool>("swipesOn");
+        QTest::addColumn<double>("distance");
+        QTest::addColumn<bool>("goesBack");
+        QTest::newRow("on, past the threshold") << true << 260.0 << true;
+        QTest::newRow("off, past the threshold") << false << 260.0 << false;
+        QTest::newRow("on, short of the threshold") << true << 240.0 << false;
+    }
+    void swipeRightGoesBackWhenSwipesAreOn()
+    {
+        QFETCH(bool, swipesOn);
+        QFETCH(double, distance);
+        QFETCH(bool, goesBack);
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        QVERIFY(prepareLaterRun(folder.path(), preferences, gesturesWith(swipesOn, false)));
+        AppSession s(folder.path(), preferences);
+        QVERIFY(openHome(s));
+        home::GlobalManager* home = s.Root().home();
+        const QString first = home->CurrentTovi();
+        const QString firstOnScreen = s.Text(u"quoteText"_s);
+        QVERIFY(s.Click(u"generateButton"_s));
+        s.Step();
+        const QString second = home->CurrentTovi();
+        const QString secondOnScreen = s.Text(u"quoteText"_s);
+        QVERIFY(second != first);
+
+        // From a little left of the middle, so the whole drag stays inside the quote area.
+        const QPointF from = quoteAreaCentre(s) - QPointF(distance / 2, 0);
+        QVERIFY(s.SceneRect(u"quoteArea"_s).contains(from + QPointF(distance, 0)));
+        drag(s, from, distance);
+        s.Step();
+
+        if (goesBack) {
+            QCOMPARE(home->CurrentTovi(), first);
+            QCOMPARE(s.Text(u"quoteText"_s), firstOnScreen);
+            QVERIFY(home->LeftQuotes.isEmpty());
+            QCOMPARE(home->RightQuotes, QStringList{second});
+        } else {
+            QCOMPARE(home->CurrentTovi(), second);
+            QCOMPARE(s.Text(u"quoteText"_s), secondOnScreen);
+            QCOMPARE(home->LeftQuotes, QStringList{first});
+            QVERIFY(home->RightQuotes.isEmpty());
+        }
+    }
+
+    void longPressCopiesTheQuoteWithItsLineFeeds_data()
+    {
+        QTest::addColumn<bool>("longPressOn");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void longPressCopiesTheQuoteWithItsLineFeeds()
+    {
+        QFETCH(bool, longPressOn);
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        QVERIFY(prepareLaterRun(folder.path(), preferences, gesturesWith(false, longPressOn)));
+        AppSession s(folder.path(), preferences);
+        const QString stored = quoteOfSeveralLines();
+        QVERIFY(openHome(s, stored));
+        const QString asShown = QString(stored).replace(u'@', u'\n');
+        QCOMPARE(s.Root().home()->CurrentTovi(), asShown);
+
+        const QPoint at = quoteAreaCentre(s).toPoint();
+        QTest::mousePress(s.Window(), Qt::LeftButton, {}, at);
+        s.Run(0.9);
+        QVERIFY(copiedTexts(s).isEmpty()); // not before the second is up
+        s.Run(0.2);
+        QTest::mouseRelease(s.Window(), Qt::LeftButton, {}, at);
+        s.Run(0.3); // the toast's fade-in
+
+        if (longPressOn) {
+            QCOMPARE(copiedTexts(s), QStringList{asShown});
+            QVERIFY(s.Shown(u"toast"_s));
+            QCOMPARE(s.Text(u"toastText"_s), CommonVariables::Gestures_SuccessfullyCopied);
+        } else {
+            QVERIFY(copiedTexts(s).isEmpty());
+            QVERIFY(!s.Root().toast()->shown());
+            QVERIFY(!s.Shown(u"toast"_s));
+        }
+    }
+
+    void heartWithOnlyTheDefaultCategoryFilesAndRemovesTheQuote()
+    {
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        QVERIFY(prepareLaterRun(folder.path(), preferences, {}));
+        AppSession s(folder.path(), preferences);
+        QVERIFY(openHome(s));
+        QCOMPARE(s.Root().favorites()->myQuoteCategories(), QStringList{General});
+        home::GlobalManager* home = s.Root().home();
+        const QString quote = home->CurrentTovi();
+        QVERIFY(heartShowsFavorite(s, false));
+        QVERIFY(!favoritesOnDisk(folder.path()));
+        QVERIFY(!s.Shown(u"logLine"_s));
+
+        const auto pressHeartAndSeeLog = [&](const QString& log) {
+            const double pressedAt = s.Clock().Time();
+            QVERIFY(s.Click(u"heartButton"_s));
+            QVERIFY(!s.Root().footer()->categoriesOpen());
+            s.Run(0.75); // slid down into view
+            QVERIFY(logLineShown(s));
+            QCOMPARE(s.Text(u"logText"_s), log);
+            const QRectF line = s.SceneRect(u"logLine"_s);
+            QVERIFY2(s.WindowRect().contains(line),
+                     qPrintable(u"%1, %2"_s.arg(line.y()).arg(line.bottom())));
+            s.Run(1.9 - (s.Clock().Time() - pressedAt));
+            QVERIFY(logLineShown(s));
+            QVERIFY(s.RunUntil([&] { return !s.Shown(u"logLine"_s); }, 0.3));
+            QVERIFY(!home->inProgressLog());
+        };
+
+        pressHeartAndSeeLog(CommonVariables::Logs_QuoteAddedSuccessfully);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(heartShowsFavorite(s, true));
+        std::optional<core::FavoritesList> stored = favoritesOnDisk(folder.path());
+        QVERIFY(stored);
+        QCOMPARE(stored->Quotes, (QList<core::QuoteWithCategory>{{quote, General}}));
+
+        pressHeartAndSeeLog(CommonVariables::Logs_QuoteEliminatedSuccessfully);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(heartShowsFavorite(s, false));
+        QVERIFY(!favoritesOnDisk(folder.path()));
+        QVERIFY(
+            !QFile::exists(QDir(folder.path()).filePath(CommonVariables::FavoriteListPathFile)));
+    }
+
+    void heartWhileTheLogLineShowsDoesNothing()
+    {
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        QVERIFY(prepareLaterRun(folder.path(), preferences, {}));
+        AppSession s(folder.path(), preferences);
+        QVERIFY(openHome(s));
+        QVERIFY(s.Click(u"heartButton"_s));
+        s.Run(1.0);
+        QVERIFY(logLineShown(s));
+        QVERIFY(s.Click(u"heartButton"_s));
+        s.Run(0.1);
+        QVERIFY(heartShowsFavorite(s, true));
+        QCOMPARE(s.Text(u"logText"_s), CommonVariables::Logs_QuoteAddedSuccessfully);
+        const std::optional<core::FavoritesList> stored = favoritesOnDisk(folder.path());
+        QVERIFY(stored);
+        QCOMPARE(stored->Quotes.size(), qsizetype(1));
+    }
+
+    void heartWithCategoriesFilesTheQuoteFromTheStrip_data()
+    {
+        QTest::addColumn<bool>("pickOnceOpen");
+        QTest::newRow("picked once the strip is open") << true;
+        QTest::newRow("picked while it still slides open") << false;
+    }
+    void heartWithCategoriesFilesTheQuoteFromTheStrip()
+    {
+        QFETCH(bool, pickOnceOpen);
+        const QStringList categories{General, u"Iubire"_s, u"Muncă"_s};
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        QVERIFY(prepareLaterRun(folder.path(), preferences, {}, categories));
+        AppSession s(folder.path(), preferences);
+        QVERIFY(openHome(s));
+        home::GlobalManager* home = s.Root().home();
+        home::HomeButtonsActions* footer = s.Root().footer();
+        favorites::HomeCategories* strip = footer->homeCategories();
+        QCOMPARE(s.Root().favorites()->myQuoteCategories(), categories);
+        const QString quote = home->CurrentTovi();
+
+        QVERIFY(!s.Shown(u"categoryStrip"_s));
+        QVERIFY(s.Click(u"heartButton"_s));
+        QVERIFY(footer->categoriesOpen());
+        QVERIFY(s.Shown(u"categoryStrip"_s));
+        QVERIFY(heartShowsFavorite(s, false)); // nothing is filed before a category is picked
+        QCOMPARE(strip->rowCount(), 0);
+        for (int row = 0; row < int(categories.size()); ++row) {
+            s.Step();
+            QCOMPARE(strip->rowCount(), row + 1);
+            // The list makes its item when the window next lays itself out, which the
+            // platform schedules on a wall-clock timer: waited for, the hand clock stands.
+            const QString name = u"category%1"_s.arg(row);
+            QVERIFY2(QTest::qWaitFor([&] { return s.Item(name) != nullptr; }), qPrintable(name));
+            QCOMPARE(s.Item(name)->property("text").toString(), categories.at(row));
+            QVERIFY(!s.Item(u"category%1"_s.arg(row + 1)));
+        }
+        if (pickOnceOpen)
+            QVERIFY(s.RunUntil([&] { return !footer->isExtendedCategoriesInProcess; }, 2.0));
+        QVERIFY(s.Shown(u"category1"_s));
+
+        const double pickedAt = s.Clock().Time();
+        QVERIFY(s.Click(u"category1"_s));
+        QVERIFY(heartShowsFavorite(s, true));
+        const std::optional<core::FavoritesList> stored = favoritesOnDisk(folder.path());
+        QVERIFY(stored);
+        QCOMPARE(stored->Quotes, (QList<core::QuoteWithCategory>{{quote, u"Iubire"_s}}));
+        QCOMPARE(s.Text(u"logText"_s), CommonVariables::Logs_QuoteAddedSuccessfully);
+        // The strip takes one pick: the other items no longer answer.
+        QVERIFY(s.Click(u"category2"_s));
+        QCOMPARE(favoritesOnDisk(folder.path()).value_or(core::FavoritesList{}).Quotes.size(),
+                 qsizetype(1));
+
+        // It closes once it has shown the pick for a while and its opening is over.
+        double openedAt = footer->isExtendedCategoriesInProcess ? -1.0 : pickedAt;
+        while (footer->categoriesOpen() && s.Clock().Time() < pickedAt + 3.0) {
+            s.Step();
+            if (openedAt < 0.0 && !footer->isExtendedCategoriesInProcess)
+                openedAt = s.Clock().Time();
+        }
+        QVERIFY(!footer->categoriesOpen());
+        const double closedAfter = s.Clock().Time() - pickedAt;
+        const double expected =
+            std::max(home::HomeButtonsActions::PickSeconds, openedAt - pickedAt);
+        if (!pickOnceOpen)
+            QVERIFY2(openedAt - pickedAt > home::HomeButtonsActions::PickSeconds,
+                     "the opening ended before the pick's pause: this row tests nothing");
+        const QString timing =
+            u"closed %1 s after the pick, expected %2 s"_s.arg(closedAfter).arg(expected);
+        QVERIFY2(closedAfter >= expected - 1e-6 && closedAfter <= expected + 2.5 * ui::Frame,
+                 qPrintable(timing));
+        QVERIFY(s.RunUntil([&] { return !s.Shown(u"categoryStrip"_s); }, 1.5));
+        QVERIFY(heartShowsFavorite(s, true));
+    }
+
+    void shareSheetCopiesTheQuoteAndCloses()
+    {
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        QVERIFY(prepareLaterRun(folder.path(), preferences, {}));
+        AppSession s(folder.path(), preferences);
+        QVERIFY(openHome(s, quoteOfSeveralLines()));
+        const QString quote = s.Root().home()->CurrentTovi();
+        QVERIFY(!s.Shown(u"shareSheet"_s));
+
+        QVERIFY(s.Click(u"shareButton"_s));
+        s.Step();
+        QVERIFY(s.Shown(u"shareSheet"_s));
+        QVERIFY(s.Shown(u"shareCopy"_s));
+        QVERIFY(copiedTexts(s).isEmpty());
+
+        QVERIFY(s.Click(u"shareCopy"_s));
+        s.Run(0.3);
+        QCOMPARE(copiedTexts(s), QStringList{quote});
+        QVERIFY(!s.Shown(u"shareSheet"_s));
+        QVERIFY(s.Shown(u"toast"_s));
+        QCOMPARE(s.Text(u"toastText"_s), CommonVariables::Gestures_SuccessfullyCopied);
+    }
+};
+
+QTEST_MAIN(TestUiHome)
+#include "tst_ui_home.moc"
