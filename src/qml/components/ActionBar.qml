@@ -17,9 +17,9 @@ Item {
     PillButton {
         id: generate
         objectName: "generateButton"
-        x: 60 * bar.ratio + bar.footer.generateOffset
+        x: 40 * bar.ratio + bar.footer.generateOffset
         anchors.verticalCenter: parent.verticalCenter
-        width: 360 * bar.ratio
+        width: 310 * bar.ratio
         ratio: bar.ratio
         text: "Citat nou"
         onClicked: bar.home.Generate()
