@@ -86,7 +86,6 @@ void HomeTemplatesManager::StartSave()
         return;
     m_savingPageText = CommonVariables::Template_Saving;
     m_isSaving = true;
-    m_outcome = Outcome::None;
     setSaving(true, 0.0, 0.0);
     m_clock.Tweens()
         .Value(this, 0, 100, 0.5)
@@ -144,15 +143,19 @@ void HomeTemplatesManager::savingCompleteCallBack()
 {
     m_isSaving = false;
     setSaving(false, m_savingOpacity, 0.0);
-    if (m_outcome == Outcome::Failed)
+    if (std::exchange(m_untoldFailures, 0) > 0)
         m_toast.Show(ScreenshotHandler::SaveFailedText);
 }
 
 void HomeTemplatesManager::saveFinished(bool ok)
 {
-    m_outcome = ok ? Outcome::Saved : Outcome::Failed;
-    // After the overlay is gone the toast comes at once; during it, at its end.
-    if (!ok && !m_isSaving)
+    if (ok)
+        return;
+    // After the overlay is gone the toast comes at once; during an overlay (this save's or
+    // the next one's), at its end.
+    if (m_isSaving)
+        ++m_untoldFailures;
+    else
         m_toast.Show(ScreenshotHandler::SaveFailedText);
 }
 

@@ -100,9 +100,9 @@ private:
     double m_savingOpacity = 0.0;
     QString m_savingPageText;
     double m_progress = 0.0;
-    // The saver's answer and the overlay end in either order; the user hears of a failure
-    // once both are in.
-    enum class Outcome { None, Saved, Failed } m_outcome = Outcome::None;
+    // The saver's answer and the overlay end in either order; a failure is told once no
+    // overlay is on screen.
+    int m_untoldFailures = 0;
 };
 
 } // namespace home
