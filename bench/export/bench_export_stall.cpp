@@ -24,6 +24,7 @@
 
 #include "CommonVariables.h"
 #include "app/AppRoot.h"
+#include "app/Appearance.h"
 #include "engine/FrameDriver.h"
 #include "platform/desktop/PicturesFolderSaver.h"
 #include "platform/doubles/PlatformDoubles.h"
@@ -164,13 +165,7 @@ int main(int argc, char* argv[])
     const int saves = argc > 1 ? std::max(1, std::atoi(argv[1])) : home::TemplatePrefab::Count;
 
     // As main.cpp sets the app up: bundled fonts, Basic style, the default render loop.
-    QDirIterator fonts(u":/tovi/fonts"_s);
-    while (fonts.hasNext())
-        QFontDatabase::addApplicationFont(fonts.next());
-    QFont font(u"Noto Sans"_s);
-    font.setPixelSize(16);
-    QGuiApplication::setFont(font);
-    QQuickStyle::setStyle(u"Basic"_s);
+    app::SetUpAppearance();
 
     QTemporaryDir data;
     QTemporaryDir pictures;

@@ -1,6 +1,7 @@
 // Tovi: inspirational quotes, one at a time.
 
 #include "AppRoot.h"
+#include "Appearance.h"
 #include "StartupReport.h"
 #include "engine/FrameDriver.h"
 #include "platform/DataFolder.h"
@@ -10,28 +11,14 @@
 #include "platform/desktop/SettingsPreferences.h"
 
 #include <QCommandLineParser>
-#include <QDirIterator>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(ToviPlugin)
 
 namespace {
-
-void loadBundledFonts()
-{
-    QDirIterator fonts(QStringLiteral(":/tovi/fonts"));
-    while (fonts.hasNext())
-        QFontDatabase::addApplicationFont(fonts.next());
-    QFont font(QStringLiteral("Noto Sans"));
-    font.setPixelSize(16);
-    QGuiApplication::setFont(font);
-}
-
 
 void describeOptions(QCommandLineParser& parser, QCommandLineOption& dataDir,
                      QCommandLineOption& server)
@@ -82,8 +69,7 @@ int main(int argc, char* argv[])
     describeOptions(parser, dataDir, server);
     parser.process(application);
 
-    loadBundledFonts();
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    app::SetUpAppearance();
 
     const QString folder = platform::DataFolder(parser.value(dataDir));
     // With a data folder of its own, the app keeps its preferences there too.

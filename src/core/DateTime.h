@@ -49,7 +49,7 @@ public:
     static DateTime Now();
     // A moment given in UTC as the local wall clock reads it, with the kind Now() gives.
     static DateTime LocalFromUtc(const QDateTime& utc);
-    // The wall-clock date and time of `when` in its own time spec, with the given kind.
+    // The wall-clock date and time that `when` reads, with the given kind.
     static DateTime FromQDateTime(const QDateTime& when, DateTimeKind kind);
     static DateTime FromDateAndTime(QDate date, QTime time, DateTimeKind kind);
 

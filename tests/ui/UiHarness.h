@@ -4,6 +4,7 @@
 // platform services and no real-time driver: every frame is ticked by hand.
 
 #include "app/AppRoot.h"
+#include "app/Appearance.h"
 #include "platform/doubles/PlatformDoubles.h"
 
 #include <QAnimationDriver>
@@ -43,13 +44,7 @@ inline void PrepareApplication()
         return;
     prepared = true;
     qputenv("QSG_RENDER_LOOP", "basic");
-    QDirIterator fonts(u":/tovi/fonts"_s);
-    while (fonts.hasNext())
-        QFontDatabase::addApplicationFont(fonts.next());
-    QFont font(u"Noto Sans"_s);
-    font.setPixelSize(16);
-    QGuiApplication::setFont(font);
-    QQuickStyle::setStyle(u"Basic"_s);
+    app::SetUpAppearance();
 }
 
 // Qt Quick's own animations (the toast's fade, the page dots' growth) read their time from

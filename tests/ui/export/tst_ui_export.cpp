@@ -5,6 +5,7 @@
 
 #include "CommonVariables.h"
 #include "app/AppRoot.h"
+#include "app/Appearance.h"
 #include "platform/desktop/PicturesFolderSaver.h"
 #include "platform/doubles/PlatformDoubles.h"
 #include "records/Quotes.h"
@@ -54,13 +55,7 @@ const QStringList Quotes{
 void prepareApplication()
 {
     qputenv("QSG_RENDER_LOOP", "basic");
-    QDirIterator fonts(u":/tovi/fonts"_s);
-    while (fonts.hasNext())
-        QFontDatabase::addApplicationFont(fonts.next());
-    QFont font(u"Noto Sans"_s);
-    font.setPixelSize(16);
-    QGuiApplication::setFont(font);
-    QQuickStyle::setStyle(u"Basic"_s);
+    app::SetUpAppearance();
 }
 
 // Qt Quick's own animations take their time from the hand clock too.
