@@ -36,7 +36,7 @@ public:
 
     void ChangeGestureSettings(bool canGenerateTemplate, bool canSwipeQuotes,
                                bool canCopyToClipboard);
-    void CopyQuoteToClipboard();
+    Q_INVOKABLE void CopyQuoteToClipboard();
     void SwipeQuotes(const QString& direction);
 
     Q_INVOKABLE void PointerDown(double x, double y);
