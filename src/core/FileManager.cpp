@@ -7,21 +7,6 @@
 
 namespace core {
 
-namespace {
-FileManager::LoadResult toLoadResult(StoredFiles::ReadStatus status)
-{
-    switch (status) {
-    case StoredFiles::ReadStatus::Loaded:
-        return FileManager::LoadResult::Loaded;
-    case StoredFiles::ReadStatus::Missing:
-        return FileManager::LoadResult::Missing;
-    case StoredFiles::ReadStatus::Damaged:
-        break;
-    }
-    return FileManager::LoadResult::Damaged;
-}
-} // namespace
-
 FileManager::FileManager(StoredFiles& files, QuoteState& quotes, FavoritesState& favorites,
                          QuotesManager& cache)
     : m_files(files)
@@ -91,7 +76,7 @@ FileManager::LoadResult FileManager::ApplyQuotesFile(StoredFiles::ParsedFile<Quo
         m_cache.InitCacheList(m_quotes.UnseenQuotes);
     }
     if (outcome.status != StoredFiles::ReadStatus::Loaded)
-        return toLoadResult(outcome.status);
+        return outcome.status;
     m_quotes.UnseenQuotes = outcome.record.List;
     m_quotes.CurrentVersion = outcome.record.BuildNumber;
     m_quotes.LastQuoteUpdates = outcome.record.LastUpdateTime;
@@ -114,7 +99,7 @@ FileManager::LoadResult FileManager::LoadFavoritesFile()
 {
     auto outcome = m_files.Read<FavoritesList>(CommonVariables::FavoriteListPathFile);
     if (outcome.status != StoredFiles::ReadStatus::Loaded)
-        return toLoadResult(outcome.status);
+        return outcome.status;
     m_favorites.favoriteCount = std::int32_t(outcome.record.Quotes.size());
     m_favorites.favoriteTovis = outcome.record.Quotes;
     qCDebug(lcStorage).noquote() << "[#] Loaded total" << m_favorites.favoriteCount
@@ -135,7 +120,7 @@ FileManager::LoadResult FileManager::LoadFavoritesCategories()
         return LoadResult::Damaged;
     }
     if (outcome.status != StoredFiles::ReadStatus::Loaded)
-        return toLoadResult(outcome.status);
+        return outcome.status;
     m_favorites.myQuoteCategories = outcome.record.List;
     qCDebug(lcStorage).noquote() << "[#] Loaded total" << m_favorites.myQuoteCategories.size()
                                  << "categories";

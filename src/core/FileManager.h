@@ -16,7 +16,7 @@ namespace core {
 // only the default category. Saves report whether the file was written.
 class FileManager {
 public:
-    enum class LoadResult { Loaded, Missing, Damaged };
+    using LoadResult = StoredFiles::ReadStatus;
 
     FileManager(StoredFiles& files, QuoteState& quotes, FavoritesState& favorites,
                 QuotesManager& cache);
