@@ -82,7 +82,6 @@ public:
     const ClassInfo& InfoOf(const ClassObject& object) const { return classes[object.classInfo]; }
     // Index of the named member in the object's class, or -1.
     int MemberIndex(const ClassObject& object, QStringView name) const;
-    QString LibraryName(std::int32_t libraryId) const;
 
     std::vector<QString> strings;
     std::vector<ClassInfo> classes;

@@ -37,15 +37,6 @@ int Graph::MemberIndex(const ClassObject& object, QStringView name) const
     return -1;
 }
 
-QString Graph::LibraryName(std::int32_t libraryId) const
-{
-    for (const auto& [id, name] : libraries) {
-        if (id == libraryId)
-            return name;
-    }
-    return {};
-}
-
 namespace {
 
 struct ParseFailure {
