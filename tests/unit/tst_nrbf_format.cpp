@@ -249,6 +249,30 @@ private Q_SLOTS:
         QCOMPARE(roundTrip(Categories{{text}}).List, QStringList{text});
     }
 
+    // Long texts are decoded in blocks: a letter of two, three or four bytes, or a broken
+    // one, must be found wherever it falls within a block.
+    void lettersAtEveryPlaceOfALongText()
+    {
+        const QString base(48, u'a');
+        for (const QString& letter : {u"ș"_s, u"€"_s, u"😀"_s}) {
+            for (int at = 0; at <= 40; ++at) {
+                QString text = base;
+                text.insert(at, letter);
+                QCOMPARE(roundTrip(Categories{{text}}).List.front(), text);
+
+                // The same text with the letter's last byte broken must be refused.
+                QByteArray bytes = WriteRecord(Categories{{text}});
+                const QByteArray utf8 = letter.toUtf8();
+                const qsizetype found = bytes.indexOf(utf8);
+                QVERIFY(found > 0);
+                bytes[found + utf8.size() - 1] = 'x';
+                const Result<Categories> broken = ReadRecord<Categories>(bytes);
+                QVERIFY2(!broken, qPrintable(u"letter at %1"_s.arg(at)));
+                QVERIFY(broken.GetError().message.contains(u"UTF-8"));
+            }
+        }
+    }
+
     void loneSurrogateIsStoredAsReplacementCharacter()
     {
         const QString broken = u"a"_s + QChar(0xD800) + u"b"_s;

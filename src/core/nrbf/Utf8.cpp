@@ -1,6 +1,11 @@
 #include "nrbf/Utf8.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace core::nrbf::Utf8 {
 
@@ -21,6 +26,23 @@ bool Decode(const unsigned char* p, qsizetype size, QString& out)
     char16_t* const start = d;
     const unsigned char* const end = p + size;
     while (p < end) {
+#if defined(__SSE2__)
+        // Sixteen bytes at a time: the ASCII ones before the first other byte are widened
+        // in one go. The stores may run past what is kept, never past the buffer: the units
+        // written so far never outnumber the bytes read.
+        if (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const auto high = unsigned(_mm_movemask_epi8(bytes));
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(bytes, zero));
+            const int ascii = high ? std::countr_zero(high) : 16;
+            d += ascii;
+            p += ascii;
+            if (ascii == 16)
+                continue;
+        }
+#endif
         if (end - p >= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, 8);
