@@ -9,16 +9,13 @@
 #include "platform/desktop/PicturesFolderSaver.h"
 #include "platform/doubles/PlatformDoubles.h"
 #include "records/Quotes.h"
+#include "UiHarness.h"
 
-#include <QAnimationDriver>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSet>
@@ -48,25 +45,6 @@ const QStringList Quotes{
     u"Răbdarea este amară, dar rodul ei este dulce.@— Jean-Jacques Rousseau"_s,
     u"Nu lăsa pe mâine ce poți face astăzi."_s,
     u"Încet, încet se face oțetul."_s,
-};
-
-// What the app sets up before its window: the bundled fonts and the Basic controls style.
-// The scene graph renders on this thread, so frames happen only when events are processed.
-void prepareApplication()
-{
-    qputenv("QSG_RENDER_LOOP", "basic");
-    app::SetUpAppearance();
-}
-
-// Qt Quick's own animations take their time from the hand clock too.
-class HandClockAnimations : public QAnimationDriver {
-public:
-    explicit HandClockAnimations(engine::FrameClock& clock) : m_clock(clock) { install(); }
-    ~HandClockAnimations() override { uninstall(); }
-    qint64 elapsed() const override { return qint64(std::llround(m_clock.Time() * 1000.0)); }
-
-private:
-    engine::FrameClock& m_clock;
 };
 
 // A later run: the quote list is on disk and the first-run preference is set, so the
@@ -185,7 +163,7 @@ private:
     platform::doubles::RecordingClipboard m_clipboard;
     platform::PicturesFolderSaver m_gallery;
     app::AppRoot m_root;
-    HandClockAnimations m_animations;
+    ui::HandClockAnimations m_animations;
     // Destroyed before the root: the layouts hold pointers into it.
     QQmlApplicationEngine m_engine;
     QQuickWindow* m_window = nullptr;
@@ -241,7 +219,7 @@ class TestUiExport : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { prepareApplication(); }
+    void initTestCase() { ui::PrepareApplication(); }
 
     void savedPicturesAreOpaqueSquarePngsOfWhatWasChosen()
     {
