@@ -8,8 +8,21 @@ function(tovi_target_defaults target)
                                                  QT_NO_KEYWORDS)
 endfunction()
 
-# tovi_add_test(NAME SOURCES a.cpp [b.cpp] LIBS lib... [ENV VAR=value...] [LABELS label...])
-# One line per test: builds a Qt Test executable and registers it with CTest.
+# tovi_add_library(NAME SOURCES a.cpp a.h... LIBS lib...)
+# A subsystem's static library: the shared settings, includes from src/ ("home/HomeScope.h"),
+# and its types' metatypes extracted, which the QML module's registration reads.
+function(tovi_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    tovi_target_defaults(${name})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    qt_extract_metatypes(${name})
+endfunction()
+
+# tovi_add_test(NAME SOURCES a.cpp [b.cpp] LIBS lib... [ENV VAR=value...] [LABELS label...]
+#               [TIMEOUT seconds])
+# Builds a Qt Test executable and registers it with CTest, on the offscreen platform.
 function(tovi_add_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -24,4 +37,23 @@ function(tovi_add_test name)
     if(ARG_TIMEOUT)
         set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
     endif()
+endfunction()
+
+# tovi_add_tests(tst_a tst_b... [DIR folder] [SHARED x.h...] LIBS lib... [LABELS label...]
+#                [DEFINITIONS NAME=value...])
+# One test per name, each built from [DIR/]NAME.cpp and the shared headers, all with the same
+# libraries and labels: adding a test to a group is adding its name.
+function(tovi_add_tests)
+    cmake_parse_arguments(ARG "" "DIR" "SHARED;LIBS;LABELS;DEFINITIONS" ${ARGN})
+    set(prefix "")
+    if(ARG_DIR)
+        set(prefix "${ARG_DIR}/")
+    endif()
+    foreach(name IN LISTS ARG_UNPARSED_ARGUMENTS)
+        tovi_add_test(${name} SOURCES ${prefix}${name}.cpp ${ARG_SHARED} LIBS ${ARG_LIBS}
+                      LABELS ${ARG_LABELS})
+        if(ARG_DEFINITIONS)
+            target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+        endif()
+    endforeach()
 endfunction()

@@ -219,17 +219,17 @@ int main(int argc, char* argv[])
 
     if (!runUntil([&] {
             return root.sceneLoader()->currentScene() == CommonVariables::ScenesApplication &&
-                   root.home() && root.home()->hasQuote();
+                   root.main() && root.main()->home()->globalManager()->hasQuote();
         }, 20'000))
         fail(u"the main scene never came"_s);
     runFor(1000);
-    root.footer()->ScreenAction();
+    root.main()->home()->footer()->ScreenAction();
     runFor(1000);
-    if (!root.exportPage()->shown())
+    if (!root.main()->home()->exportPage()->shown())
         fail(u"the export page did not open"_s);
 
-    home::HomeTemplatesManager* page = root.templates();
-    home::ScreenshotHandler* handler = root.screenshotHandler();
+    home::HomeTemplatesManager* page = root.main()->home()->templates();
+    home::ScreenshotHandler* handler = root.main()->home()->screenshotHandler();
     QObject probe;
     std::vector<SaveFigures> figures;
     for (int i = 0; i < saves; ++i) {

@@ -1,29 +1,20 @@
 #pragma once
 
 #include "FileManager.h"
-#include "QuotesManager.h"
+#include "MainScene.h"
 #include "SharedState.h"
 #include "StoredFiles.h"
 #include "engine/FrameClock.h"
 #include "engine/Random.h"
 #include "engine/Singletons.h"
-#include "favorites/FavoritesLogicHandler.h"
-#include "favorites/HomeCategories.h"
-#include "home/GesturesManager.h"
-#include "home/GlobalManager.h"
-#include "home/HomeButtonsActions.h"
-#include "home/HomeTemplatesManager.h"
-#include "home/ScreenshotHandler.h"
-#include "home/ScreenshotManager.h"
-#include "platform/GallerySaver.h"
 #include "platform/Clipboard.h"
-#include "platform/desktop/DesktopShare.h"
+#include "platform/GallerySaver.h"
 #include "platform/Preferences.h"
 #include "platform/ScreenAwake.h"
+#include "platform/desktop/DesktopShare.h"
 #include "platform/desktop/ToastOverlay.h"
 #include "settings/AudioManager.h"
 #include "startup/OnBoardingUIManager.h"
-#include "startup/PagesManipulator.h"
 #include "startup/SceneLoader.h"
 #include "startup/SplashscreenManager.h"
 
@@ -32,25 +23,17 @@
 
 namespace app {
 
-// The composition root: creates the app's state and controllers, wires them together and
-// hands them to the layouts. Scene controllers live while their scene is shown.
+// The composition root: what lives for the whole run (the clock, the random source, the
+// stored files and the state shared by the pages, the services, the scene switch) and the
+// current scene's object, one property per scene.
 class AppRoot : public QObject {
     Q_OBJECT
     Q_PROPERTY(startup::SceneLoader* sceneLoader READ sceneLoader CONSTANT)
     Q_PROPERTY(platform::ToastOverlay* toast READ toast CONSTANT)
-    Q_PROPERTY(startup::SplashscreenManager* splash READ splash NOTIFY sceneControllersChanged)
-    Q_PROPERTY(startup::OnBoardingUIManager* onboarding READ onboarding NOTIFY sceneControllersChanged)
-    Q_PROPERTY(startup::PagesManipulator* pages READ pages NOTIFY sceneControllersChanged)
-    Q_PROPERTY(home::GlobalManager* home READ home NOTIFY sceneControllersChanged)
-    Q_PROPERTY(home::GesturesManager* gestures READ gestures NOTIFY sceneControllersChanged)
-    Q_PROPERTY(home::HomeButtonsActions* footer READ footer NOTIFY sceneControllersChanged)
-    Q_PROPERTY(favorites::FavoritesLogicHandler* favorites READ favorites NOTIFY sceneControllersChanged)
-    Q_PROPERTY(platform::DesktopShare* share READ share CONSTANT)
-    Q_PROPERTY(home::HomeTemplatesManager* templates READ templates NOTIFY sceneControllersChanged)
-    Q_PROPERTY(home::ScreenshotManager* screenshotArea READ screenshotArea NOTIFY sceneControllersChanged)
-    Q_PROPERTY(home::ScreenshotHandler* screenshotHandler READ screenshotHandler NOTIFY sceneControllersChanged)
-    Q_PROPERTY(startup::Page* exportPage READ exportPage NOTIFY sceneControllersChanged)
     Q_PROPERTY(double screenRatio READ screenRatio NOTIFY screenRatioChanged)
+    Q_PROPERTY(startup::SplashscreenManager* splash READ splash NOTIFY sceneChanged)
+    Q_PROPERTY(startup::OnBoardingUIManager* onboarding READ onboarding NOTIFY sceneChanged)
+    Q_PROPERTY(app::MainScene* main READ main NOTIFY sceneChanged)
 
 public:
     struct Services {
@@ -70,19 +53,11 @@ public:
 
     startup::SceneLoader* sceneLoader() { return &m_sceneLoader; }
     platform::ToastOverlay* toast() { return &m_toast; }
+    double screenRatio() const;
+    // The current scene's object; the others are null.
     startup::SplashscreenManager* splash() const { return m_splash; }
     startup::OnBoardingUIManager* onboarding() const { return m_onboarding; }
-    startup::PagesManipulator* pages() const { return m_pages; }
-    home::GlobalManager* home() const { return m_home; }
-    home::GesturesManager* gestures() const { return m_gestures; }
-    home::HomeButtonsActions* footer() const { return m_footer; }
-    favorites::FavoritesLogicHandler* favorites() const { return m_favorites; }
-    platform::DesktopShare* share() { return &m_share; }
-    home::HomeTemplatesManager* templates() const { return m_templates; }
-    home::ScreenshotManager* screenshotArea() const { return m_screenshotArea; }
-    home::ScreenshotHandler* screenshotHandler() const { return m_screenshotHandler; }
-    startup::Page* exportPage() const { return m_exportPage; }
-    double screenRatio() const;
+    MainScene* main() const { return m_main; }
 
     engine::FrameClock& clock() { return m_clock; }
     core::QuoteState& quoteState() { return m_quoteState; }
@@ -90,16 +65,12 @@ public:
     engine::Singletons& singletons() { return m_singletons; }
     engine::Random& random() { return m_random; }
 
-    // The pages of the main scene, "Home" first; the layouts hold one item for each.
-    static QStringList ApplicationPages();
-
 Q_SIGNALS:
-    void sceneControllersChanged();
+    void sceneChanged();
     void screenRatioChanged();
 
 private:
     void enterScene(const QString& sceneName);
-    void createMainScene();
     static QString builtInQuotes();
 
     Services m_services;
@@ -114,20 +85,11 @@ private:
     platform::DesktopShare m_share;
     settings::AudioManager m_audioManager;
     startup::SceneLoader m_sceneLoader;
-    // The current scene's controllers are children of this object, and go with it.
-    QObject* m_sceneScope = nullptr;
+    // The current scene's object; it goes once the scene's layout is gone.
     QPointer<startup::SplashscreenManager> m_splash;
     QPointer<startup::OnBoardingUIManager> m_onboarding;
-    QPointer<startup::PagesManipulator> m_pages;
-    QPointer<favorites::FavoritesLogicHandler> m_favorites;
-    QPointer<home::GlobalManager> m_home;
-    QPointer<home::GesturesManager> m_gestures;
-    QPointer<favorites::HomeCategories> m_homeCategories;
-    QPointer<home::HomeButtonsActions> m_footer;
-    QPointer<startup::Page> m_exportPage;
-    QPointer<home::ScreenshotManager> m_screenshotArea;
-    QPointer<home::ScreenshotHandler> m_screenshotHandler;
-    QPointer<home::HomeTemplatesManager> m_templates;
+    QPointer<MainScene> m_main;
+    QObject* m_scene = nullptr;
 };
 
 } // namespace app

@@ -45,7 +45,7 @@ StartupReport::StartupReport(AppRoot& root, QQuickWindow& window) : QObject(&win
             finishIfDone();
         });
     };
-    connect(&root, &AppRoot::sceneControllersChanged, this, watchSplash);
+    connect(&root, &AppRoot::sceneChanged, this, watchSplash);
     watchSplash(); // the start-up scene may be there already
 }
 

@@ -6,7 +6,7 @@
 #include "favorites/FavoritesLogicHandler.h"
 #include "favorites/HomeCategories.h"
 #include "platform/Share.h"
-#include "startup/Page.h"
+#include "engine/Page.h"
 
 #include <QObject>
 
@@ -38,7 +38,7 @@ public:
         favorites::FavoritesLogicHandler& favorites;
         favorites::HomeCategories& homeCategories;
         platform::Share& share;
-        startup::Page& templateExportPage;
+        engine::Page& templateExportPage;
         engine::FrameClock& clock;
     };
 
@@ -92,7 +92,7 @@ private:
     favorites::FavoritesLogicHandler& m_favorites;
     favorites::HomeCategories& m_homeCategories;
     platform::Share& m_share;
-    startup::Page& m_templateExportPage;
+    engine::Page& m_templateExportPage;
     engine::FrameClock& m_clock;
     engine::TaskSet m_tasks;
     double m_generateOffset = 0.0;

@@ -22,7 +22,7 @@ HomeTemplatesManager::HomeTemplatesManager(Services services, QObject* parent)
         m_previews.append(new TemplatePrefab(i, currentQuote, this));
     }
     m_previews.front()->SetShown(true);
-    connect(&m_page, &startup::Page::shownChanged, this, [this](bool shown) {
+    connect(&m_page, &engine::Page::shownChanged, this, [this](bool shown) {
         if (shown)
             pageShown();
     });

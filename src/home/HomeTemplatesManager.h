@@ -6,7 +6,7 @@
 #include "engine/FrameClock.h"
 #include "engine/Random.h"
 #include "platform/Toast.h"
-#include "startup/Page.h"
+#include "engine/Page.h"
 
 #include <QObject>
 
@@ -33,7 +33,7 @@ public:
     struct Services {
         GlobalManager& globalManager;
         ScreenshotHandler& screenshotHandler;
-        startup::Page& page;
+        engine::Page& page;
         platform::Toast& toast;
         engine::FrameClock& clock;
         engine::Random& random;
@@ -83,7 +83,7 @@ private:
 
     GlobalManager& m_globalManager;
     ScreenshotHandler& m_screenshotHandler;
-    startup::Page& m_page;
+    engine::Page& m_page;
     platform::Toast& m_toast;
     engine::FrameClock& m_clock;
     engine::Random& m_random;

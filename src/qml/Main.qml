@@ -28,6 +28,13 @@ Window {
         Component.onCompleted: window.app.setScreenWidth(width)
     }
 
+    // The layouts' sizes follow the column's width.
+    Binding {
+        target: Theme
+        property: "ratio"
+        value: window.app.screenRatio
+    }
+
     Loader {
         id: scene
         objectName: "scene"
@@ -45,15 +52,15 @@ Window {
 
     Component {
         id: splashScene
-        SplashScene { app: window.app }
+        SplashScene { manager: window.app.splash }
     }
     Component {
         id: onBoardingScene
-        OnBoardingScene { app: window.app }
+        OnBoardingScene { manager: window.app.onboarding }
     }
     Component {
         id: applicationScene
-        ApplicationScene { app: window.app }
+        ApplicationScene { mainScene: window.app.main }
     }
 
     // Darkens the screen while a scene gives way to the next.

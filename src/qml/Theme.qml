@@ -15,4 +15,7 @@ QtObject {
 
     readonly property string serif: "Noto Serif"
     readonly property string sans: "Noto Sans"
+
+    // The app's screen ratio (column width / 1080), kept up to date by the window.
+    property real ratio: 1
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Page.h"
+#include "engine/Page.h"
 #include "engine/FrameClock.h"
 
 #include <QList>
@@ -8,6 +8,8 @@
 #include <QStringList>
 
 namespace startup {
+
+using engine::Page;
 
 // The only way the main scene changes its shown page: a request by name swaps the current
 // page for the requested one with a short cross-fade (or at once for exception pages),
@@ -31,7 +33,7 @@ public:
     Q_INVOKABLE void BackKeyPressed();
     void HandleBackKey();
 
-    Q_INVOKABLE startup::Page* page(const QString& name) const;
+    Q_INVOKABLE engine::Page* page(const QString& name) const;
     const QList<Page*>& allPages() const { return m_allPages; }
     // The search page's two views; the back key returns from the results to the start.
     Page* startSearching() const { return m_startSearching; }

@@ -99,6 +99,9 @@ public:
     // False when Main.qml did not make a window; the QML warnings say why.
     bool Loaded() const { return m_window != nullptr; }
     app::AppRoot& Root() { return m_root; }
+    // The main scene and its home subsystem, null before the scene is shown.
+    app::MainScene* Main() const { return m_root.main(); }
+    home::HomeScope* Home() const { return Main() ? Main()->home() : nullptr; }
     engine::FrameClock& Clock() { return m_root.clock(); }
     QQuickWindow* Window() const { return m_window; }
     QString Scene() { return m_root.sceneLoader()->currentScene(); }

@@ -144,12 +144,12 @@ bool heartShowsFavorite(AppSession& s, bool favorite)
     const QString text = favorite ? u"Elimină din favorite"_s : u"Adaugă la favorite"_s;
     const bool shown = heart && heart->property("color").value<QColor>().name() == colour &&
                        heart->property("text").toString() == text;
-    return s.Root().home()->isFavorite() == favorite && shown;
+    return s.Home()->globalManager()->isFavorite() == favorite && shown;
 }
 
 bool logLineShown(AppSession& s)
 {
-    return s.Shown(u"logLine"_s) && s.Root().home()->inProgressLog();
+    return s.Shown(u"logLine"_s) && s.Home()->globalManager()->inProgressLog();
 }
 
 } // namespace
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QVERIFY(prepareLaterRun(folder.path(), preferences, {}));
         AppSession s(folder.path(), preferences);
         QVERIFY(openHome(s));
-        home::GlobalManager* home = s.Root().home();
+        home::GlobalManager* home = s.Home()->globalManager();
         QVERIFY(home->LeftQuotes.isEmpty());
 
         QStringList shown{home->CurrentTovi()};
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QVERIFY(prepareLaterRun(folder.path(), preferences, gesturesWith(swipesOn, false)));
         AppSession s(folder.path(), preferences);
         QVERIFY(openHome(s));
-        home::GlobalManager* home = s.Root().home();
+        home::GlobalManager* home = s.Home()->globalManager();
         const QString first = home->CurrentTovi();
         const QString firstOnScreen = s.Text(u"quoteText"_s);
         QVERIFY(s.Click(u"generateButton"_s));
@@ -251,7 +251,7 @@ private Q_SLOTS:
         const QString stored = quoteOfSeveralLines();
         QVERIFY(openHome(s, stored));
         const QString asShown = QString(stored).replace(u'@', u'\n');
-        QCOMPARE(s.Root().home()->CurrentTovi(), asShown);
+        QCOMPARE(s.Home()->globalManager()->CurrentTovi(), asShown);
 
         const QPoint at = quoteAreaCentre(s).toPoint();
         QTest::mousePress(s.Window(), Qt::LeftButton, {}, at);
@@ -279,8 +279,8 @@ private Q_SLOTS:
         QVERIFY(prepareLaterRun(folder.path(), preferences, {}));
         AppSession s(folder.path(), preferences);
         QVERIFY(openHome(s));
-        QCOMPARE(s.Root().favorites()->myQuoteCategories(), QStringList{General});
-        home::GlobalManager* home = s.Root().home();
+        QCOMPARE(s.Main()->favorites()->logic()->myQuoteCategories(), QStringList{General});
+        home::GlobalManager* home = s.Home()->globalManager();
         const QString quote = home->CurrentTovi();
         QVERIFY(heartShowsFavorite(s, false));
         QVERIFY(!favoritesOnDisk(folder.path()));
@@ -289,7 +289,7 @@ private Q_SLOTS:
         const auto pressHeartAndSeeLog = [&](const QString& log) {
             const double pressedAt = s.Clock().Time();
             QVERIFY(s.Click(u"heartButton"_s));
-            QVERIFY(!s.Root().footer()->categoriesOpen());
+            QVERIFY(!s.Home()->footer()->categoriesOpen());
             s.Run(0.75); // slid down into view
             QVERIFY(logLineShown(s));
             QCOMPARE(s.Text(u"logText"_s), log);
@@ -353,10 +353,10 @@ private Q_SLOTS:
         QVERIFY(prepareLaterRun(folder.path(), preferences, {}, categories));
         AppSession s(folder.path(), preferences);
         QVERIFY(openHome(s));
-        home::GlobalManager* home = s.Root().home();
-        home::HomeButtonsActions* footer = s.Root().footer();
+        home::GlobalManager* home = s.Home()->globalManager();
+        home::HomeButtonsActions* footer = s.Home()->footer();
         favorites::HomeCategories* strip = footer->homeCategories();
-        QCOMPARE(s.Root().favorites()->myQuoteCategories(), categories);
+        QCOMPARE(s.Main()->favorites()->logic()->myQuoteCategories(), categories);
         const QString quote = home->CurrentTovi();
 
         QVERIFY(!s.Shown(u"categoryStrip"_s));
@@ -420,7 +420,7 @@ private Q_SLOTS:
         QVERIFY(prepareLaterRun(folder.path(), preferences, {}));
         AppSession s(folder.path(), preferences);
         QVERIFY(openHome(s, quoteOfSeveralLines()));
-        const QString quote = s.Root().home()->CurrentTovi();
+        const QString quote = s.Home()->globalManager()->CurrentTovi();
         QVERIFY(!s.Shown(u"shareSheet"_s));
 
         QVERIFY(s.Click(u"shareButton"_s));

@@ -134,7 +134,7 @@ private Q_SLOTS:
         QCOMPARE(s.ScenesShown(), (QStringList{Startup, OnBoarding, Application}));
         QVERIFY(s.Shown(u"applicationScene"_s));
         QVERIFY(!s.Item(u"onBoardingScene"_s));
-        QCOMPARE(s.Root().pages()->currentPageName(), u"Home"_s);
+        QCOMPARE(s.Main()->pages()->currentPageName(), u"Home"_s);
         QCOMPARE(s.Text(u"quoteText"_s), first.text);
         QCOMPARE(s.Text(u"quoteAuthor"_s), first.author);
         QVERIFY(s.Shown(u"quoteText"_s));
@@ -250,9 +250,9 @@ private Q_SLOTS:
             for (int frame = 0; frame < 40; ++frame) {
                 s.Step();
                 QVERIFY2(homeFullyShown(s), after);
-                QVERIFY2(!s.Root().pages()->isSwitching(), after);
+                QVERIFY2(!s.Main()->pages()->isSwitching(), after);
             }
-            QCOMPARE(s.Root().pages()->currentPageName(), u"Home"_s);
+            QCOMPARE(s.Main()->pages()->currentPageName(), u"Home"_s);
             QCOMPARE(s.Text(u"quoteText"_s), quote);
         };
 

@@ -6,15 +6,15 @@ import Tovi
 Rectangle {
     id: page
 
-    required property AppRoot app
-    readonly property HomeTemplatesManager manager: app.templates
-    readonly property real ratio: app.screenRatio
+    required property HomeScope scope
+    readonly property HomeTemplatesManager manager: scope.templates
+    readonly property real ratio: Theme.ratio
     readonly property real slot: 390 * ratio
 
     objectName: "ExportPage"
     color: Theme.background
-    visible: app.exportPage.shown
-    opacity: app.exportPage.opacity
+    visible: scope.exportPage.shown
+    opacity: scope.exportPage.opacity
 
     TemplateCatalog { id: catalog }
 

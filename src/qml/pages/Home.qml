@@ -6,10 +6,10 @@ import Tovi
 Item {
     id: homePage
 
-    required property Page page
-    required property AppRoot app
-    readonly property GlobalManager home: app.home
-    readonly property real ratio: app.screenRatio
+    required property HomeScope scope
+    readonly property GlobalManager home: scope.globalManager
+    readonly property GesturesManager gestures: scope.gestures
+    readonly property real ratio: Theme.ratio
     // The quote's own text, and the author of a final "— " line apart.
     readonly property var parts: {
         const shown = home.currentQuoteText
@@ -20,8 +20,8 @@ Item {
     }
 
     objectName: "Home"
-    visible: page.shown
-    opacity: page.opacity
+    visible: scope.page.shown
+    opacity: scope.page.opacity
 
     Text {
         anchors.top: parent.top
@@ -45,10 +45,10 @@ Item {
         anchors.right: parent.right
         anchors.bottom: bar.top
         preventStealing: true
-        onPressed: (mouse) => homePage.app.gestures.PointerDown(mouse.x, mouse.y)
-        onPositionChanged: (mouse) => homePage.app.gestures.PointerMoved(mouse.x, mouse.y)
-        onReleased: homePage.app.gestures.PointerUp()
-        onCanceled: homePage.app.gestures.PointerUp()
+        onPressed: (mouse) => homePage.gestures.PointerDown(mouse.x, mouse.y)
+        onPositionChanged: (mouse) => homePage.gestures.PointerMoved(mouse.x, mouse.y)
+        onReleased: homePage.gestures.PointerUp()
+        onCanceled: homePage.gestures.PointerUp()
 
         Icon {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -128,11 +128,11 @@ Item {
         x: -width - 100
         width: 1080
         height: 1080
-        visible: homePage.app.screenshotArea.areaShown
+        visible: homePage.scope.screenshotArea.areaShown
 
         TemplateCatalog { id: captureCatalog }
         Repeater {
-            model: homePage.app.screenshotArea.templates
+            model: homePage.scope.screenshotArea.templates
             delegate: TemplateView {
                 required property TemplatePrefab modelData
                 anchors.fill: parent
@@ -142,9 +142,9 @@ Item {
             }
         }
         Connections {
-            target: homePage.app.screenshotHandler
+            target: homePage.scope.screenshotHandler
             function onCaptureRequested(width, height) {
-                captureArea.grabToImage(result => homePage.app.screenshotHandler.Captured(result.image),
+                captureArea.grabToImage(result => homePage.scope.screenshotHandler.Captured(result.image),
                                         Qt.size(width, height))
             }
         }
@@ -156,14 +156,14 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 260 * homePage.ratio
-        footer: homePage.app.footer
+        footer: homePage.scope.footer
         home: homePage.home
-        gestures: homePage.app.gestures
+        gestures: homePage.gestures
         ratio: homePage.ratio
     }
 
     ExportPage {
         anchors.fill: parent
-        app: homePage.app
+        scope: homePage.scope
     }
 }

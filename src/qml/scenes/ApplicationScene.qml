@@ -6,9 +6,9 @@ import Tovi
 Item {
     id: scene
 
-    required property AppRoot app
-    readonly property PagesManipulator pages: app.pages
-    readonly property real ratio: app.screenRatio
+    required property MainScene mainScene
+    readonly property PagesManipulator pages: mainScene.pages
+    readonly property real ratio: Theme.ratio
 
     objectName: "applicationScene"
 
@@ -27,14 +27,13 @@ Item {
 
         Home {
             anchors.fill: parent
-            page: scene.pages.page("Home")
-            app: scene.app
+            scope: scene.mainScene.home
         }
     }
 
     ShareSheet {
         z: 10
-        share: scene.app.share
+        share: scene.mainScene.share
         ratio: scene.ratio
     }
 

@@ -7,9 +7,8 @@ import Tovi
 Item {
     id: scene
 
-    required property AppRoot app
-    readonly property OnBoardingUIManager manager: app.onboarding
-    readonly property real ratio: app.screenRatio
+    required property OnBoardingUIManager manager
+    readonly property real ratio: Theme.ratio
 
     objectName: "onBoardingScene"
 

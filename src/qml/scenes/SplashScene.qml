@@ -5,9 +5,9 @@ import Tovi
 Item {
     id: scene
 
-    required property AppRoot app
-    readonly property real ratio: app.screenRatio
-    readonly property real progress: app.splash ? app.splash.splashProgress : 0
+    required property SplashscreenManager manager
+    readonly property real ratio: Theme.ratio
+    readonly property real progress: manager ? manager.splashProgress : 0
 
     // 0 before `from`, 1 after `to`, smooth in between.
     function phase(from, to) {

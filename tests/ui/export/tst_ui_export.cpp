@@ -120,8 +120,8 @@ public:
     // when the gallery said it saved; `failure` says what went wrong otherwise.
     bool Save(int position, QString& failure)
     {
-        home::HomeTemplatesManager* page = m_root.templates();
-        home::ScreenshotHandler* handler = m_root.screenshotHandler();
+        home::HomeTemplatesManager* page = m_root.main()->home()->templates();
+        home::ScreenshotHandler* handler = m_root.main()->home()->screenshotHandler();
         page->SelectTemplate(position);
         Run(0.6);
         if (page->currentTemplatePosition() != position) {
@@ -231,13 +231,13 @@ private Q_SLOTS:
         QVERIFY(s.Start());
         QVERIFY(s.RunUntil([&] {
             return s.Root().sceneLoader()->currentScene() == CommonVariables::ScenesApplication &&
-                   s.Root().home() && s.Root().home()->hasQuote();
+                   s.Root().main() && s.Root().main()->home()->globalManager()->hasQuote();
         }, 10.0));
         s.Run(1.0);
 
-        s.Root().footer()->ScreenAction();
+        s.Root().main()->home()->footer()->ScreenAction();
         s.Run(1.0);
-        QVERIFY(s.Root().exportPage()->shown());
+        QVERIFY(s.Root().main()->home()->exportPage()->shown());
 
         const QDir album(QDir(pictures.path()).filePath(home::ScreenshotHandler::Album));
         static const QRegularExpression name(
@@ -296,9 +296,9 @@ private Q_SLOTS:
         const qsizetype templatesDiffer = differingPixels(firstTemplate, secondTemplate);
         QVERIFY2(templatesDiffer > 1080 * 1080 / 4, qPrintable(QString::number(templatesDiffer)));
 
-        const QString firstQuote = s.Root().home()->CurrentTovi();
-        s.Root().home()->Generate();
-        QVERIFY(s.Root().home()->CurrentTovi() != firstQuote);
+        const QString firstQuote = s.Root().main()->home()->globalManager()->CurrentTovi();
+        s.Root().main()->home()->globalManager()->Generate();
+        QVERIFY(s.Root().main()->home()->globalManager()->CurrentTovi() != firstQuote);
         s.Step();
         QImage otherQuote;
         QVERIFY2(saveAndRead(2, otherQuote), qPrintable(failure));

@@ -9,7 +9,7 @@
 #include "home/ScreenshotManager.h"
 #include "platform/doubles/PlatformDoubles.h"
 #include "records/Quotes.h"
-#include "startup/Page.h"
+#include "engine/Page.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -146,7 +146,7 @@ struct Export {
     platform::doubles::RecordingGallerySaver gallery;
     ScreenshotHandler handler{gallery};
     CaptureLayout layout{clock, area, handler};
-    startup::Page exportPage{u"TemplateExport"_s};
+    engine::Page exportPage{u"TemplateExport"_s};
     platform::doubles::RecordingToast toast;
     HomeTemplatesManager manager{{page, handler, exportPage, toast, clock, saveRandom}};
 };

@@ -8,7 +8,7 @@
 #include "platform/doubles/PlatformDoubles.h"
 #include "records/Categories.h"
 #include "records/Quotes.h"
-#include "startup/Page.h"
+#include "engine/Page.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -97,7 +97,7 @@ struct Bar {
     engine::FrameClock clock;
     engine::Random random{5};
     platform::doubles::RecordingShare share;
-    startup::Page exportPage{u"TemplateExport"_s};
+    engine::Page exportPage{u"TemplateExport"_s};
     std::optional<favorites::FavoritesLogicHandler> favorites;
     std::optional<home::GlobalManager> page;
     std::optional<favorites::HomeCategories> strip;
@@ -467,7 +467,7 @@ private Q_SLOTS:
     void screenActionFades()
     {
         Bar bar(OneCategory);
-        startup::Page& page = bar.exportPage;
+        engine::Page& page = bar.exportPage;
         QVERIFY(!page.shown());
         bar.bar->ScreenAction();
         QVERIFY(page.shown());

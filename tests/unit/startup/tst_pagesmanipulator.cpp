@@ -7,7 +7,7 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
-using startup::Page;
+using engine::Page;
 using startup::PagesManipulator;
 
 namespace {

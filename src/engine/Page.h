@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-namespace startup {
+namespace engine {
 
 // A switchable page or view of the main scene: whether it is shown and how opaque it is.
 // The layout binds its item to these; the page's controller listens to shownChanged for
@@ -48,4 +48,4 @@ private:
     double m_opacity = 1.0;
 };
 
-} // namespace startup
+} // namespace engine

@@ -1,0 +1,42 @@
+#include "MainScene.h"
+
+#include "CommonVariables.h"
+
+#include <QLoggingCategory>
+
+namespace app {
+
+using core::CommonVariables;
+
+namespace {
+Q_LOGGING_CATEGORY(lcScene, "tovi.scene")
+}
+
+QStringList MainScene::PageNames()
+{
+    return {CommonVariables::HomepageObjectName};
+}
+
+MainScene::MainScene(Services s, QObject* parent)
+    : QObject(parent)
+    , m_share(s.share)
+    , m_pages(s.clock, PageNames(), {})
+    , m_favorites({s.favorites, s.fileManager, s.clock})
+    , m_home({*m_pages.page(CommonVariables::HomepageObjectName), s.quotes, s.fileManager,
+              *m_favorites.logic(), *m_favorites.homeCategories(), s.clipboard, s.toast, s.share,
+              s.gallery, s.clock, s.random})
+{
+    // The scene before this one has taken its switcher with it.
+    if (!s.singletons.Adopt(&m_pages))
+        qCWarning(lcScene) << "[!] A second page switcher was made while one is alive";
+
+    // Coming back to the home page finds the action bar collapsed.
+    connect(m_home.page(), &engine::Page::shownChanged, m_home.footer(), [this](bool shown) {
+        if (shown)
+            m_home.footer()->CheckForCollapsed();
+    });
+
+    m_home.Start();
+}
+
+} // namespace app

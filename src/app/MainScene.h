@@ -1,0 +1,61 @@
+#pragma once
+
+#include "FileManager.h"
+#include "SharedState.h"
+#include "engine/FrameClock.h"
+#include "engine/Random.h"
+#include "engine/Singletons.h"
+#include "favorites/FavoritesScope.h"
+#include "home/HomeScope.h"
+#include "platform/Clipboard.h"
+#include "platform/GallerySaver.h"
+#include "platform/Toast.h"
+#include "platform/desktop/DesktopShare.h"
+#include "startup/PagesManipulator.h"
+
+#include <QObject>
+
+namespace app {
+
+// The main scene ("Application"): the page switcher, one scope per subsystem in the order they
+// depend on each other, and the few connections between subsystems, all in this file. Lives
+// while the scene is shown.
+class MainScene : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(startup::PagesManipulator* pages READ pages CONSTANT)
+    Q_PROPERTY(platform::DesktopShare* share READ share CONSTANT)
+    Q_PROPERTY(favorites::FavoritesScope* favorites READ favorites CONSTANT)
+    Q_PROPERTY(home::HomeScope* home READ home CONSTANT)
+
+public:
+    struct Services {
+        core::QuoteState& quotes;
+        core::FavoritesState& favorites;
+        core::FileManager& fileManager;
+        engine::Singletons& singletons;
+        platform::Clipboard& clipboard;
+        platform::Toast& toast;
+        platform::DesktopShare& share;
+        platform::GallerySaver& gallery;
+        engine::FrameClock& clock;
+        engine::Random& random;
+    };
+
+    // The pages the switcher knows, "Home" first; the scene's layout holds one item for each.
+    static QStringList PageNames();
+
+    explicit MainScene(Services services, QObject* parent = nullptr);
+
+    startup::PagesManipulator* pages() { return &m_pages; }
+    platform::DesktopShare* share() { return &m_share; }
+    favorites::FavoritesScope* favorites() { return &m_favorites; }
+    home::HomeScope* home() { return &m_home; }
+
+private:
+    platform::DesktopShare& m_share;
+    startup::PagesManipulator m_pages;
+    favorites::FavoritesScope m_favorites;
+    home::HomeScope m_home;
+};
+
+} // namespace app

@@ -1,0 +1,20 @@
+#pragma once
+
+// The root, the scene switch, the window's toast and the main scene's switcher and share.
+
+#include "Foreign.h"
+#include "app/AppRoot.h"
+#include "app/MainScene.h"
+#include "engine/Page.h"
+#include "platform/desktop/DesktopShare.h"
+#include "platform/desktop/ToastOverlay.h"
+#include "startup/PagesManipulator.h"
+#include "startup/SceneLoader.h"
+
+TOVI_FOREIGN(app::AppRoot, AppRoot);
+TOVI_FOREIGN(app::MainScene, MainScene);
+TOVI_FOREIGN(startup::SceneLoader, SceneLoader);
+TOVI_FOREIGN(startup::PagesManipulator, PagesManipulator);
+TOVI_FOREIGN(engine::Page, Page);
+TOVI_FOREIGN(platform::ToastOverlay, ToastOverlay);
+TOVI_FOREIGN(platform::DesktopShare, DesktopShare);
