@@ -18,6 +18,8 @@ GlobalManager::GlobalManager(Services services, QObject* parent)
     , m_favorites(services.favorites)
     , m_clock(services.clock)
     , m_random(services.random)
+    , m_screenshotArea(services.screenshotArea)
+    , m_screenshotHandler(services.screenshotHandler)
 {
     setObjectName(QStringLiteral("Core Managers"));
     connect(&m_favorites, &favorites::FavoritesLogicHandler::favoritesChanged, this,
@@ -137,12 +139,6 @@ void GlobalManager::Favorite(const QString& quote, const QString& categoryName)
     }
 }
 
-void GlobalManager::SetCapture(ScreenshotManager& area, ScreenshotHandler& handler)
-{
-    m_screenshotArea = &area;
-    m_screenshotHandler = &handler;
-}
-
 void GlobalManager::TakeScreenshot(int templateIndex)
 {
     m_tasks.Start(StartTakeScreenshot(templateIndex));
@@ -150,22 +146,20 @@ void GlobalManager::TakeScreenshot(int templateIndex)
 
 engine::Task GlobalManager::StartTakeScreenshot(int templateIndex)
 {
-    if (!m_screenshotArea || !m_screenshotHandler)
-        co_return;
-    m_screenshotArea->templateId = templateIndex - 1;
-    m_screenshotArea->ShowArea();
+    m_screenshotArea.templateId = templateIndex - 1;
+    m_screenshotArea.ShowArea();
     co_await m_clock.WaitEndOfFrame();
-    m_screenshotHandler->TakeScreenshot(CommonVariables::Template_SaveWidth,
+    m_screenshotHandler.TakeScreenshot(CommonVariables::Template_SaveWidth,
                                         CommonVariables::Template_SaveHeigth);
     co_await m_clock.WaitEndOfFrame();
     // The window renders the area on its own schedule: the area stays until the picture is
     // taken, and a rendering that never comes counts as a failed save.
     const double giveUpAt = m_clock.Time() + CaptureGiveUpSeconds;
     co_await m_clock.WaitUntil([this, giveUpAt] {
-        return !m_screenshotHandler->CapturePending() || m_clock.Time() >= giveUpAt;
+        return !m_screenshotHandler.CapturePending() || m_clock.Time() >= giveUpAt;
     });
-    m_screenshotHandler->Abandon();
-    m_screenshotArea->HideArea();
+    m_screenshotHandler.Abandon();
+    m_screenshotArea.HideArea();
 }
 
 void GlobalManager::AnimateFavoriteIcon()

@@ -42,6 +42,9 @@ public:
         favorites::FavoritesLogicHandler& favorites;
         engine::FrameClock& clock;
         engine::Random& random;
+        // The capture area and its handler, for pictures of the quote.
+        ScreenshotManager& screenshotArea;
+        ScreenshotHandler& screenshotHandler;
     };
 
     explicit GlobalManager(Services services, QObject* parent = nullptr);
@@ -61,8 +64,6 @@ public:
     void ResolveFavoriteBtnState();
     Q_INVOKABLE void Favorite(const QString& quote, const QString& categoryName);
 
-    // The capture area and its handler, for pictures of the quote.
-    void SetCapture(ScreenshotManager& area, ScreenshotHandler& handler);
     void TakeScreenshot(int templateIndex);
     // Shows template `templateIndex` (from 1) in the capture area, has it captured at the
     // picture size and hides the area again once the picture is taken.
@@ -109,8 +110,8 @@ private:
     engine::FrameClock& m_clock;
     engine::Random& m_random;
     engine::TaskSet m_tasks;
-    ScreenshotManager* m_screenshotArea = nullptr;
-    ScreenshotHandler* m_screenshotHandler = nullptr;
+    ScreenshotManager& m_screenshotArea;
+    ScreenshotHandler& m_screenshotHandler;
     QString m_currentQuoteText;
     double m_quoteTextHeight = 137.0;
     double m_subtextOffset = 90.0;

@@ -164,25 +164,15 @@ void HomeButtonsActions::ScreenAction()
     if (isSwitchingExportPage)
         return;
     isSwitchingExportPage = true;
+    // Shown at once, transparent, so the page is ready by the fade's first step.
     m_templateExportPage.SetShown(true);
     m_templateExportPage.SetOpacity(0.0);
-    m_clock.Tweens()
-        .Value(this, 0, 100, 0.6)
-        .SetEase(u"easeOutCubic")
-        .OnUpdate([this](int v) { tweenOnUpdateCallBack(v); })
-        .OnComplete([this] { tweenOnCompleteCallBack(); });
-}
-
-void HomeButtonsActions::tweenOnUpdateCallBack(int newValue)
-{
-    if (isSwitchingExportPage)
-        m_templateExportPage.SetOpacity(newValue / 100.0);
+    m_templateExportPage.Fade(m_clock, this, 0, 100, 0.6, {}, [this] { tweenOnCompleteCallBack(); });
 }
 
 void HomeButtonsActions::tweenOnCompleteCallBack()
 {
     isSwitchingExportPage = false;
 }
-
 
 } // namespace home

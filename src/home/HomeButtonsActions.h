@@ -80,7 +80,6 @@ Q_SIGNALS:
 private:
     void ToggleActionsIsDone();
     void ToggleCategoriesIsDone();
-    void tweenOnUpdateCallBack(int newValue);
     void tweenOnCompleteCallBack();
     void move(const char* property, double distance);
     void turnArrow(std::function<void()> done);

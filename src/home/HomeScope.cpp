@@ -5,14 +5,14 @@ namespace home {
 HomeScope::HomeScope(Services s, QObject* parent)
     : QObject(parent)
     , m_page(s.page)
-    , m_screenshotArea([&quotes = s.quotes] { return quotes.CurrentTovi; })
+    , m_screenshotArea(s.quotes)
     , m_screenshotHandler(s.gallery)
-    , m_globalManager({s.quotes, s.fileManager, s.favorites, s.clock, s.random})
+    , m_globalManager({s.quotes, s.fileManager, s.favorites, s.clock, s.random, m_screenshotArea,
+                       m_screenshotHandler})
     , m_gestures({m_globalManager, s.clipboard, s.toast, s.clock})
     , m_footer({m_globalManager, s.favorites, s.homeCategories, s.share, m_exportPage, s.clock})
-    , m_templates({m_globalManager, m_screenshotHandler, m_exportPage, s.toast, s.clock, s.random})
+    , m_templates({s.quotes, m_globalManager, m_screenshotHandler, m_exportPage, s.toast, s.clock, s.random})
 {
-    m_globalManager.SetCapture(m_screenshotArea, m_screenshotHandler);
     // The double tap makes a picture of the quote, as its setting's name says.
     connect(&m_gestures, &GesturesManager::doubleTapped, &m_footer,
             &HomeButtonsActions::ScreenAction);

@@ -15,11 +15,9 @@ HomeTemplatesManager::HomeTemplatesManager(Services services, QObject* parent)
     , m_clock(services.clock)
     , m_random(services.random)
 {
-    GlobalManager* global = &m_globalManager;
-    const auto currentQuote = [global] { return global->CurrentTovi(); };
     for (int i = 0; i < TemplatePrefab::Count; ++i) {
-        m_thumbnails.append(new TemplatePrefab(i, currentQuote, this));
-        m_previews.append(new TemplatePrefab(i, currentQuote, this));
+        m_thumbnails.append(new TemplatePrefab(i, services.quotes, this));
+        m_previews.append(new TemplatePrefab(i, services.quotes, this));
     }
     m_previews.front()->SetShown(true);
     connect(&m_page, &engine::Page::shownChanged, this, [this](bool shown) {
@@ -164,23 +162,13 @@ void HomeTemplatesManager::ClosePage()
     if (m_isSwitchingPage)
         return;
     m_isSwitchingPage = true;
-    m_clock.Tweens()
-        .Value(this, 100, 0, 0.5)
-        .SetEase(u"easeOutCubic")
-        .OnUpdate([this](int v) { pageOnUpdateCallBack(v); })
-        .OnComplete([this] { pageOnCompleteCallBack(); });
-}
-
-void HomeTemplatesManager::pageOnUpdateCallBack(int newValue)
-{
-    if (m_isSwitchingPage)
-        m_page.SetOpacity(newValue / 100.0);
+    // The page hides itself at the end of its fade.
+    m_page.Fade(m_clock, this, 100, 0, 0.5, {}, [this] { pageOnCompleteCallBack(); });
 }
 
 void HomeTemplatesManager::pageOnCompleteCallBack()
 {
     m_isSwitchingPage = false;
-    m_page.SetShown(false);
 }
 
 void HomeTemplatesManager::ClosePageIfActiveInHierarchy()

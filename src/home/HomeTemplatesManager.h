@@ -31,6 +31,7 @@ public:
     static constexpr double MarkerSeconds = 0.45;
 
     struct Services {
+        const core::QuoteState& quotes;
         GlobalManager& globalManager;
         ScreenshotHandler& screenshotHandler;
         engine::Page& page;
@@ -76,7 +77,6 @@ private:
     void sliderFirstPhaseCompleteCallBack();
     void sliderLastPhaseCompleteCallBack();
     void savingCompleteCallBack();
-    void pageOnUpdateCallBack(int newValue);
     void pageOnCompleteCallBack();
     void saveFinished(bool ok);
     void setSaving(bool shown, double opacity, double progress);

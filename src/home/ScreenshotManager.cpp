@@ -2,11 +2,11 @@
 
 namespace home {
 
-ScreenshotManager::ScreenshotManager(std::function<QString()> currentQuote, QObject* parent)
+ScreenshotManager::ScreenshotManager(const core::QuoteState& quotes, QObject* parent)
     : QObject(parent)
 {
     for (int i = 0; i < TemplatePrefab::Count; ++i)
-        m_templates.append(new TemplatePrefab(i, currentQuote, this));
+        m_templates.append(new TemplatePrefab(i, quotes, this));
 }
 
 void ScreenshotManager::ShowArea()

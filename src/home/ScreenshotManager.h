@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SharedState.h"
 #include "TemplatePrefab.h"
 
 #include <QList>
@@ -15,7 +16,7 @@ class ScreenshotManager : public QObject {
     Q_PROPERTY(QList<home::TemplatePrefab*> templates READ templates CONSTANT)
 
 public:
-    ScreenshotManager(std::function<QString()> currentQuote, QObject* parent = nullptr);
+    explicit ScreenshotManager(const core::QuoteState& quotes, QObject* parent = nullptr);
 
     // 0-based; a value beyond the templates falls back to the first when the area shows.
     int templateId = 0;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "SharedState.h"
+
 #include <QObject>
-#include <functional>
 
 namespace home {
 
@@ -18,10 +19,10 @@ public:
     // How many templates the layouts offer.
     static constexpr int Count = 6;
 
-    TemplatePrefab(int templateId, std::function<QString()> currentQuote, QObject* parent = nullptr)
+    TemplatePrefab(int templateId, const core::QuoteState& quotes, QObject* parent = nullptr)
         : QObject(parent)
         , m_templateId(templateId)
-        , m_currentQuote(std::move(currentQuote))
+        , m_quotes(quotes)
     {
         RefreshContent();
     }
@@ -29,7 +30,7 @@ public:
     // Puts the quote shown on the home page on the template.
     Q_INVOKABLE void RefreshContent()
     {
-        const QString quote = m_currentQuote();
+        const QString quote = m_quotes.CurrentTovi;
         if (quote == m_mainText)
             return;
         m_mainText = quote;
@@ -53,7 +54,7 @@ Q_SIGNALS:
 
 private:
     int m_templateId;
-    std::function<QString()> m_currentQuote;
+    const core::QuoteState& m_quotes;
     QString m_mainText;
     bool m_shown = false;
 };

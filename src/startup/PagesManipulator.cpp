@@ -48,20 +48,16 @@ void PagesManipulator::SwitchPageTo(const QString& pageName)
         return;
     }
     setSwitching(true);
-    m_clock.Tweens()
-        .Value(this, 0, 100, FadeSeconds)
-        .SetEase(u"easeOutCubic")
-        .OnUpdate([this](int v) { tweenOnUpdateCallBack(v); })
-        .OnComplete([this] { tweenOnCompleteCallBack(); });
+    // The new page fades in (shown at the first step above 0, so its show handler runs then);
+    // the page left goes out by the same steps.
+    m_requestedPage->Fade(
+        m_clock, this, 0, 100, FadeSeconds, [this](int v) { tweenOnUpdateCallBack(v); },
+        [this] { tweenOnCompleteCallBack(); });
 }
 
 void PagesManipulator::tweenOnUpdateCallBack(int newValue)
 {
-    // The new page is shown at the first step of the fade, so its show handler runs then.
-    if (newValue > 0 && !m_requestedPage->shown())
-        m_requestedPage->SetShown(true);
     m_currentPage->SetOpacity(1.0 - newValue / 100.0);
-    m_requestedPage->SetOpacity(newValue / 100.0);
 }
 
 void PagesManipulator::tweenOnCompleteCallBack()

@@ -1,6 +1,7 @@
 // The export page on the hand clock: choosing a template, the save and its overlay, the
 // capture area, the picture's name and what the user is told when a picture is lost.
 
+#include "../home/HomeFixture.h"
 #include "CommonVariables.h"
 #include "FileManager.h"
 #include "home/GlobalManager.h"
@@ -102,18 +103,25 @@ struct CaptureLayout {
 };
 
 // The home page with a quote on it and the export page open over it, the capture going to
-// a recording gallery. The save's random stop draws from a generator of its own.
-struct Export {
+// a recording gallery. The random source is seeded with `saveSeed` once the quote is drawn,
+// so the save's random stop follows from it.
+struct Export : HomeFixture {
     explicit Export(std::uint32_t saveSeed = 11)
-        : saveRandom(saveSeed)
     {
         files.Write(CommonVariables::QuotesListPathFile,
                     core::Quotes{numberedQuotes(10), 1, core::DateTime::Now()});
         fileManager.SetUpCategories();
         quotes.UnseenQuotes = numberedQuotes(10);
-        page.Init();
-        page.SetCapture(area, handler);
-        exportPage.SetShown(true);
+        Build();
+        page = scope->globalManager();
+        area = scope->screenshotArea();
+        handler = scope->screenshotHandler();
+        exportPage = scope->exportPage();
+        manager = scope->templates();
+        layout.emplace(clock, *area, *handler);
+        page->Init();
+        random.Seed(saveSeed);
+        exportPage->SetShown(true);
     }
 
     void advance(double seconds, double step = Frame) { clock.AdvanceBy(seconds, step); }
@@ -123,7 +131,7 @@ struct Export {
     QList<int> shownPreviews() const
     {
         QList<int> shown;
-        const QList<home::TemplatePrefab*> previews = manager.templatePreviews();
+        const QList<home::TemplatePrefab*> previews = manager->templatePreviews();
         for (int i = 0; i < previews.size(); ++i) {
             if (previews[i]->shown())
                 shown.append(i + 1);
@@ -131,24 +139,12 @@ struct Export {
         return shown;
     }
 
-    QTemporaryDir folder;
-    core::StoredFiles files{folder.path()};
-    core::QuoteState quotes;
-    core::FavoritesState favoritesState;
-    core::QuotesManager cache;
-    core::FileManager fileManager{files, quotes, favoritesState, cache};
-    engine::FrameClock clock;
-    engine::Random quoteRandom{7};
-    engine::Random saveRandom;
-    favorites::FavoritesLogicHandler favorites{favoritesState, fileManager, clock};
-    home::GlobalManager page{{quotes, fileManager, favorites, clock, quoteRandom}};
-    home::ScreenshotManager area{[this] { return page.CurrentTovi(); }};
-    platform::doubles::RecordingGallerySaver gallery;
-    ScreenshotHandler handler{gallery};
-    CaptureLayout layout{clock, area, handler};
-    engine::Page exportPage{u"TemplateExport"_s};
-    platform::doubles::RecordingToast toast;
-    HomeTemplatesManager manager{{page, handler, exportPage, toast, clock, saveRandom}};
+    home::GlobalManager* page = nullptr;
+    home::ScreenshotManager* area = nullptr;
+    ScreenshotHandler* handler = nullptr;
+    engine::Page* exportPage = nullptr;
+    HomeTemplatesManager* manager = nullptr;
+    std::optional<CaptureLayout> layout;
 };
 
 // One frame of the overlay, as the layout would draw it.
@@ -192,23 +188,23 @@ private Q_SLOTS:
         QFETCH(int, position);
         Export e;
         if (firstPick)
-            e.manager.SelectTemplate(firstPick);
+            e.manager->SelectTemplate(firstPick);
         e.advance(thenWait);
         const int current = firstPick ? firstPick : 1;
         const QList<int> previewsBefore = e.shownPreviews();
-        QSignalSpy selection(&e.manager, &HomeTemplatesManager::selectionChanged);
+        QSignalSpy selection(e.manager, &HomeTemplatesManager::selectionChanged);
 
-        e.manager.SelectTemplate(position);
-        QCOMPARE(e.manager.currentTemplatePosition(), current);
+        e.manager->SelectTemplate(position);
+        QCOMPARE(e.manager->currentTemplatePosition(), current);
         QCOMPARE(e.shownPreviews(), previewsBefore);
         QCOMPARE(e.shownPreviews(), QList<int>{current});
         if (!firstPick || thenWait > HomeTemplatesManager::MarkerSeconds)
             QCOMPARE(selection.count(), 0); // no move runs: nothing to redraw
 
         e.advance(1.0);
-        QCOMPARE(e.manager.currentTemplatePosition(), current);
-        QCOMPARE(e.manager.markerOffset(), (current - 1) * Slot);
-        QVERIFY(!e.manager.selectionInProgress());
+        QCOMPARE(e.manager->currentTemplatePosition(), current);
+        QCOMPARE(e.manager->markerOffset(), (current - 1) * Slot);
+        QVERIFY(!e.manager->selectionInProgress());
     }
 
     void markerGoesThereInOneMoveAndThePreviewAtOnce_data()
@@ -228,58 +224,58 @@ private Q_SLOTS:
         // Frames that land on the move's middle and end.
         constexpr double step = HomeTemplatesManager::MarkerSeconds / 30.0;
         Export e;
-        e.manager.SelectTemplate(from);
+        e.manager->SelectTemplate(from);
         e.advance(1.0, step);
-        const double start = e.manager.markerOffset();
+        const double start = e.manager->markerOffset();
         QCOMPARE(start, (from - 1) * Slot);
         // Meanwhile the home page moved on: the preview brought up shows the quote of now.
-        e.page.Generate();
-        const QString quote = e.page.CurrentTovi();
-        QVERIFY(e.manager.templatePreviews()[to - 1]->mainText() != quote);
+        e.page->Generate();
+        const QString quote = e.page->CurrentTovi();
+        QVERIFY(e.manager->templatePreviews()[to - 1]->mainText() != quote);
 
-        e.manager.SelectTemplate(to);
-        QCOMPARE(e.manager.currentTemplatePosition(), to);
+        e.manager->SelectTemplate(to);
+        QCOMPARE(e.manager->currentTemplatePosition(), to);
         QCOMPARE(e.shownPreviews(), QList<int>{to});
-        QCOMPARE(e.manager.templatePreviews()[to - 1]->mainText(), quote);
-        QCOMPARE(e.manager.markerOffset(), start);
+        QCOMPARE(e.manager->templatePreviews()[to - 1]->mainText(), quote);
+        QCOMPARE(e.manager->markerOffset(), start);
 
         const double distance = (to - from) * Slot;
         e.advance(HomeTemplatesManager::MarkerSeconds / 2, step);
         // Half-way in time is half-way in distance on this ease, for any length of move.
-        QVERIFY2(qAbs(e.manager.markerOffset() - (start + distance / 2)) < qAbs(distance) * 0.02,
-                 qPrintable(QString::number(e.manager.markerOffset())));
-        QVERIFY(e.manager.selectionInProgress());
+        QVERIFY2(qAbs(e.manager->markerOffset() - (start + distance / 2)) < qAbs(distance) * 0.02,
+                 qPrintable(QString::number(e.manager->markerOffset())));
+        QVERIFY(e.manager->selectionInProgress());
         e.advance(HomeTemplatesManager::MarkerSeconds / 2, step);
-        QCOMPARE(e.manager.markerOffset(), start + distance);
-        QVERIFY(!e.manager.selectionInProgress());
+        QCOMPARE(e.manager->markerOffset(), start + distance);
+        QVERIFY(!e.manager->selectionInProgress());
 
         // Done: the next choice is taken.
-        e.manager.SelectTemplate(to == 1 ? 2 : 1);
-        QCOMPARE(e.manager.currentTemplatePosition(), to == 1 ? 2 : 1);
+        e.manager->SelectTemplate(to == 1 ? 2 : 1);
+        QCOMPARE(e.manager->currentTemplatePosition(), to == 1 ? 2 : 1);
     }
 
     void reopeningStartsAgainAtTheFirst()
     {
         Export e;
-        e.manager.SelectTemplate(3);
+        e.manager->SelectTemplate(3);
         e.advance(1.0);
-        e.manager.ClosePage();
+        e.manager->ClosePage();
         e.advance(0.5);
-        QVERIFY(!e.exportPage.shown());
-        QCOMPARE(e.exportPage.opacity(), 0.0);
-        e.page.Generate();
-        const QString quote = e.page.CurrentTovi();
+        QVERIFY(!e.exportPage->shown());
+        QCOMPARE(e.exportPage->opacity(), 0.0);
+        e.page->Generate();
+        const QString quote = e.page->CurrentTovi();
 
-        QSignalSpy scrolled(&e.manager, &HomeTemplatesManager::scrollRowToStart);
-        e.exportPage.SetShown(true);
+        QSignalSpy scrolled(e.manager, &HomeTemplatesManager::scrollRowToStart);
+        e.exportPage->SetShown(true);
         QCOMPARE(scrolled.count(), 1);
-        QCOMPARE(e.manager.currentTemplatePosition(), 1);
+        QCOMPARE(e.manager->currentTemplatePosition(), 1);
         QCOMPARE(e.shownPreviews(), QList<int>{1});
-        QCOMPARE(e.manager.templatePreviews()[0]->mainText(), quote);
-        for (home::TemplatePrefab* thumbnail : e.manager.templatesSlider())
+        QCOMPARE(e.manager->templatePreviews()[0]->mainText(), quote);
+        for (home::TemplatePrefab* thumbnail : e.manager->templatesSlider())
             QCOMPARE(thumbnail->mainText(), quote);
         e.advance(HomeTemplatesManager::MarkerSeconds);
-        QCOMPARE(e.manager.markerOffset(), 0.0);
+        QCOMPARE(e.manager->markerOffset(), 0.0);
     }
 
     // --- the save ----------------------------------------------------------------------
@@ -298,18 +294,18 @@ private Q_SLOTS:
         QFETCH(uint, seed);
         Export e(seed);
         const int stop = engine::Random(seed).Range(40, 70);
-        e.manager.StartSave();
-        QVERIFY(e.manager.isSaving());
-        QVERIFY(e.manager.savingShown());
-        QCOMPARE(e.manager.savingPageText(), CommonVariables::Template_Saving);
-        QCOMPARE(e.manager.savingOpacity(), 0.0);
-        QCOMPARE(e.manager.progress(), 0.0);
+        e.manager->StartSave();
+        QVERIFY(e.manager->isSaving());
+        QVERIFY(e.manager->savingShown());
+        QCOMPARE(e.manager->savingPageText(), CommonVariables::Template_Saving);
+        QCOMPARE(e.manager->savingOpacity(), 0.0);
+        QCOMPARE(e.manager->progress(), 0.0);
 
         QList<OverlayFrame> frames;
         while (e.clock.Time() < OverlayGoneAt + 1.0) {
             e.clock.Advance(step);
-            frames.append({e.clock.Time(), e.manager.savingShown(), e.manager.savingPageText(),
-                           e.manager.savingOpacity(), e.manager.progress()});
+            frames.append({e.clock.Time(), e.manager->savingShown(), e.manager->savingPageText(),
+                           e.manager->savingOpacity(), e.manager->progress()});
         }
         // A phase ends in the first frame at or past its end, and the next one starts there:
         // each phase may run late by up to a frame.
@@ -339,9 +335,9 @@ private Q_SLOTS:
         QVERIFY2(within(fadingAt, FadeOutFrom, 4), qPrintable(QString::number(fadingAt)));
 
         // The picture is asked for in the frame the text changes, once, at its full size.
-        QCOMPARE(e.layout.requests.size(), 1);
-        QCOMPARE(e.layout.requests[0].time, savedAt);
-        QCOMPARE(e.layout.requests[0].size, QSize(CommonVariables::Template_SaveWidth,
+        QCOMPARE(e.layout->requests.size(), 1);
+        QCOMPARE(e.layout->requests[0].time, savedAt);
+        QCOMPARE(e.layout->requests[0].size, QSize(CommonVariables::Template_SaveWidth,
                                                   CommonVariables::Template_SaveHeigth));
 
         double lastProgress = 0.0;
@@ -367,7 +363,7 @@ private Q_SLOTS:
             lastProgress = f.progress;
         }
         QVERIFY(stop >= 40 && stop <= 69);
-        QVERIFY(!e.manager.isSaving());
+        QVERIFY(!e.manager->isSaving());
         QCOMPARE(e.gallery.saved.size(), 1);
         QVERIFY(e.toast.shown.isEmpty());
     }
@@ -385,20 +381,20 @@ private Q_SLOTS:
     {
         QFETCH(double, secondTapAt);
         Export e;
-        e.manager.StartSave();
+        e.manager->StartSave();
         e.advanceTo(secondTapAt);
-        e.manager.StartSave();
+        e.manager->StartSave();
         // The second tap neither restarts nor stretches the overlay.
         e.advanceTo(OverlayGoneAt + 4 * Frame);
-        QVERIFY(!e.manager.savingShown());
-        QVERIFY(!e.manager.isSaving());
+        QVERIFY(!e.manager->savingShown());
+        QVERIFY(!e.manager->isSaving());
         e.advance(4.0);
-        QCOMPARE(e.layout.requests.size(), 1);
+        QCOMPARE(e.layout->requests.size(), 1);
         QCOMPARE(e.gallery.saved.size(), 1);
         QVERIFY(e.toast.shown.isEmpty());
 
         // Once it is over, the next tap saves again.
-        e.manager.StartSave();
+        e.manager->StartSave();
         e.advance(OverlayGoneAt + 0.2);
         QCOMPARE(e.gallery.saved.size(), 2);
     }
@@ -423,20 +419,20 @@ private Q_SLOTS:
         QFETCH(int, captured);
         Export e;
         if (throughPage) {
-            e.manager.SelectTemplate(position);
+            e.manager->SelectTemplate(position);
             e.advance(1.0);
-            e.manager.StartSave();
+            e.manager->StartSave();
             e.advance(OverlayGoneAt + 0.1);
         } else {
-            e.page.TakeScreenshot(position);
+            e.page->TakeScreenshot(position);
             e.advance(0.2);
         }
-        QCOMPARE(e.layout.requests.size(), 1);
-        const CaptureLayout::Request& request = e.layout.requests[0];
+        QCOMPARE(e.layout->requests.size(), 1);
+        const CaptureLayout::Request& request = e.layout->requests[0];
         QVERIFY(request.areaShown);
         QCOMPARE(request.shownTemplates, QList<int>{captured});
-        QCOMPARE(request.text, e.page.CurrentTovi());
-        QVERIFY(!e.area.areaShown()); // taken: the area goes away
+        QCOMPARE(request.text, e.page->CurrentTovi());
+        QVERIFY(!e.area->areaShown()); // taken: the area goes away
 
         QCOMPARE(e.gallery.saved.size(), 1);
         const auto& saved = e.gallery.saved[0];
@@ -465,7 +461,7 @@ private Q_SLOTS:
         Export e;
         e.gallery.succeed = succeed;
         e.gallery.answerAtOnce = answerAt < 0;
-        e.manager.StartSave();
+        e.manager->StartSave();
         double toldAt = -1.0;
         while (e.clock.Time() < OverlayGoneAt + 3.0) {
             e.clock.Advance(Frame);
@@ -473,7 +469,7 @@ private Q_SLOTS:
                 e.gallery.Finish(succeed);
             if (toldAt < 0 && !e.toast.shown.isEmpty()) {
                 toldAt = e.clock.Time();
-                QVERIFY2(!e.manager.savingShown(), "the toast came under the overlay");
+                QVERIFY2(!e.manager->savingShown(), "the toast came under the overlay");
             }
         }
         QCOMPARE(e.gallery.saved.size(), 1);
@@ -502,15 +498,15 @@ private Q_SLOTS:
         QFETCH(bool, saved);
         Export e;
         if (renderedAfter < 0)
-            e.layout.answerAfter.reset();
+            e.layout->answerAfter.reset();
         else
-            e.layout.answerAfter = renderedAfter;
-        e.manager.StartSave();
+            e.layout->answerAfter = renderedAfter;
+        e.manager->StartSave();
         e.advanceTo(CaptureAt + 0.1);
-        QCOMPARE(e.layout.requests.size(), 1);
-        QCOMPARE(e.area.areaShown(), renderedAfter < 0 || renderedAfter > 0.1);
+        QCOMPARE(e.layout->requests.size(), 1);
+        QCOMPARE(e.area->areaShown(), renderedAfter < 0 || renderedAfter > 0.1);
         e.advanceTo(GiveUpAt - 0.1);
-        QCOMPARE(e.area.areaShown(), !saved); // still waiting for its picture
+        QCOMPARE(e.area->areaShown(), !saved); // still waiting for its picture
         QVERIFY(e.toast.shown.isEmpty());
 
         double toldAt = -1.0;
@@ -519,8 +515,8 @@ private Q_SLOTS:
             if (toldAt < 0 && !e.toast.shown.isEmpty())
                 toldAt = e.clock.Time();
         }
-        QVERIFY(!e.area.areaShown());
-        QVERIFY(!e.handler.CapturePending());
+        QVERIFY(!e.area->areaShown());
+        QVERIFY(!e.handler->CapturePending());
         QCOMPARE(e.gallery.saved.size(), saved ? 1 : 0);
         if (saved) {
             QVERIFY(e.toast.shown.isEmpty());
@@ -546,22 +542,22 @@ private Q_SLOTS:
         QFETCH(double, lostAt);
         Export e;
         if (neverRendered)
-            e.layout.answerAfter.reset();
+            e.layout->answerAfter.reset();
         e.gallery.answerAtOnce = false;
-        e.manager.StartSave();
+        e.manager->StartSave();
         e.advanceTo(OverlayGoneAt + 0.2);
-        QVERIFY(!e.manager.isSaving());
+        QVERIFY(!e.manager->isSaving());
         QVERIFY(e.toast.shown.isEmpty());
         // The user taps again before hearing of the first picture.
-        e.layout.answerAfter = 0.0;
-        e.manager.StartSave();
+        e.layout->answerAfter = 0.0;
+        e.manager->StartSave();
         e.advanceTo(lostAt);
         if (!neverRendered)
             e.gallery.Finish(false);
         e.advanceTo(OverlayGoneAt + 0.2 + CaptureAt + 0.1);
         e.gallery.Finish(true);
         e.advanceTo(2 * OverlayGoneAt + 1.0);
-        QVERIFY(!e.manager.isSaving());
+        QVERIFY(!e.manager->isSaving());
         QCOMPARE(e.gallery.saved.size(), neverRendered ? 1 : 2);
         // The first save's failure came in during the second save: it is told when that
         // overlay is gone, whatever the second save's outcome.
@@ -594,7 +590,7 @@ private Q_SLOTS:
     void savedPictureIsNamedWhenItIsTaken()
     {
         Export e;
-        e.manager.StartSave();
+        e.manager->StartSave();
         e.advanceTo(CaptureAt - Frame);
         const QDateTime before = QDateTime::currentDateTime();
         e.advanceTo(CaptureAt + 0.1);

@@ -1,4 +1,5 @@
 #include "../TestSupport.h"
+#include "HomeFixture.h"
 #include "CommonVariables.h"
 #include "FileManager.h"
 #include "favorites/HomeCategories.h"
@@ -24,7 +25,7 @@ using home::HomeButtonsActions;
 
 namespace {
 
-constexpr double Frame = 1.0 / 60.0;
+constexpr double Frame = HomeFixture::Frame;
 constexpr double Ratio = 0.5;
 // A move of the bar from start to finish: the arrow's delay and its turn.
 constexpr double Animation = HomeButtonsActions::ArrowDelay + HomeButtonsActions::MoveSeconds;
@@ -49,8 +50,9 @@ QStringList numberedQuotes(int count)
 }
 
 // The home page's action bar with the user's categories, a quote on screen.
-struct Bar {
+struct Bar : HomeFixture {
     explicit Bar(const QStringList& categories, bool withQuote = true)
+        : HomeFixture(5)
     {
         core::StoredFiles writer(folder.path());
         writer.Write(CommonVariables::CategoriesPathFile, core::Categories{categories});
@@ -59,14 +61,15 @@ struct Bar {
                          core::Quotes{numberedQuotes(10), 1, core::DateTime::Now()});
             quotes.UnseenQuotes = numberedQuotes(10);
         }
-        favorites.emplace(favoritesState, fileManager, clock);
-        page.emplace(home::GlobalManager::Services{quotes, fileManager, *favorites, clock, random});
-        strip.emplace(*favorites, clock);
-        bar.emplace(HomeButtonsActions::Services{*page, *favorites, *strip, share, exportPage, clock});
+        Build();
+        favorites = favoritesScope->logic();
+        strip = favoritesScope->homeCategories();
+        page = scope->globalManager();
+        bar = scope->footer();
+        exportPage = scope->exportPage();
         page->Init();
     }
 
-    void advance(double seconds) { clock.AdvanceBy(seconds, Frame); }
     void advanceTo(double time) { advance(time - clock.Time()); }
 
     // The offsets of the generate button, the actions and the strip, in layout units.
@@ -88,20 +91,11 @@ struct Bar {
     }
     QString current() const { return page->CurrentTovi(); }
 
-    QTemporaryDir folder;
-    core::StoredFiles files{folder.path()};
-    core::QuoteState quotes;
-    core::FavoritesState favoritesState;
-    core::QuotesManager cache;
-    core::FileManager fileManager{files, quotes, favoritesState, cache};
-    engine::FrameClock clock;
-    engine::Random random{5};
-    platform::doubles::RecordingShare share;
-    engine::Page exportPage{u"TemplateExport"_s};
-    std::optional<favorites::FavoritesLogicHandler> favorites;
-    std::optional<home::GlobalManager> page;
-    std::optional<favorites::HomeCategories> strip;
-    std::optional<HomeButtonsActions> bar;
+    favorites::FavoritesLogicHandler* favorites = nullptr;
+    favorites::HomeCategories* strip = nullptr;
+    home::GlobalManager* page = nullptr;
+    HomeButtonsActions* bar = nullptr;
+    engine::Page* exportPage = nullptr;
 };
 
 const QStringList OneCategory{General};
@@ -467,7 +461,7 @@ private Q_SLOTS:
     void screenActionFades()
     {
         Bar bar(OneCategory);
-        engine::Page& page = bar.exportPage;
+        engine::Page& page = *bar.exportPage;
         QVERIFY(!page.shown());
         bar.bar->ScreenAction();
         QVERIFY(page.shown());

@@ -1,4 +1,5 @@
 #include "../TestSupport.h"
+#include "HomeFixture.h"
 #include "CommonVariables.h"
 #include "FileManager.h"
 #include "home/GesturesManager.h"
@@ -16,7 +17,7 @@ using home::GesturesManager;
 
 namespace {
 
-constexpr double Frame = 1.0 / 60.0;
+constexpr double Frame = HomeFixture::Frame;
 
 QStringList numberedQuotes(int count)
 {
@@ -44,46 +45,40 @@ struct Services {
 };
 
 // The home quote with its gestures, every gesture on.
-struct Home {
+struct Home : HomeFixture {
     Home()
+        : HomeFixture(11)
     {
         files.Write(CommonVariables::QuotesListPathFile, core::Quotes{numberedQuotes(20), 1, core::DateTime::Now()});
         quotes.UnseenQuotes = numberedQuotes(20);
-        gestures.ChangeGestureSettings(true, true, true);
+        Build(services.clipboard, services.toast);
+        page = scope->globalManager();
+        gestures = scope->gestures();
+        gestures->ChangeGestureSettings(true, true, true);
     }
 
-    QString current() const { return page.currentQuoteText(); }
-    void advance(double seconds) { clock.AdvanceBy(seconds, Frame); }
+    QString current() const { return page->currentQuoteText(); }
 
     // A press at (100, 800) that travels (dx, dy) evenly over `frames` frames, then lets go.
     void drag(double dx, double dy, int frames = 5)
     {
         const QPointF start(100.0, 800.0);
-        gestures.PointerDown(start.x(), start.y());
+        gestures->PointerDown(start.x(), start.y());
         for (int i = 1; i <= frames; ++i) {
-            gestures.PointerMoved(start.x() + dx * i / frames, start.y() + dy * i / frames);
+            gestures->PointerMoved(start.x() + dx * i / frames, start.y() + dy * i / frames);
             clock.Advance(Frame);
         }
-        gestures.PointerUp();
+        gestures->PointerUp();
     }
     void tap()
     {
-        gestures.PointerDown(540.0, 800.0);
-        gestures.PointerUp();
+        gestures->PointerDown(540.0, 800.0);
+        gestures->PointerUp();
     }
 
-    QTemporaryDir folder;
-    core::StoredFiles files{folder.path()};
-    core::QuoteState quotes;
-    core::FavoritesState favoritesState;
-    core::QuotesManager cache;
-    core::FileManager fileManager{files, quotes, favoritesState, cache};
-    engine::FrameClock clock;
-    engine::Random random{11};
-    favorites::FavoritesLogicHandler favorites{favoritesState, fileManager, clock};
-    home::GlobalManager page{{quotes, fileManager, favorites, clock, random}};
     Services services;
-    GesturesManager gestures{{page, services.clipboard, services.toast, clock}};
+    home::GlobalManager* page = nullptr;
+    GesturesManager* gestures = nullptr;
 };
 
 } // namespace
@@ -114,34 +109,34 @@ private Q_SLOTS:
         QFETCH(int, back);
         QFETCH(bool, endsPress);
         Home home;
-        home.page.Init();
+        home.page->Init();
         const QString first = home.current();
-        home.page.Generate();
+        home.page->Generate();
         const QString second = home.current();
-        QSignalSpy forwardSpy(&home.gestures.Swipe(), &home::SwipeTouch::SwipeRightEvent);
-        QSignalSpy backSpy(&home.gestures.Swipe(), &home::SwipeTouch::SwipeLeftEvent);
-        QSignalSpy doubleTaps(&home.gestures, &GesturesManager::doubleTapped);
+        QSignalSpy forwardSpy(&home.gestures->Swipe(), &home::SwipeTouch::SwipeRightEvent);
+        QSignalSpy backSpy(&home.gestures->Swipe(), &home::SwipeTouch::SwipeLeftEvent);
+        QSignalSpy doubleTaps(home.gestures, &GesturesManager::doubleTapped);
 
         // Eight frames, well inside the double tap's window; the far rows cross the line
         // early and keep moving.
         const QPointF start(100.0, 800.0);
-        home.gestures.PointerDown(start.x(), start.y());
+        home.gestures->PointerDown(start.x(), start.y());
         for (int i = 1; i <= 8; ++i) {
-            home.gestures.PointerMoved(start.x() + dx * i / 8.0, start.y() + dy * i / 8.0);
+            home.gestures->PointerMoved(start.x() + dx * i / 8.0, start.y() + dy * i / 8.0);
             home.clock.Advance(Frame);
         }
         // Fired while the finger is still down.
         QCOMPARE(forwardSpy.size(), forward);
         QCOMPARE(backSpy.size(), back);
-        QCOMPARE(home.gestures.DoubleClick().Waiting(), !endsPress);
-        home.gestures.PointerUp();
+        QCOMPARE(home.gestures->DoubleClick().Waiting(), !endsPress);
+        home.gestures->PointerUp();
 
         if (forward) {
             QVERIFY(home.current() != first && home.current() != second);
-            QCOMPARE(home.page.LeftQuotes, (QStringList{first, second}));
+            QCOMPARE(home.page->LeftQuotes, (QStringList{first, second}));
         } else if (back) {
             QCOMPARE(home.current(), first);
-            QCOMPARE(home.page.RightQuotes, QStringList{second});
+            QCOMPARE(home.page->RightQuotes, QStringList{second});
         } else {
             QCOMPARE(home.current(), second);
         }
@@ -166,8 +161,8 @@ private Q_SLOTS:
         QFETCH(QList<double>, tapTimes);
         QFETCH(int, doubleTaps);
         Home home;
-        home.page.Init();
-        QSignalSpy spy(&home.gestures, &GesturesManager::doubleTapped);
+        home.page->Init();
+        QSignalSpy spy(home.gestures, &GesturesManager::doubleTapped);
         for (double at : tapTimes) {
             home.advance(at - home.clock.Time());
             home.tap();
@@ -179,9 +174,9 @@ private Q_SLOTS:
     void longPressCopiesOnceWhileHeld()
     {
         Home home;
-        home.page.pressedNotificationContent = u"Primul rând@al doilea rând@— Autor"_s;
-        home.page.Init();
-        home.gestures.PointerDown(540.0, 800.0);
+        home.page->pressedNotificationContent = u"Primul rând@al doilea rând@— Autor"_s;
+        home.page->Init();
+        home.gestures->PointerDown(540.0, 800.0);
         home.advance(1.0 - Frame);
         QVERIFY(home.services.log.isEmpty());
         home.clock.Advance(Frame);
@@ -189,7 +184,7 @@ private Q_SLOTS:
                                    u"clipboard: Primul rând\nal doilea rând\n— Autor"_s};
         QCOMPARE(home.services.log, expected);
         home.advance(2.0); // still held
-        home.gestures.PointerUp();
+        home.gestures->PointerUp();
         home.advance(1.0);
         QCOMPARE(home.services.log, expected);
     }
@@ -197,15 +192,15 @@ private Q_SLOTS:
     void shortPressesCopyNothing()
     {
         Home home;
-        home.page.Init();
-        home.gestures.PointerDown(540.0, 800.0);
+        home.page->Init();
+        home.gestures->PointerDown(540.0, 800.0);
         home.advance(0.9);
-        home.gestures.PointerUp();
+        home.gestures->PointerUp();
         home.advance(1.0);
         // A second short press does not add up with the first.
-        home.gestures.PointerDown(540.0, 800.0);
+        home.gestures->PointerDown(540.0, 800.0);
         home.advance(0.5);
-        home.gestures.PointerUp();
+        home.gestures->PointerUp();
         home.advance(1.0);
         QVERIFY(home.services.log.isEmpty());
     }
@@ -226,10 +221,10 @@ private Q_SLOTS:
         QFETCH(bool, swipe);
         QFETCH(bool, longPress);
         Home home;
-        home.page.Init();
-        home.gestures.ChangeGestureSettings(doubleTap, swipe, longPress);
+        home.page->Init();
+        home.gestures->ChangeGestureSettings(doubleTap, swipe, longPress);
         const QString first = home.current();
-        QSignalSpy doubleTaps(&home.gestures, &GesturesManager::doubleTapped);
+        QSignalSpy doubleTaps(home.gestures, &GesturesManager::doubleTapped);
 
         home.drag(-400.0, 0.0);
         home.advance(0.5);
@@ -237,9 +232,9 @@ private Q_SLOTS:
         home.advance(0.1);
         home.tap();
         home.advance(0.5);
-        home.gestures.PointerDown(540.0, 800.0);
+        home.gestures->PointerDown(540.0, 800.0);
         home.advance(1.5);
-        home.gestures.PointerUp();
+        home.gestures->PointerUp();
 
         QCOMPARE(home.current() != first, swipe);
         QCOMPARE(doubleTaps.size(), doubleTap ? 1 : 0);
@@ -249,13 +244,13 @@ private Q_SLOTS:
     void historyMoves()
     {
         Home home;
-        home.page.Init();
+        home.page->Init();
         const QString a = home.current();
-        home.page.Generate();
+        home.page->Generate();
         const QString b = home.current();
-        home.page.Generate();
+        home.page->Generate();
         const QString c = home.current();
-        QCOMPARE(home.page.LeftQuotes, (QStringList{a, b}));
+        QCOMPARE(home.page->LeftQuotes, (QStringList{a, b}));
 
         struct Step {
             const char* direction;
@@ -271,26 +266,26 @@ private Q_SLOTS:
             {"Right", c, {a, b}, {}},
         };
         for (const Step& step : steps) {
-            home.gestures.SwipeQuotes(QString::fromLatin1(step.direction));
+            home.gestures->SwipeQuotes(QString::fromLatin1(step.direction));
             QCOMPARE(home.current(), step.shown);
-            QCOMPARE(home.page.LeftQuotes, step.left);
-            QCOMPARE(home.page.RightQuotes, step.right);
+            QCOMPARE(home.page->LeftQuotes, step.left);
+            QCOMPARE(home.page->RightQuotes, step.right);
         }
         // Forward with nothing ahead draws a quote not shown yet.
-        home.gestures.SwipeQuotes(u"Right"_s);
+        home.gestures->SwipeQuotes(u"Right"_s);
         const QString d = home.current();
         QVERIFY(d != a && d != b && d != c);
-        QCOMPARE(home.page.LeftQuotes, (QStringList{a, b, c}));
-        QVERIFY(home.page.RightQuotes.isEmpty());
+        QCOMPARE(home.page->LeftQuotes, (QStringList{a, b, c}));
+        QVERIFY(home.page->RightQuotes.isEmpty());
         QVERIFY(!home.quotes.UnseenQuotes.contains(a));
         QVERIFY(!home.quotes.UnseenQuotes.contains(b));
         QVERIFY(!home.quotes.UnseenQuotes.contains(c));
 
         // Directions the swipe never sends change nothing.
-        home.gestures.SwipeQuotes(u"Top"_s);
-        home.gestures.SwipeQuotes(u"Sideways"_s);
+        home.gestures->SwipeQuotes(u"Top"_s);
+        home.gestures->SwipeQuotes(u"Sideways"_s);
         QCOMPARE(home.current(), d);
-        QCOMPARE(home.page.LeftQuotes, (QStringList{a, b, c}));
+        QCOMPARE(home.page->LeftQuotes, (QStringList{a, b, c}));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "../TestSupport.h"
+#include "HomeFixture.h"
 #include "CommonVariables.h"
 #include "FileManager.h"
 #include "home/GesturesManager.h"
@@ -17,7 +18,7 @@ using home::GlobalManager;
 
 namespace {
 
-constexpr double Frame = 1.0 / 60.0;
+constexpr double Frame = HomeFixture::Frame;
 
 QStringList numberedQuotes(int count)
 {
@@ -34,29 +35,23 @@ QColor colorOf(const core::Color& c)
 
 // The home page over a data folder of its own. `stored` is the list on disk, which the page
 // reloads once its own view of the list runs low; `unseen` is that view to start from.
-struct Home {
+struct Home : HomeFixture {
     explicit Home(const QStringList& stored, const QStringList& unseen, std::uint32_t seed = 7)
-        : random(seed)
+        : HomeFixture(seed)
     {
         if (!stored.isEmpty())
             files.Write(CommonVariables::QuotesListPathFile, core::Quotes{stored, 1, core::DateTime::Now()});
         fileManager.SetUpCategories();
         quotes.UnseenQuotes = unseen;
+        Build();
+        page = scope->globalManager();
+        favorites = favoritesScope->logic();
+        gestures = scope->gestures();
     }
 
-    // Moves on `seconds` from now, in frames of 1/60 s.
-    void advance(double seconds) { clock.AdvanceBy(seconds, Frame); }
-
-    QTemporaryDir folder;
-    core::StoredFiles files{folder.path()};
-    core::QuoteState quotes;
-    core::FavoritesState favoritesState;
-    core::QuotesManager cache;
-    core::FileManager fileManager{files, quotes, favoritesState, cache};
-    engine::FrameClock clock;
-    engine::Random random;
-    favorites::FavoritesLogicHandler favorites{favoritesState, fileManager, clock};
-    GlobalManager page{{quotes, fileManager, favorites, clock, random}};
+    GlobalManager* page = nullptr;
+    favorites::FavoritesLogicHandler* favorites = nullptr;
+    home::GesturesManager* gestures = nullptr;
 };
 
 } // namespace
@@ -71,56 +66,54 @@ private Q_SLOTS:
     void firstQuoteHasNoHistory()
     {
         Home home(numberedQuotes(5), numberedQuotes(5));
-        home.page.Init();
-        QVERIFY(home.page.hasQuote());
-        QVERIFY(numberedQuotes(5).contains(home.page.currentQuoteText()));
-        QCOMPARE(home.page.CurrentTovi(), home.page.currentQuoteText());
-        QVERIFY(home.page.LeftQuotes.isEmpty());
-        QVERIFY(home.page.RightQuotes.isEmpty());
+        home.page->Init();
+        QVERIFY(home.page->hasQuote());
+        QVERIFY(numberedQuotes(5).contains(home.page->currentQuoteText()));
+        QCOMPARE(home.page->CurrentTovi(), home.page->currentQuoteText());
+        QVERIFY(home.page->LeftQuotes.isEmpty());
+        QVERIFY(home.page->RightQuotes.isEmpty());
     }
 
     void backHistoryKeepsTheTenBeforeTheCurrent()
     {
         Home home(numberedQuotes(20), numberedQuotes(20));
-        home.page.Init();
-        QStringList shown{home.page.currentQuoteText()};
+        home.page->Init();
+        QStringList shown{home.page->currentQuoteText()};
         for (int i = 0; i < 12; ++i) {
-            home.page.Generate();
-            shown.append(home.page.currentQuoteText());
+            home.page->Generate();
+            shown.append(home.page->currentQuoteText());
         }
         QCOMPARE(shown.size(), 13);
         QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), 13); // nothing drawn twice
         // The 1st and 2nd fell off the front; the 13th is the one on screen.
-        QCOMPARE(home.page.LeftQuotes, shown.mid(2, 10));
-        QVERIFY(home.page.RightQuotes.isEmpty());
+        QCOMPARE(home.page->LeftQuotes, shown.mid(2, 10));
+        QVERIFY(home.page->RightQuotes.isEmpty());
     }
 
     void newQuoteAfterGoingBackForgetsTheForwardHistory()
     {
         Home home(numberedQuotes(10), numberedQuotes(10));
-        platform::doubles::RecordingClipboard clipboard;
-        platform::doubles::RecordingToast toast;
-        home::GesturesManager gestures({home.page, clipboard, toast, home.clock});
-        home.page.Init();
-        home.page.Generate();
-        home.page.Generate();
-        const QString third = home.page.currentQuoteText();
+        home::GesturesManager& gestures = *home.gestures;
+        home.page->Init();
+        home.page->Generate();
+        home.page->Generate();
+        const QString third = home.page->currentQuoteText();
         gestures.SwipeQuotes(u"Left"_s);
-        const QString second = home.page.currentQuoteText();
-        QCOMPARE(home.page.RightQuotes, QStringList{third});
+        const QString second = home.page->currentQuoteText();
+        QCOMPARE(home.page->RightQuotes, QStringList{third});
 
-        home.page.Generate();
-        QVERIFY(home.page.RightQuotes.isEmpty());
-        QCOMPARE(home.page.LeftQuotes.last(), second);
-        QVERIFY(home.page.currentQuoteText() != second);
+        home.page->Generate();
+        QVERIFY(home.page->RightQuotes.isEmpty());
+        QCOMPARE(home.page->LeftQuotes.last(), second);
+        QVERIFY(home.page->currentQuoteText() != second);
     }
 
     void lineMarksShowAsLineFeedsAndTheStoredFormIsRemoved()
     {
         const QStringList stored{u"a@b"_s, u"c@d@e"_s, u"f@— Autor"_s};
         Home home(stored, stored);
-        home.page.Init();
-        const QString shown = home.page.currentQuoteText();
+        home.page->Init();
+        const QString shown = home.page->currentQuoteText();
         QVERIFY2(!shown.contains(u'@'), qPrintable(shown));
         QVERIFY2(shown.contains(u'\n'), qPrintable(shown));
         QString storedForm = shown;
@@ -128,7 +121,7 @@ private Q_SLOTS:
         QVERIFY(stored.contains(storedForm));
         QVERIFY(home.quotes.UnseenQuotes.contains(storedForm)); // not gone before moving on
 
-        home.page.Generate();
+        home.page->Generate();
         QStringList expected = stored;
         expected.removeOne(storedForm);
         QCOMPARE(home.quotes.UnseenQuotes, expected);
@@ -146,36 +139,36 @@ private Q_SLOTS:
         const QStringList stored{u"A"_s, u"B"_s, u"C"_s, u"D"_s};
         Home home(stored, {}, seed);
         home.quotes.UnseenQuotes = {u"A"_s, u"B"_s};
-        home.page.pressedNotificationContent = u"A"_s;
-        home.page.Init();
-        QCOMPARE(home.page.currentQuoteText(), u"A"_s);
+        home.page->pressedNotificationContent = u"A"_s;
+        home.page->Init();
+        QCOMPARE(home.page->currentQuoteText(), u"A"_s);
 
-        home.page.Generate();
-        QCOMPARE(home.page.currentQuoteText(), u"B"_s);
+        home.page->Generate();
+        QCOMPARE(home.page->currentQuoteText(), u"B"_s);
         QCOMPARE(home.quotes.UnseenQuotes, QStringList{u"B"_s});
 
         // B was the last one: the list comes back from the file, without the quote on screen.
-        home.page.Generate();
-        const QString next = home.page.currentQuoteText();
+        home.page->Generate();
+        const QString next = home.page->currentQuoteText();
         QVERIFY2(next != u"B"_s, qPrintable(next));
         QVERIFY2(stored.contains(next), qPrintable(next));
         QCOMPARE(home.quotes.UnseenQuotes, (QStringList{u"A"_s, u"C"_s, u"D"_s}));
-        QCOMPARE(home.page.LeftQuotes, (QStringList{u"A"_s, u"B"_s}));
+        QCOMPARE(home.page->LeftQuotes, (QStringList{u"A"_s, u"B"_s}));
     }
 
     void notificationQuoteIsShownFirstOnce()
     {
         Home home(numberedQuotes(4), numberedQuotes(4));
-        home.page.pressedNotificationContent = u"Din notificare@— Autor"_s;
-        home.page.Init();
-        QCOMPARE(home.page.currentQuoteText(), u"Din notificare\n— Autor"_s);
-        QVERIFY(home.page.hasQuote());
-        QVERIFY(home.page.pressedNotificationContent.isEmpty());
-        QVERIFY(home.page.LeftQuotes.isEmpty());
+        home.page->pressedNotificationContent = u"Din notificare@— Autor"_s;
+        home.page->Init();
+        QCOMPARE(home.page->currentQuoteText(), u"Din notificare\n— Autor"_s);
+        QVERIFY(home.page->hasQuote());
+        QVERIFY(home.page->pressedNotificationContent.isEmpty());
+        QVERIFY(home.page->LeftQuotes.isEmpty());
         QCOMPARE(home.quotes.UnseenQuotes, numberedQuotes(4));
 
-        home.page.SetGlobalQuote();
-        QVERIFY(numberedQuotes(4).contains(home.page.currentQuoteText()));
+        home.page->SetGlobalQuote();
+        QVERIFY(numberedQuotes(4).contains(home.page->currentQuoteText()));
     }
 
     void multiLineRemover_data()
@@ -218,90 +211,90 @@ private Q_SLOTS:
         QFETCH(double, height);
         QFETCH(double, offset);
         Home home(numberedQuotes(3), numberedQuotes(3));
-        home.page.SetQuoteTextHeight(500.0);
-        QSignalSpy changed(&home.page, &GlobalManager::subtextOffsetChanged);
-        home.page.SetQuoteTextHeight(height);
-        QVERIFY(qAbs(home.page.subtextOffset() - offset) < 1e-9);
+        home.page->SetQuoteTextHeight(500.0);
+        QSignalSpy changed(home.page, &GlobalManager::subtextOffsetChanged);
+        home.page->SetQuoteTextHeight(height);
+        QVERIFY(qAbs(home.page->subtextOffset() - offset) < 1e-9);
         QCOMPARE(changed.size(), 1);
         // A new quote of the same height keeps it where it is.
-        home.page.Generate();
-        QVERIFY(qAbs(home.page.subtextOffset() - offset) < 1e-9);
+        home.page->Generate();
+        QVERIFY(qAbs(home.page->subtextOffset() - offset) < 1e-9);
     }
 
     void favoritingTwicePopsTheHeartAndRunsTheLogLine()
     {
         Home home(numberedQuotes(5), numberedQuotes(5));
-        home.page.Init();
-        const QString quote = home.page.CurrentTovi();
-        QCOMPARE(home.page.heartColor(), colorOf(CommonVariables::WhiteColor));
+        home.page->Init();
+        const QString quote = home.page->CurrentTovi();
+        QCOMPARE(home.page->heartColor(), colorOf(CommonVariables::WhiteColor));
         const double shift = GlobalManager::LogDistance * 0.5;
 
-        home.page.Favorite(QString(), CommonVariables::DefaultCategory);
-        QVERIFY(home.page.isFavorite());
-        QCOMPARE(home.favorites.favoriteCount(), 1);
-        QCOMPARE(home.favorites.favoriteTovis().first().Text, quote);
-        QCOMPARE(home.page.heartColor(), colorOf(CommonVariables::AppColor));
-        QCOMPARE(home.page.logText(), u"adăugat la favorite"_s);
-        QVERIFY(home.page.inProgressLog());
+        home.page->Favorite(QString(), CommonVariables::DefaultCategory);
+        QVERIFY(home.page->isFavorite());
+        QCOMPARE(home.favorites->favoriteCount(), 1);
+        QCOMPARE(home.favorites->favoriteTovis().first().Text, quote);
+        QCOMPARE(home.page->heartColor(), colorOf(CommonVariables::AppColor));
+        QCOMPARE(home.page->logText(), u"adăugat la favorite"_s);
+        QVERIFY(home.page->inProgressLog());
 
         home.advance(0.3);
-        QVERIFY2(qAbs(home.page.heartScale() - 1.2) < 1e-6, qPrintable(QString::number(home.page.heartScale())));
+        QVERIFY2(qAbs(home.page->heartScale() - 1.2) < 1e-6, qPrintable(QString::number(home.page->heartScale())));
         home.advance(0.4); // 0.7 s: the log line is all the way out, and rests there
-        QVERIFY(qAbs(home.page.logShift() - shift) < 1e-6);
+        QVERIFY(qAbs(home.page->logShift() - shift) < 1e-6);
         home.advance(0.1);
-        QVERIFY2(qAbs(home.page.heartScale() - 1.0) > 1e-3, "the heart is back too early");
+        QVERIFY2(qAbs(home.page->heartScale() - 1.0) > 1e-3, "the heart is back too early");
         home.advance(0.5); // 1.3 s
-        QVERIFY2(qAbs(home.page.heartScale() - 1.0) < 1e-6, qPrintable(QString::number(home.page.heartScale())));
-        QVERIFY(qAbs(home.page.logShift() - shift) < 1e-6);
-        QVERIFY(home.page.inProgressLog());
+        QVERIFY2(qAbs(home.page->heartScale() - 1.0) < 1e-6, qPrintable(QString::number(home.page->heartScale())));
+        QVERIFY(qAbs(home.page->logShift() - shift) < 1e-6);
+        QVERIFY(home.page->inProgressLog());
 
         home.advance(2.0 - Frame - home.clock.Time());
-        QVERIFY(home.page.inProgressLog());
-        QVERIFY(home.page.logShift() > 0.0);
+        QVERIFY(home.page->inProgressLog());
+        QVERIFY(home.page->logShift() > 0.0);
         home.clock.Advance(Frame); // 0.7 + 1 + 0.3 s
-        QVERIFY(!home.page.inProgressLog());
-        QVERIFY(qAbs(home.page.logShift()) < 1e-9);
+        QVERIFY(!home.page->inProgressLog());
+        QVERIFY(qAbs(home.page->logShift()) < 1e-9);
 
         // The second time takes it away: white heart, no pop, the other text.
-        home.page.Favorite(QString(), CommonVariables::DefaultCategory);
-        QVERIFY(!home.page.isFavorite());
-        QCOMPARE(home.favorites.favoriteCount(), 0);
-        QCOMPARE(home.page.heartColor(), colorOf(CommonVariables::WhiteColor));
-        QCOMPARE(home.page.logText(), u"eliminat din favorite"_s);
-        QVERIFY(home.page.inProgressLog());
+        home.page->Favorite(QString(), CommonVariables::DefaultCategory);
+        QVERIFY(!home.page->isFavorite());
+        QCOMPARE(home.favorites->favoriteCount(), 0);
+        QCOMPARE(home.page->heartColor(), colorOf(CommonVariables::WhiteColor));
+        QCOMPARE(home.page->logText(), u"eliminat din favorite"_s);
+        QVERIFY(home.page->inProgressLog());
         home.advance(0.3);
-        QCOMPARE(home.page.heartScale(), 1.0);
+        QCOMPARE(home.page->heartScale(), 1.0);
         home.advance(1.7);
-        QVERIFY(!home.page.inProgressLog());
-        QVERIFY(qAbs(home.page.logShift()) < 1e-9);
+        QVERIFY(!home.page->inProgressLog());
+        QVERIFY(qAbs(home.page->logShift()) < 1e-9);
     }
 
     void heartFollowsTheQuoteOnScreen()
     {
         Home home(numberedQuotes(5), numberedQuotes(5));
-        home.page.Init();
-        const QString first = home.page.CurrentTovi();
-        home.page.Favorite(QString(), CommonVariables::DefaultCategory);
-        home.page.Generate();
-        QVERIFY(!home.page.isFavorite());
-        QCOMPARE(home.page.heartColor(), colorOf(CommonVariables::WhiteColor));
-        home.page.SetOnlyQuote(first);
-        QVERIFY(home.page.isFavorite());
-        QCOMPARE(home.page.heartColor(), colorOf(CommonVariables::AppColor));
+        home.page->Init();
+        const QString first = home.page->CurrentTovi();
+        home.page->Favorite(QString(), CommonVariables::DefaultCategory);
+        home.page->Generate();
+        QVERIFY(!home.page->isFavorite());
+        QCOMPARE(home.page->heartColor(), colorOf(CommonVariables::WhiteColor));
+        home.page->SetOnlyQuote(first);
+        QVERIFY(home.page->isFavorite());
+        QCOMPARE(home.page->heartColor(), colorOf(CommonVariables::AppColor));
     }
 
     void noQuoteListShowsTheMessage()
     {
         Home home({}, {});
-        home.page.Init();
-        QCOMPARE(home.page.currentQuoteText(),
+        home.page->Init();
+        QCOMPARE(home.page->currentQuoteText(),
                  u"Niciun citat de arătat deocamdată. Revino puțin mai târziu."_s);
-        QVERIFY(!home.page.hasQuote());
-        home.page.Generate();
-        home.page.Generate();
+        QVERIFY(!home.page->hasQuote());
+        home.page->Generate();
+        home.page->Generate();
         home.advance(0.1);
-        QCOMPARE(home.page.currentQuoteText(), GlobalManager::NoQuoteText);
-        QVERIFY(!home.page.hasQuote());
+        QCOMPARE(home.page->currentQuoteText(), GlobalManager::NoQuoteText);
+        QVERIFY(!home.page->hasQuote());
         QVERIFY(home.quotes.UnseenQuotes.isEmpty());
     }
 };

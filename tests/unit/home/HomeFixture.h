@@ -1,0 +1,56 @@
+#pragma once
+
+// The home subsystem built the way the main scene builds it, through HomeScope, over a data
+// folder of its own and with the platform's test doubles. A test writes the files it needs
+// first, then calls Build(), handing its own clipboard and toast where it watches them.
+
+#include "CommonVariables.h"
+#include "FileManager.h"
+#include "engine/Page.h"
+#include "favorites/FavoritesScope.h"
+#include "home/HomeScope.h"
+#include "platform/doubles/PlatformDoubles.h"
+
+#include <QTemporaryDir>
+
+#include <optional>
+
+struct HomeFixture {
+    static constexpr double Frame = 1.0 / 60.0;
+
+    explicit HomeFixture(std::uint32_t seed = 7) : random(seed) {}
+    HomeFixture(const HomeFixture&) = delete;
+    HomeFixture& operator=(const HomeFixture&) = delete;
+
+    // The favorites load their files here; the home page is built but not started, so that
+    // a test can set what it opens with before GlobalManager::Init.
+    void Build() { Build(clipboard, toast); }
+    void Build(platform::Clipboard& clipboardToUse, platform::Toast& toastToUse)
+    {
+        favoritesScope.emplace(
+            favorites::FavoritesScope::Services{favoritesState, fileManager, clock});
+        scope.emplace(home::HomeScope::Services{
+            homePage, quotes, fileManager, *favoritesScope->logic(),
+            *favoritesScope->homeCategories(), clipboardToUse, toastToUse, share, gallery, clock,
+            random});
+    }
+
+    // Moves on `seconds` from now, in frames of 1/60 s.
+    void advance(double seconds) { clock.AdvanceBy(seconds, Frame); }
+
+    QTemporaryDir folder;
+    core::StoredFiles files{folder.path()};
+    core::QuoteState quotes;
+    core::FavoritesState favoritesState;
+    core::QuotesManager cache;
+    core::FileManager fileManager{files, quotes, favoritesState, cache};
+    engine::FrameClock clock;
+    engine::Random random;
+    platform::doubles::RecordingClipboard clipboard;
+    platform::doubles::RecordingToast toast;
+    platform::doubles::RecordingShare share;
+    platform::doubles::RecordingGallerySaver gallery;
+    engine::Page homePage{core::CommonVariables::HomepageObjectName};
+    std::optional<favorites::FavoritesScope> favoritesScope;
+    std::optional<home::HomeScope> scope;
+};
