@@ -27,6 +27,8 @@ PersonalData FileManager::CreatePersonalData()
 PersonalData FileManager::LoadPersonalData()
 {
     auto outcome = m_files.Read<PersonalData>(CommonVariables::PersonalDataPathFile);
+    if (outcome.status == StoredFiles::ReadStatus::Unreadable)
+        return PersonalData{}; // the file stays as it is; this run has the defaults
     if (outcome.status != StoredFiles::ReadStatus::Loaded)
         return CreatePersonalData();
     qCDebug(lcStorage) << "[#] Loaded with succes user's data";
@@ -44,10 +46,15 @@ bool FileManager::ReadQuotesFromTextAsset(QStringView text)
 {
     // Every piece between line feeds is a quote, exactly as it stands: nothing trimmed, a
     // carriage return kept, an empty piece an empty quote.
+    return CreateQuotesList(quotesOfText(text));
+}
+
+QStringList FileManager::quotesOfText(QStringView text)
+{
     QStringList pieces;
     for (QStringView piece : text.split(u'\n'))
         pieces.append(piece.toString());
-    return CreateQuotesList(pieces);
+    return pieces;
 }
 
 bool FileManager::CreateQuotesList(const QStringList& result)
@@ -73,6 +80,11 @@ FileManager::LoadResult FileManager::ApplyQuotesFile(StoredFiles::ParsedFile<Quo
     auto outcome = m_files.Finish(CommonVariables::QuotesListPathFile, std::move(parsed));
     if (outcome.status == StoredFiles::ReadStatus::Damaged && m_builtInQuotes) {
         ReadQuotesFromTextAsset(m_builtInQuotes());
+        m_cache.InitCacheList(m_quotes.UnseenQuotes);
+    } else if (outcome.status == StoredFiles::ReadStatus::Unreadable && m_builtInQuotes) {
+        // The stored list stays as it is; this run shows the built-in quotes.
+        m_quotes.UnseenQuotes = quotesOfText(m_builtInQuotes());
+        m_quotes.LastQuoteUpdates = DateTime::Now();
         m_cache.InitCacheList(m_quotes.UnseenQuotes);
     }
     if (outcome.status != StoredFiles::ReadStatus::Loaded)
@@ -110,21 +122,35 @@ FileManager::LoadResult FileManager::LoadFavoritesFile()
 FileManager::LoadResult FileManager::LoadFavoritesCategories()
 {
     auto outcome = m_files.Read<Categories>(CommonVariables::CategoriesPathFile);
-    if (outcome.status == StoredFiles::ReadStatus::Damaged) {
-        // Start again from the default category rather than with none at all.
-        SetUpCategories();
-        outcome = m_files.Read<Categories>(CommonVariables::CategoriesPathFile);
-        if (outcome.status != StoredFiles::ReadStatus::Loaded)
-            return LoadResult::Damaged;
+    if (outcome.status == StoredFiles::ReadStatus::Loaded) {
         m_favorites.myQuoteCategories = outcome.record.List;
-        return LoadResult::Damaged;
+        qCDebug(lcStorage).noquote() << "[#] Loaded total" << m_favorites.myQuoteCategories.size()
+                                     << "categories";
+        return LoadResult::Loaded;
     }
-    if (outcome.status != StoredFiles::ReadStatus::Loaded)
-        return outcome.status;
-    m_favorites.myQuoteCategories = outcome.record.List;
-    qCDebug(lcStorage).noquote() << "[#] Loaded total" << m_favorites.myQuoteCategories.size()
-                                 << "categories";
-    return LoadResult::Loaded;
+    // Without categories no favorite could ever be filed, since the default one cannot be
+    // added by hand: start again from it and from those the favorites are filed under, so
+    // that none of them drops out of sight.
+    Categories record;
+    record.List = categoriesInUse();
+    m_favorites.myQuoteCategories = record.List;
+    if (outcome.status == StoredFiles::ReadStatus::Unreadable)
+        return outcome.status; // the file stays as it is
+    if (outcome.status == StoredFiles::ReadStatus::Missing)
+        qCWarning(lcStorage).noquote() << "[!] No categories file: set one up with"
+                                       << record.List.join(u", ");
+    m_files.Write(CommonVariables::CategoriesPathFile, record);
+    return outcome.status;
+}
+
+QStringList FileManager::categoriesInUse() const
+{
+    QStringList names{CommonVariables::DefaultCategory};
+    for (const QuoteWithCategory& favorite : m_favorites.favoriteTovis) {
+        if (!names.contains(favorite.Category))
+            names.append(favorite.Category);
+    }
+    return names;
 }
 
 bool FileManager::SaveFavoritesFile()

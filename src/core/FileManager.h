@@ -13,7 +13,9 @@ namespace core {
 //
 // Damaged files are put aside by StoredFiles and the operation falls back: defaults for the
 // personal data, the built-in list for the quotes, no favorites, and a categories file with
-// only the default category. Saves report whether the file was written.
+// the default category and those the favorites are filed under (as when the file is
+// missing). A file that cannot be read gets the same fallback in memory only, and is left
+// as it is. Saves report whether the file was written.
 class FileManager {
 public:
     using LoadResult = StoredFiles::ReadStatus;
@@ -48,6 +50,9 @@ public:
     StoredFiles& Files() { return m_files; }
 
 private:
+    static QStringList quotesOfText(QStringView text);
+    QStringList categoriesInUse() const;
+
     StoredFiles& m_files;
     QuoteState& m_quotes;
     FavoritesState& m_favorites;

@@ -2,13 +2,76 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcStorage, "tovi.storage")
 
 namespace core {
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+using ReadStatus = StoredFiles::ReadStatus;
+
+// Only a regular file of a plausible size is read: a FIFO would block the open or the read
+// forever, a device could be endless.
+ReadStatus refusedKind(const struct stat& info, QString& reason)
+{
+    if (S_ISDIR(info.st_mode)) {
+        reason = qt_error_string(EISDIR);
+        return ReadStatus::Unreadable;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = QStringLiteral("not a regular file");
+        return ReadStatus::Damaged;
+    }
+    if (info.st_size > StoredFiles::MaxFileBytes) {
+        reason = QStringLiteral("larger than %1 bytes").arg(StoredFiles::MaxFileBytes);
+        return ReadStatus::Damaged;
+    }
+    return ReadStatus::Loaded;
+}
+
+bool writeAll(int fd, const QByteArray& bytes, QString& reason)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            reason = qt_error_string(n < 0 ? errno : ENOSPC);
+            return false;
+        }
+        written += n;
+    }
+    return true;
+}
+
+} // namespace
 
 StoredFiles::StoredFiles(QString dataFolder) : m_folder(std::move(dataFolder))
 {
@@ -23,62 +86,151 @@ bool StoredFiles::Exists(const QString& fileName) const
 
 bool StoredFiles::Remove(const QString& fileName)
 {
+    if (m_leftAlone.contains(fileName)) {
+        qCWarning(lcStorage).noquote() << "[!] Did not remove" << fileName
+                                       << "- it could not be read, so it is left as it is";
+        return false;
+    }
     return QFile::remove(PathOf(fileName));
 }
 
-bool StoredFiles::readBytes(const QString& path, QByteArray& bytes, ReadStatus& status,
-                            QString& openError)
+int StoredFiles::RemoveLeftoverSaves(const QStringList& fileNames)
 {
-    QFile file(path);
-    if (!file.exists()) {
-        status = ReadStatus::Missing;
-        return false;
+    // A save writes NAME.XXXXXX (six letters or digits) next to NAME, then renames it.
+    static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    int removed = 0;
+    for (const QString& name : fileNames) {
+        const QStringList candidates =
+            m_folder.entryList({name + u".??????"}, QDir::Files | QDir::Hidden);
+        for (const QString& candidate : candidates) {
+            if (!suffix.match(QStringView(candidate).mid(name.size())).hasMatch())
+                continue;
+            if (QFile::remove(PathOf(candidate))) {
+                ++removed;
+                qCDebug(lcStorage).noquote() << "[#] Removed the leftover of an unfinished save,"
+                                             << candidate;
+            }
+        }
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        openError = file.errorString();
-        status = ReadStatus::Damaged;
-        return false;
-    }
-    bytes = file.readAll();
-    return true;
+    return removed;
 }
 
-void StoredFiles::reportUnreadable(const QString& fileName, const QString& reason)
+StoredFiles::ReadStatus StoredFiles::readBytes(const QString& path, QByteArray& bytes,
+                                               QString& reason)
 {
-    // Unreadable here is not proof of damage: leave the file where it is.
-    qCWarning(lcStorage).noquote() << "[!] Could not open" << fileName << "for reading:" << reason;
-    m_problems.append({StorageProblem::Kind::Damaged, fileName, reason, {}});
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0) {
+        if (errno == ENOENT)
+            return ReadStatus::Missing;
+        reason = qt_error_string(errno);
+        return ReadStatus::Unreadable;
+    }
+    if (ReadStatus refused = refusedKind(info, reason); refused != ReadStatus::Loaded)
+        return refused;
+
+    // Non-blocking, in case the name was swapped for a FIFO since the check.
+    const FileDescriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            return ReadStatus::Missing;
+        reason = qt_error_string(errno);
+        return ReadStatus::Unreadable;
+    }
+    if (::fstat(fd.get(), &info) != 0) {
+        reason = qt_error_string(errno);
+        return ReadStatus::Unreadable;
+    }
+    if (ReadStatus refused = refusedKind(info, reason); refused != ReadStatus::Loaded)
+        return refused;
+
+    // The file may grow while it is read: read to its end, but never past the cap.
+    bytes.resize(qsizetype(info.st_size) + 1);
+    qsizetype total = 0;
+    for (;;) {
+        if (total == bytes.size()) {
+            if (total > MaxFileBytes) {
+                reason = QStringLiteral("larger than %1 bytes").arg(MaxFileBytes);
+                return ReadStatus::Damaged;
+            }
+            bytes.resize(qMin(total * 2, MaxFileBytes + 1));
+        }
+        const ssize_t n = ::read(fd.get(), bytes.data() + total, std::size_t(bytes.size() - total));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            reason = qt_error_string(errno);
+            return ReadStatus::Unreadable;
+        }
+        if (n == 0)
+            break;
+        total += n;
+    }
+    bytes.truncate(total);
+    return ReadStatus::Loaded;
+}
+
+void StoredFiles::leaveUnreadable(const QString& fileName, const QString& reason)
+{
+    // Unreadable is no proof of damage: the file stays, and nothing is written over it.
+    qCWarning(lcStorage).noquote() << "[!] Could not read" << fileName << "-" << reason
+                                   << "- it is left as it is";
+    if (m_leftAlone.contains(fileName))
+        return; // told already
+    m_leftAlone.insert(fileName);
+    report({StorageProblem::Kind::Unreadable, fileName, reason, {}});
 }
 
 bool StoredFiles::writeBytes(const QString& fileName, const QByteArray& bytes)
 {
-    QSaveFile file(PathOf(fileName));
-    bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-    // The data must reach the disk before the rename does, or a power cut could leave an
-    // empty file under the old name.
-    ok = ok && ::fdatasync(file.handle()) == 0;
-    ok = ok && file.commit();
-    if (!ok) {
-        const QString reason = file.errorString();
+    QString reason;
+    if (m_leftAlone.contains(fileName)) {
+        reason = QStringLiteral("it could not be read, so it is left as it is");
+    } else {
+        QSaveFile file(PathOf(fileName));
+        if (!file.open(QIODevice::WriteOnly))
+            reason = file.errorString();
+        // Written straight to the descriptor, so that a short write keeps the system's
+        // reason (a full disk, a size limit) instead of Qt's "Unknown error".
+        else if (!writeAll(file.handle(), bytes, reason))
+            ;
+        // The data must reach the disk before the rename does, or a power cut could leave
+        // an empty file under the old name.
+        else if (::fdatasync(file.handle()) != 0)
+            reason = qt_error_string(errno);
+        else if (!file.commit())
+            reason = file.errorString();
+        else
+            return true;
         file.cancelWriting();
-        qCWarning(lcStorage).noquote() << "[!] Could not write" << fileName << "-" << reason;
-        m_problems.append({StorageProblem::Kind::WriteFailed, fileName, reason, {}});
     }
-    return ok;
+    qCWarning(lcStorage).noquote() << "[!] Could not write" << fileName << "-" << reason;
+    report({StorageProblem::Kind::WriteFailed, fileName, reason, {}});
+    return false;
 }
 
 void StoredFiles::putAside(const QString& fileName, const QString& reason)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString keptAs = fileName + u".damaged-" + stamp;
-    for (int n = 2; QFile::exists(PathOf(keptAs)); ++n)
+    for (int n = 2; QFileInfo(PathOf(keptAs)).exists() || QFileInfo(PathOf(keptAs)).isSymLink(); ++n)
         keptAs = fileName + u".damaged-" + stamp + u'-' + QString::number(n);
-    if (!QFile::rename(PathOf(fileName), PathOf(keptAs)))
+    // Only the name moves: QFile::rename would fall back to copying, which never ends for
+    // a FIFO or a device.
+    if (::rename(QFile::encodeName(PathOf(fileName)).constData(),
+                 QFile::encodeName(PathOf(keptAs)).constData()) != 0)
         keptAs.clear();
     qCWarning(lcStorage).noquote() << "[!]" << fileName << u"is damaged (" + reason + u")"
                                    << (keptAs.isEmpty() ? QStringLiteral("and could not be moved aside")
                                                         : u"and was kept as " + keptAs);
-    m_problems.append({StorageProblem::Kind::Damaged, fileName, reason, keptAs});
+    report({StorageProblem::Kind::Damaged, fileName, reason, keptAs});
+}
+
+void StoredFiles::report(StorageProblem problem)
+{
+    m_problems.append(problem);
+    if (m_listener)
+        m_listener(m_problems.back());
 }
 
 } // namespace core

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QList>
 #include <QLoggingCategory>
+#include <QSet>
 
+#include <functional>
 #include <optional>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStorage)
@@ -16,7 +18,11 @@ namespace core {
 
 // Something about a stored file that the user may need to hear of.
 struct StorageProblem {
-    enum class Kind { Damaged, WriteFailed };
+    enum class Kind {
+        Damaged,     // unusable content, put aside when it could be moved
+        Unreadable,  // could not be read at all (permissions, I/O): left as it is
+        WriteFailed, // a save that did not reach the disk
+    };
     Kind kind;
     QString fileName;
     QString detail;
@@ -24,11 +30,16 @@ struct StorageProblem {
 };
 
 // Reading and writing whole record files in the data folder. A save replaces its file
-// atomically, so a crash leaves the old or the new file, never a torn one. A file that
-// cannot be read is moved aside under a name that says so rather than overwritten later,
-// and every such event is kept for the app to tell the user about.
+// atomically, so a crash leaves the old or the new file, never a torn one. A file whose
+// content is unusable is moved aside under a name that says so rather than overwritten
+// later; a file that cannot be read at all is left alone for the rest of the run, neither
+// written over nor removed, so nothing of it is lost. Every such event is kept, and handed
+// to the listener, for the app to tell the user about.
 class StoredFiles {
 public:
+    // Far above any real file; anything larger is not one of ours.
+    static constexpr qint64 MaxFileBytes = qint64(512) * 1024 * 1024;
+
     explicit StoredFiles(QString dataFolder);
 
     QString DataFolder() const { return m_folder.path(); }
@@ -36,7 +47,11 @@ public:
     bool Exists(const QString& fileName) const;
     bool Remove(const QString& fileName);
 
-    enum class ReadStatus { Loaded, Missing, Damaged };
+    // Removes what saves of these files left behind when the process died between writing
+    // the temporary file and the rename. Returns how many were removed.
+    int RemoveLeftoverSaves(const QStringList& fileNames);
+
+    enum class ReadStatus { Loaded, Missing, Damaged, Unreadable };
     template <class T>
     struct ReadOutcome {
         ReadStatus status = ReadStatus::Missing;
@@ -48,7 +63,7 @@ public:
     struct ParsedFile {
         ReadStatus status = ReadStatus::Missing;
         Result<T> record = Error{};
-        QString openError;
+        QString reason; // why it is damaged or unreadable
     };
 
     template <nrbf::StoredRecord T>
@@ -56,27 +71,30 @@ public:
     {
         ParsedFile<T> parsed;
         QByteArray bytes;
-        if (!readBytes(path, bytes, parsed.status, parsed.openError))
+        parsed.status = readBytes(path, bytes, parsed.reason);
+        if (parsed.status != ReadStatus::Loaded)
             return parsed;
         parsed.record = nrbf::ReadRecord<T>(bytes);
-        parsed.status = parsed.record ? ReadStatus::Loaded : ReadStatus::Damaged;
+        if (!parsed.record) {
+            parsed.status = ReadStatus::Damaged;
+            parsed.reason = parsed.record.GetError().ToString();
+        }
         return parsed;
     }
 
-    // Takes a parsed file in: a damaged one is put aside and reported.
+    // Takes a parsed file in: a damaged one is put aside, an unreadable one left alone, and
+    // either is reported.
     template <nrbf::StoredRecord T>
     ReadOutcome<T> Finish(const QString& fileName, ParsedFile<T> parsed)
     {
         ReadOutcome<T> outcome;
         outcome.status = parsed.status;
-        if (parsed.status == ReadStatus::Loaded) {
+        if (parsed.status == ReadStatus::Loaded)
             outcome.record = std::move(parsed.record).Value();
-        } else if (parsed.status == ReadStatus::Damaged) {
-            if (!parsed.openError.isEmpty())
-                reportUnreadable(fileName, parsed.openError);
-            else
-                putAside(fileName, parsed.record.GetError().ToString());
-        }
+        else if (parsed.status == ReadStatus::Damaged)
+            putAside(fileName, parsed.reason);
+        else if (parsed.status == ReadStatus::Unreadable)
+            leaveUnreadable(fileName, parsed.reason);
         return outcome;
     }
 
@@ -94,16 +112,23 @@ public:
 
     const QList<StorageProblem>& Problems() const { return m_problems; }
     QList<StorageProblem> TakeProblems() { return std::exchange(m_problems, {}); }
+    // Called on the thread that finishes reads and writes, once for each problem found.
+    void SetProblemListener(std::function<void(const StorageProblem&)> listener)
+    {
+        m_listener = std::move(listener);
+    }
 
 private:
-    static bool readBytes(const QString& path, QByteArray& bytes, ReadStatus& status,
-                          QString& openError);
-    void reportUnreadable(const QString& fileName, const QString& reason);
+    static ReadStatus readBytes(const QString& path, QByteArray& bytes, QString& reason);
+    void leaveUnreadable(const QString& fileName, const QString& reason);
     bool writeBytes(const QString& fileName, const QByteArray& bytes);
     void putAside(const QString& fileName, const QString& reason);
+    void report(StorageProblem problem);
 
     QDir m_folder;
     QList<StorageProblem> m_problems;
+    QSet<QString> m_leftAlone; // files that could not be read in this run
+    std::function<void(const StorageProblem&)> m_listener;
 };
 
 } // namespace core

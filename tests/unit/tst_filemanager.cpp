@@ -7,10 +7,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,9 +52,71 @@ struct Fixture {
     }
     QStringList damagedCopies() const
     {
-        return QDir(folder.path()).entryList({u"*.damaged-*"_s}, QDir::Files);
+        return QDir(folder.path()).entryList({u"*.damaged-*"_s}, QDir::Files | QDir::System);
     }
 };
+
+// Loads `fileName` the way the app does, falling back as the app does.
+StoredFiles::ReadStatus loadAsTheAppDoes(Fixture& f, const QString& fileName)
+{
+    if (fileName == CommonVariables::PersonalDataPathFile) {
+        f.quotes.PersonalData = f.manager.LoadPersonalData();
+        return f.files.Problems().isEmpty() ? StoredFiles::ReadStatus::Loaded
+               : f.files.Problems().back().kind == StorageProblem::Kind::Unreadable
+                   ? StoredFiles::ReadStatus::Unreadable
+                   : StoredFiles::ReadStatus::Damaged;
+    }
+    if (fileName == CommonVariables::QuotesListPathFile)
+        return f.manager.LoadQuotesFile();
+    if (fileName == CommonVariables::FavoriteListPathFile)
+        return f.manager.LoadFavoritesFile();
+    return f.manager.LoadFavoritesCategories();
+}
+
+// Saves what `fileName` holds, as a change of it would.
+bool saveAsTheAppDoes(Fixture& f, const QString& fileName)
+{
+    if (fileName == CommonVariables::PersonalDataPathFile)
+        return f.manager.SavePersonalData();
+    if (fileName == CommonVariables::QuotesListPathFile)
+        return f.manager.CreateQuotesList({u"Nou"_s});
+    if (fileName == CommonVariables::FavoriteListPathFile) {
+        f.favorites.favoriteTovis = {{u"Nou"_s, u"General"_s}};
+        f.favorites.favoriteCount = 1;
+        return f.manager.SaveFavoritesFile();
+    }
+    return f.manager.SaveFavoritesCategories();
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot read)");
+}
+
+// Permissions do not hold for root: as root, `check` runs in a child that has become
+// nobody, and its verdict comes back through the exit status.
+void runUnprivileged(const QString& folder, const std::function<void()>& check)
+{
+    if (::geteuid() != 0)
+        return check();
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                              QFileDevice::WriteOther | QFileDevice::ExeOther));
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        check();
+        std::fflush(stdout);
+        ::_exit(QTest::currentTestFailed() ? 1 : 0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the unprivileged check failed");
+}
 
 } // namespace
 
@@ -302,6 +370,243 @@ private Q_SLOTS:
         QCOMPARE(f.files.Problems().size(), 1);
         QCOMPARE(f.files.Problems().front().kind, StorageProblem::Kind::WriteFailed);
         QCOMPARE(log.LinesStartingWith(u"[!]").size(), 1);
+    }
+
+    // Only regular files are read: the rest would block the open or the read (a FIFO) or
+    // never end (a device). They are refused at once, as damaged files are.
+    void specialFilesAreRefusedWithoutBlocking_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a FIFO as favorites") << CommonVariables::FavoriteListPathFile << u"fifo"_s;
+        QTest::newRow("a link to /dev/zero as quotes")
+            << CommonVariables::QuotesListPathFile << u"zero"_s;
+        QTest::newRow("a link to a FIFO as categories")
+            << CommonVariables::CategoriesPathFile << u"link to fifo"_s;
+        QTest::newRow("a sparse file over the cap as personal data")
+            << CommonVariables::PersonalDataPathFile << u"huge"_s;
+    }
+    void specialFilesAreRefusedWithoutBlocking()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, kind);
+        Fixture f;
+        f.manager.SetBuiltInQuotes([] { return u"Unu\nDoi"_s; });
+        const QByteArray path = QFile::encodeName(f.path(fileName));
+        if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        } else if (kind == u"zero") {
+            QVERIFY(QFile::link(u"/dev/zero"_s, f.path(fileName)));
+        } else if (kind == u"link to fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(f.path(u"pipe"_s)).constData(), 0600), 0);
+            QVERIFY(QFile::link(f.path(u"pipe"_s), f.path(fileName)));
+        } else {
+            QFile huge(f.path(fileName));
+            QVERIFY(huge.open(QIODevice::WriteOnly));
+            QVERIFY(huge.resize(StoredFiles::MaxFileBytes + 1));
+        }
+
+        ::alarm(20); // a blocked read ends the test instead of hanging it
+        LogCapture log;
+        QCOMPARE(loadAsTheAppDoes(f, fileName), StoredFiles::ReadStatus::Damaged);
+        ::alarm(0);
+
+        QCOMPARE(f.files.Problems().size(), 1);
+        const StorageProblem problem = f.files.Problems().front();
+        QCOMPARE(problem.kind, StorageProblem::Kind::Damaged);
+        QVERIFY(problem.detail.contains(kind == u"huge" ? u"larger than"_s : u"not a regular file"_s));
+        // The entry itself is put aside, not what it points to or holds.
+        QVERIFY(!problem.keptAs.isEmpty());
+        QCOMPARE(f.damagedCopies(), QStringList{problem.keptAs});
+        const QFileInfo kept(f.path(problem.keptAs));
+        QCOMPARE(kept.isSymLink(), kind == u"zero" || kind == u"link to fifo");
+        QCOMPARE(kept.size(), kind == u"huge" ? StoredFiles::MaxFileBytes + 1 : 0);
+        QCOMPARE(log.LinesStartingWith(u"[!]").filter(fileName).size(), 1);
+    }
+
+    // A file that cannot be read is not damaged: it stays where it is, untouched, for the
+    // whole run, and the app goes on with what a missing file would give it in memory.
+    void unreadableFilesAreLeftAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("directory"); // in place of the file, rather than no permission
+        for (const QString& name : {CommonVariables::PersonalDataPathFile,
+                                    CommonVariables::QuotesListPathFile,
+                                    CommonVariables::FavoriteListPathFile,
+                                    CommonVariables::CategoriesPathFile})
+            QTest::addRow("%s, no permission", qPrintable(name)) << name << false;
+        QTest::newRow("a folder as favorites") << CommonVariables::FavoriteListPathFile << true;
+    }
+    void unreadableFilesAreLeftAsTheyAre()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, directory);
+        Fixture f;
+        QByteArray before;
+        if (directory) {
+            QVERIFY(QDir(f.folder.path()).mkdir(fileName));
+        } else {
+            PersonalData data;
+            data.Music.MusicIndex = 2;
+            f.files.Write(CommonVariables::PersonalDataPathFile, data);
+            f.files.Write(CommonVariables::QuotesListPathFile, Quotes{{u"Din fișier"_s}, 5, {}});
+            f.files.Write(CommonVariables::FavoriteListPathFile,
+                          FavoritesList{{{u"Păstrat"_s, u"Iubire"_s}}});
+            f.files.Write(CommonVariables::CategoriesPathFile,
+                          Categories{{u"General"_s, u"Iubire"_s}});
+            before = contentOf(f.path(fileName));
+            QVERIFY(QFile::setPermissions(f.path(fileName), QFileDevice::Permissions{}));
+        }
+
+        runUnprivileged(f.folder.path(), [&] {
+            f.manager.SetBuiltInQuotes([] { return u"Unu\nDoi"_s; });
+            LogCapture log;
+            QCOMPARE(loadAsTheAppDoes(f, fileName), StoredFiles::ReadStatus::Unreadable);
+            QCOMPARE(f.files.Problems().size(), 1);
+            QCOMPARE(f.files.Problems().front().kind, StorageProblem::Kind::Unreadable);
+            QVERIFY(f.files.Problems().front().keptAs.isEmpty());
+            const QStringList warnings = log.LinesStartingWith(u"[!]");
+            QCOMPARE(warnings.size(), 1);
+            QVERIFY(warnings.front().contains(u"Could not read " + fileName));
+            QVERIFY(!warnings.front().contains(u"damaged"_s));
+
+            // This run has the defaults in memory.
+            if (fileName == CommonVariables::PersonalDataPathFile)
+                QCOMPARE(f.quotes.PersonalData.Music.MusicIndex, 1);
+            if (fileName == CommonVariables::QuotesListPathFile)
+                QCOMPARE(f.quotes.UnseenQuotes, (QStringList{u"Unu"_s, u"Doi"_s}));
+            if (fileName == CommonVariables::CategoriesPathFile)
+                QCOMPARE(f.favorites.myQuoteCategories, QStringList{u"General"_s});
+
+            // Nothing writes over it or removes it, and a second look tells nothing new.
+            QVERIFY(!saveAsTheAppDoes(f, fileName));
+            if (fileName == CommonVariables::FavoriteListPathFile) {
+                f.favorites = {};
+                QVERIFY(!f.manager.SaveFavoritesFile());
+            }
+            loadAsTheAppDoes(f, fileName);
+            int unreadable = 0;
+            for (const StorageProblem& problem : f.files.Problems())
+                unreadable += problem.kind == StorageProblem::Kind::Unreadable ? 1 : 0;
+            QCOMPARE(unreadable, 1);
+        });
+
+        if (!directory) {
+            QVERIFY(QFile::setPermissions(f.path(fileName), QFileDevice::ReadOwner |
+                                                                QFileDevice::WriteOwner));
+            QCOMPARE(contentOf(f.path(fileName)), before);
+        } else {
+            QVERIFY(QFileInfo(f.path(fileName)).isDir());
+        }
+        QVERIFY(f.damagedCopies().isEmpty());
+    }
+
+    // A missing categories file would leave no category to file a favorite under, and the
+    // default one can never be added by hand: it is set up again, with the categories the
+    // favorites are filed under, so none of them drops out of sight.
+    void missingOrDamagedCategoriesAreSetUpAgain_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QList<QuoteWithCategory>>("favorites");
+        QTest::addColumn<QStringList>("categories");
+        const QList<QuoteWithCategory> filed{{u"Unu"_s, u"Iubire"_s},
+                                             {u"Doi"_s, u"General"_s},
+                                             {u"Trei"_s, u"Muncă"_s},
+                                             {u"Patru"_s, u"Iubire"_s}};
+        const QStringList recovered{u"General"_s, u"Iubire"_s, u"Muncă"_s};
+        QTest::newRow("missing, no favorites")
+            << false << QList<QuoteWithCategory>{} << QStringList{u"General"_s};
+        QTest::newRow("missing, favorites in three categories") << false << filed << recovered;
+        QTest::newRow("damaged, favorites in three categories") << true << filed << recovered;
+    }
+    void missingOrDamagedCategoriesAreSetUpAgain()
+    {
+        QFETCH(bool, damaged);
+        QFETCH(QList<QuoteWithCategory>, favorites);
+        QFETCH(QStringList, categories);
+        Fixture f;
+        if (!favorites.isEmpty())
+            f.files.Write(CommonVariables::FavoriteListPathFile, FavoritesList{favorites});
+        if (damaged)
+            f.writeRaw(CommonVariables::CategoriesPathFile, "broken");
+
+        LogCapture log;
+        f.manager.LoadFavoritesFile();
+        QCOMPARE(f.manager.LoadFavoritesCategories(),
+                 damaged ? StoredFiles::ReadStatus::Damaged : StoredFiles::ReadStatus::Missing);
+        QCOMPARE(f.favorites.myQuoteCategories, categories);
+        QCOMPARE(f.read<Categories>(CommonVariables::CategoriesPathFile).List, categories);
+        if (!damaged) {
+            QCOMPARE(log.LinesStartingWith(u"[!]"),
+                     QStringList{u"[!] No categories file: set one up with " + categories.join(u", ")});
+        }
+        // From then on the file is there as on any run.
+        f.favorites.myQuoteCategories.clear();
+        QCOMPARE(f.manager.LoadFavoritesCategories(), StoredFiles::ReadStatus::Loaded);
+        QCOMPARE(f.favorites.myQuoteCategories, categories);
+    }
+
+    // A process killed between writing a save's temporary file and its rename leaves the
+    // temporary file behind (where the file system cannot keep it nameless until then); the
+    // next start removes those of the app's files, and only those.
+    void leftoversOfUnfinishedSavesAreRemoved()
+    {
+        Fixture f;
+        const QStringList names{CommonVariables::PersonalDataPathFile,
+                                CommonVariables::QuotesListPathFile,
+                                CommonVariables::FavoriteListPathFile,
+                                CommonVariables::CategoriesPathFile};
+        QVERIFY(f.files.Write(CommonVariables::FavoriteListPathFile, FavoritesList{}));
+        // The names a save gives its temporary file: six letters or digits after the name.
+        const QStringList suffixes{u"Xq3Zr9"_s, u"000000"_s, u"abcDEF"_s, u"K2m8Lp"_s};
+        for (qsizetype i = 0; i < names.size(); ++i)
+            f.writeRaw(names[i] + u'.' + suffixes[i], QByteArray(2500, 'x'));
+        const QStringList others{u"Favorites.plimo.damaged-20260101-120000"_s,
+                                 u"Favorites.plimo.bak"_s, u"Favorites.plimo.a1b2c"_s,
+                                 u"Notes.plimo.a1b2c3"_s, u"Quotes.plimo.a1b2c3.txt"_s};
+        for (const QString& name : others)
+            f.writeRaw(name, "not ours to remove");
+        const QStringList before = QDir(f.folder.path()).entryList(QDir::Files);
+        QCOMPARE(before.size(), 1 + names.size() + others.size());
+
+        LogCapture log;
+        QCOMPARE(f.files.RemoveLeftoverSaves(names), int(names.size()));
+        QStringList expected = others + QStringList{CommonVariables::FavoriteListPathFile};
+        expected.sort();
+        QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files), expected);
+        QCOMPARE(log.LinesStartingWith(u"[#] Removed the leftover").size(), names.size());
+        QCOMPARE(f.read<FavoritesList>(CommonVariables::FavoriteListPathFile).Quotes.size(), 0);
+    }
+
+    // A write that stops part of the way (a full disk, a size limit) says the system's
+    // reason, and leaves the old file whole.
+    void shortWriteLogsTheSystemsReason()
+    {
+        Fixture f;
+        const Quotes old{{u"Vechi"_s}, 3, {}};
+        QVERIFY(f.files.Write(CommonVariables::QuotesListPathFile, old));
+        Quotes big;
+        for (int i = 0; i < 2000; ++i)
+            big.List.append(u"Citatul numărul %1"_s.arg(i));
+
+        rlimit limit{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit small{4096, limit.rlim_max};
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        LogCapture log;
+        const bool written = f.files.Write(CommonVariables::QuotesListPathFile, big);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QVERIFY(!written);
+        const QStringList warnings = log.LinesStartingWith(u"[!]");
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.front().endsWith(qt_error_string(EFBIG)), qPrintable(warnings.front()));
+        QCOMPARE(f.files.Problems().front().detail, qt_error_string(EFBIG));
+        QCOMPARE(f.read<Quotes>(CommonVariables::QuotesListPathFile), old);
+        QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files),
+                 QStringList{CommonVariables::QuotesListPathFile});
     }
 
     // A process killed in the middle of saves leaves a whole file: the one before or the
