@@ -17,6 +17,7 @@
 #include "startup/OnBoardingUIManager.h"
 #include "startup/SceneLoader.h"
 #include "startup/SplashscreenManager.h"
+#include "startup/StorageNotices.h"
 
 #include <QObject>
 #include <QPointer>
@@ -82,6 +83,7 @@ private:
     core::FavoritesState m_favoritesState;
     core::FileManager m_fileManager;
     platform::ToastOverlay m_toast;
+    startup::StorageNotices m_storageNotices{m_files, m_toast, m_clock};
     platform::DesktopShare m_share;
     settings::AudioManager m_audioManager;
     startup::SceneLoader m_sceneLoader;

@@ -101,9 +101,23 @@ public:
     static inline const QString Error_InternalError =
         QStringLiteral("A apărut o eroare, încercați mai târziu.");
 
-    // Shown when a stored file was damaged and has been put aside (see FileManager).
+    // Told when a stored file turns out damaged or unreadable (see startup::StorageNotices):
+    // %1 is the file as the user knows it, %2 the name it was kept aside under.
     static inline const QString Storage_DamagedFileKept = QStringLiteral(
-        "Un fișier de date era deteriorat. L-am păstrat deoparte și am folosit valorile inițiale.");
+        "%1 era deteriorat. L-am păstrat deoparte ca %2 și am folosit valorile inițiale.");
+    static inline const QString Storage_DamagedFileNotMoved = QStringLiteral(
+        "%1 era deteriorat și nu a putut fi mutat deoparte. Am folosit valorile inițiale.");
+    static inline const QString Storage_UnreadableFile = QStringLiteral(
+        "%1 nu a putut fi citit, așa că l-am lăsat neatins. Cât timp nu poate fi citit, "
+        "modificările lui nu se pot salva.");
+    static inline const QString Storage_FileOf_PersonalData =
+        QStringLiteral("Fișierul cu setările (%1)");
+    static inline const QString Storage_FileOf_Quotes = QStringLiteral("Fișierul cu citatele (%1)");
+    static inline const QString Storage_FileOf_Favorites =
+        QStringLiteral("Fișierul cu favoritele (%1)");
+    static inline const QString Storage_FileOf_Categories =
+        QStringLiteral("Fișierul cu categoriile (%1)");
+    static inline const QString Storage_FileOf_Other = QStringLiteral("Fișierul de date %1");
     static inline const QString Storage_SaveFailed =
         QStringLiteral("Modificarea nu a putut fi salvată. Verificați spațiul liber.");
 };

@@ -10,7 +10,8 @@ public:
     virtual ~Preferences() = default;
     virtual bool Has(const QString& key) const = 0;
     virtual QString GetString(const QString& key) const = 0;
-    virtual void SetString(const QString& key, const QString& value) = 0;
+    // False when the store could not be written.
+    virtual bool SetString(const QString& key, const QString& value) = 0;
 };
 
 } // namespace platform

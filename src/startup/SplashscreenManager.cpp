@@ -17,6 +17,7 @@ SplashscreenManager::SplashscreenManager(Services services, QString quotesTextAs
     , m_quotesTextAsset(std::move(quotesTextAsset))
 {
     m_services.screenAwake.KeepScreenOn(true);
+    removeLeftoverSaves();
     CheckingForOlderVersion();
     m_startup = InitPersonalData();
 }
@@ -37,26 +38,40 @@ engine::Task SplashscreenManager::InitPersonalData()
         co_await GetFileQuotesInBackground(files, m_services.clock);
         nextScene = CommonVariables::ScenesApplication;
     } else {
-        m_services.preferences.SetString(CommonVariables::PrefsFirstRun,
-                                         QDateTime::currentDateTime().toString());
+        storeFirstRunMark();
         quotes.PersonalData = files.LoadPersonalData();
         files.SetUpCategories();
-        files.ReadQuotesFromTextAsset(m_quotesTextAsset);
+        if (files.Files().Exists(CommonVariables::QuotesListPathFile)) {
+            // The mark can be lost with the preferences while the data stays: the stored
+            // list may be a newer one from the server, and is never replaced by the
+            // built-in one (a damaged list still falls back to it as it loads).
+            qCWarning(lcStorage) << "[!] First run with a stored quote list: keeping it";
+            co_await GetFileQuotesInBackground(files, m_services.clock);
+        } else {
+            files.ReadQuotesFromTextAsset(m_quotesTextAsset);
+        }
         nextScene = CommonVariables::ScenesOnBoarding;
     }
     m_services.quotesManager.InitCacheList(quotes.UnseenQuotes);
-    tellAboutDamagedFiles();
     Q_EMIT startupFinished();
 }
 
-void SplashscreenManager::tellAboutDamagedFiles()
+void SplashscreenManager::removeLeftoverSaves()
 {
-    for (const core::StorageProblem& problem : m_services.fileManager.Files().Problems()) {
-        if (problem.kind == core::StorageProblem::Kind::Damaged) {
-            m_services.toast.Show(CommonVariables::Storage_DamagedFileKept);
-            return;
-        }
-    }
+    m_services.fileManager.Files().RemoveLeftoverSaves(
+        {CommonVariables::PersonalDataPathFile, CommonVariables::QuotesListPathFile,
+         CommonVariables::FavoriteListPathFile, CommonVariables::CategoriesPathFile});
+}
+
+void SplashscreenManager::storeFirstRunMark()
+{
+    if (m_services.preferences.SetString(CommonVariables::PrefsFirstRun,
+                                         QDateTime::currentDateTime().toString()))
+        return;
+    // The next start will be a first run again, which keeps the data; the user should
+    // still know that the disk refuses writes.
+    qCWarning(lcStorage) << "[!] Could not store the preference" << CommonVariables::PrefsFirstRun;
+    m_services.toast.Show(CommonVariables::Storage_SaveFailed);
 }
 
 void SplashscreenManager::PlayBackgroundMusic()

@@ -57,7 +57,8 @@ Q_SIGNALS:
 
 private:
     engine::Task changeSceneWhenReady();
-    void tellAboutDamagedFiles();
+    void removeLeftoverSaves();
+    void storeFirstRunMark();
 
     Services m_services;
     QString m_quotesTextAsset;

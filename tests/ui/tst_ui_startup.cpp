@@ -7,6 +7,7 @@
 #include "startup/OnBoardingUIManager.h"
 #include "startup/SplashscreenManager.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -190,6 +191,11 @@ private Q_SLOTS:
             << false << CommonVariables::PersonalDataPathFile << OnBoarding;
         QTest::newRow("quotes list, later run")
             << true << CommonVariables::QuotesListPathFile << Application;
+        // Loaded when the main scene is built, long after the splash.
+        QTest::newRow("favorites, as the main scene loads")
+            << true << CommonVariables::FavoriteListPathFile << Application;
+        QTest::newRow("categories, as the main scene loads")
+            << true << CommonVariables::CategoriesPathFile << Application;
     }
     void damagedFileIsToldAboutOnScreen()
     {
@@ -213,11 +219,15 @@ private Q_SLOTS:
         AppSession s(folder.path(), preferences);
         s.Start();
         QVERIFY(s.Loaded());
-        QVERIFY(s.RunUntil([&] { return s.Root().toast()->shown(); }, 1.0));
+        QVERIFY(s.RunUntil([&] { return s.Root().toast()->shown(); }, 4.0));
         s.Run(0.3); // the toast's fade-in
         QVERIFY(s.Shown(u"toast"_s));
         QCOMPARE(AppSession::Opacity(s.Item(u"toast"_s)), 1.0);
-        QCOMPARE(s.Text(u"toastText"_s), CommonVariables::Storage_DamagedFileKept);
+        // The toast names the file and where it was kept aside.
+        const QStringList kept = QDir(folder.path()).entryList({damaged + u".damaged-*"});
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(s.Text(u"toastText"_s).contains(u'(' + damaged + u") era deteriorat"));
+        QVERIFY(s.Text(u"toastText"_s).contains(u"deoparte ca " + kept.front() + u' '));
         VERIFY_INSIDE(s.SceneRect(u"toast"_s), s.WindowRect(), u"the toast"_s);
         VERIFY_INSIDE(s.SceneRect(u"toastText"_s), s.SceneRect(u"toast"_s), u"its text"_s);
 

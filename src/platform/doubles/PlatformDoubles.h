@@ -14,14 +14,18 @@ class MemoryPreferences : public Preferences {
 public:
     bool Has(const QString& key) const override { return values.contains(key); }
     QString GetString(const QString& key) const override { return values.value(key); }
-    void SetString(const QString& key, const QString& value) override
+    bool SetString(const QString& key, const QString& value) override
     {
-        values.insert(key, value);
         ++writes;
+        if (failWrites)
+            return false;
+        values.insert(key, value);
+        return true;
     }
 
     QHash<QString, QString> values;
     int writes = 0;
+    bool failWrites = false; // as a full disk would
 };
 
 class RecordingToast : public Toast {

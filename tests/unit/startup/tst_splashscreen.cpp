@@ -7,6 +7,7 @@
 #include "records/ObsoleteRecords.h"
 #include "records/Quotes.h"
 #include "startup/SplashscreenManager.h"
+#include "startup/StorageNotices.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -34,8 +35,6 @@ const QString BuiltInText = u"Unu\nDoi@— Autor\nTrei"_s;
 const QStringList BuiltInQuotes{u"Unu"_s, u"Doi@— Autor"_s, u"Trei"_s};
 const QStringList ServerQuotes{u"De pe server"_s, u"Încă unul@— Cineva"_s};
 const QString EarlierFirstRun = u"Sat Jan 4 10:00:00 2025"_s;
-const QString DamagedFileText = u"Un fișier de date era deteriorat. L-am păstrat deoparte și am "
-                                u"folosit valorile inițiale."_s;
 
 const QString PersonalDataFile = CommonVariables::PersonalDataPathFile;
 const QString QuotesFile = CommonVariables::QuotesListPathFile;
@@ -151,6 +150,7 @@ struct Run {
     platform::doubles::RecordingToast toast;
     settings::AudioManager audio;
     engine::FrameClock clock;
+    startup::StorageNotices notices{files, toast, clock};
     SceneLoader sceneLoader{clock};
     std::unique_ptr<SplashscreenManager> splash;
 
@@ -300,6 +300,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("keepMark");
         QTest::addColumn<bool>("keepList");
         QTest::newRow("quote list deleted") << true << false;
+        // The mark lost with the preferences (a full disk) while the data is all there.
         QTest::newRow("first-run mark missing") << false << true;
         QTest::newRow("both missing") << false << false;
     }
@@ -316,7 +317,9 @@ private Q_SLOTS:
         d.ageFiles();
         const Snapshot before = d.snapshot();
 
+        LogCapture log;
         Run r(d);
+        r.finishStartup();
         QVERIFY(r.splash->StartupDone());
         QCOMPARE(r.splash->nextScene, u"OnBoarding"_s);
         QCOMPARE(d.preferences.writes, 1);
@@ -324,17 +327,43 @@ private Q_SLOTS:
         QVERIFY(mark != EarlierFirstRun);
         QVERIFY(isRecentDateTimeText(mark));
 
-        // Only the list is rebuilt; the user's settings and categories stay as they were.
-        QCOMPARE(changedFiles(before, d.snapshot()), QStringList{QuotesFile});
+        // The user's settings and categories stay as they were, and so does a stored list:
+        // only a missing one is built from the built-in text.
+        const QStringList quotes = keepList ? ServerQuotes : BuiltInQuotes;
+        QCOMPARE(changedFiles(before, d.snapshot()), keepList ? QStringList{} : QStringList{QuotesFile});
         const auto stored = d.read<core::Quotes>(QuotesFile);
-        QCOMPARE(stored.List, BuiltInQuotes);
-        QCOMPARE(stored.BuildNumber, 0);
+        QCOMPARE(stored.List, quotes);
+        QCOMPARE(stored.BuildNumber, keepList ? 7 : 0);
+        QCOMPARE(r.quotes.CurrentVersion, keepList ? 7 : 0);
         QCOMPARE(d.read<core::Categories>(CategoriesFile).List,
                  (QStringList{u"General"_s, u"Iubire"_s}));
         QCOMPARE(r.quotes.PersonalData, d.read<core::PersonalData>(PersonalDataFile));
         QVERIFY(!r.quotes.PersonalData.Music.Play);
-        QCOMPARE(r.quotes.UnseenQuotes, BuiltInQuotes);
-        QCOMPARE(r.cache.GetCacheList(), BuiltInQuotes);
+        QCOMPARE(r.quotes.UnseenQuotes, quotes);
+        QCOMPARE(r.cache.GetCacheList(), quotes);
+        QCOMPARE(!log.LinesStartingWith(u"[!] First run with a stored quote list"_s).isEmpty(),
+                 keepList);
+    }
+
+    // A first-run mark that cannot be stored is told; the data is made as on any first run.
+    void unsavedFirstRunMarkIsTold()
+    {
+        Device d;
+        d.preferences.failWrites = true;
+        Run r(d);
+        QCOMPARE(r.splash->nextScene, u"OnBoarding"_s);
+        QCOMPARE(r.toast.shown, QStringList{CommonVariables::Storage_SaveFailed});
+        QCOMPARE(d.fileNames(), (QStringList{CategoriesFile, PersonalDataFile, QuotesFile}));
+
+        // The next start is a first run again, and keeps what the first one made.
+        d.preferences.failWrites = false;
+        d.write(QuotesFile, core::Quotes{ServerQuotes, 7, core::DateTime::Now()});
+        Run again(d);
+        again.finishStartup();
+        QCOMPARE(again.splash->nextScene, u"OnBoarding"_s);
+        QCOMPARE(again.quotes.UnseenQuotes, ServerQuotes);
+        QCOMPARE(d.read<core::Quotes>(QuotesFile).BuildNumber, 7);
+        QVERIFY(again.toast.shown.isEmpty());
     }
 
     void deletedPersonalDataIsRecreatedOnALaterRun()
@@ -402,12 +431,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("laterRun");
         QTest::addColumn<QString>("scene");
         QTest::addColumn<QStringList>("quotes");
+        QTest::addColumn<QString>("told"); // %1: where the file was kept aside
         QTest::newRow("personal data, later run")
-            << PersonalDataFile << true << u"Application"_s << ServerQuotes;
+            << PersonalDataFile << true << u"Application"_s << ServerQuotes
+            << u"Fișierul cu setările (PersonalData.plimo) era deteriorat. L-am păstrat deoparte "
+               u"ca %1 și am folosit valorile inițiale."_s;
         QTest::newRow("quote list, later run")
-            << QuotesFile << true << u"Application"_s << BuiltInQuotes;
+            << QuotesFile << true << u"Application"_s << BuiltInQuotes
+            << u"Fișierul cu citatele (Quotes.plimo) era deteriorat. L-am păstrat deoparte ca %1 "
+               u"și am folosit valorile inițiale."_s;
         QTest::newRow("personal data, first run")
-            << PersonalDataFile << false << u"OnBoarding"_s << BuiltInQuotes;
+            << PersonalDataFile << false << u"OnBoarding"_s << BuiltInQuotes
+            << u"Fișierul cu setările (PersonalData.plimo) era deteriorat. L-am păstrat deoparte "
+               u"ca %1 și am folosit valorile inițiale."_s;
     }
     void damagedFileIsToldAndTheRunGoesOn()
     {
@@ -415,6 +451,7 @@ private Q_SLOTS:
         QFETCH(bool, laterRun);
         QFETCH(QString, scene);
         QFETCH(QStringList, quotes);
+        QFETCH(QString, told);
         Device d;
         if (laterRun)
             d.installedEarlier();
@@ -423,10 +460,12 @@ private Q_SLOTS:
         LogCapture log;
         Run r(d);
         r.finishStartup();
+        r.frames(1); // told in the frame after the one that found it
         QVERIFY(r.splash->StartupDone());
         QCOMPARE(r.splash->nextScene, scene);
-        QCOMPARE(r.toast.shown, QStringList{DamagedFileText});
-        QCOMPARE(QDir(d.folder.path()).entryList({damaged + u".damaged-*"}).size(), 1);
+        const QStringList kept = QDir(d.folder.path()).entryList({damaged + u".damaged-*"});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(r.toast.shown, QStringList{told.arg(kept.front())});
         QVERIFY(!log.LinesStartingWith(u"[!]").filter(damaged).isEmpty());
 
         // The file is replaced by one that loads, and the run has the data it needs.
