@@ -14,7 +14,10 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QtQml/QQmlExtensionPlugin>
+
+#include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(ToviPlugin)
 
@@ -28,6 +31,23 @@ void describeOptions(QCommandLineParser& parser, QCommandLineOption& dataDir,
     parser.addVersionOption();
     parser.addOption(dataDir);
     parser.addOption(server);
+}
+
+// Who makes the app: where the desktop keeps its preferences ("~/.config/Tovi/tovi.conf")
+// and the reverse-domain id its desktop entry goes by ("ro.tovi.Tovi").
+void nameTheApp()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Tovi"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("tovi.ro"));
+    QCoreApplication::setApplicationName(QStringLiteral("tovi"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TOVI_VERSION));
+}
+
+// Where the preferences were kept while the app had no organization's name.
+QString olderPreferencesFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Unknown Organization/tovi.conf");
 }
 
 bool asksForHelpOrVersion(int argc, char* argv[])
@@ -51,8 +71,7 @@ int main(int argc, char* argv[])
     if (asksForHelpOrVersion(argc, argv)) {
         // Answered without a window, so it works without a display too.
         QCoreApplication application(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("tovi"));
-        QCoreApplication::setApplicationVersion(QStringLiteral(TOVI_VERSION));
+        nameTheApp();
         QCommandLineParser parser;
         describeOptions(parser, dataDir, server);
         parser.process(application);
@@ -60,23 +79,34 @@ int main(int argc, char* argv[])
     }
 
     QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("tovi"));
+    nameTheApp();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tovi"));
-    QGuiApplication::setApplicationVersion(QStringLiteral(TOVI_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("tovi"));
 
     QCommandLineParser parser;
     describeOptions(parser, dataDir, server);
     parser.process(application);
 
+    // Without its folder the app would take every start for a first run: it does not start.
+    const core::Result<QString> dataFolder = platform::DataFolder(parser.value(dataDir));
+    if (!dataFolder) {
+        std::fprintf(stderr, "tovi: cannot keep the app's files there: %s\n",
+                     qUtf8Printable(dataFolder.GetError().ToString()));
+        return 1;
+    }
+    const QString folder = dataFolder.Value();
+
     app::SetUpAppearance();
 
-    const QString folder = platform::DataFolder(parser.value(dataDir));
     // With a data folder of its own, the app keeps its preferences there too.
-    std::unique_ptr<platform::SettingsPreferences> preferences =
-        parser.isSet(dataDir) ? std::make_unique<platform::SettingsPreferences>(
-                                    folder + QStringLiteral("/preferences.ini"))
-                              : std::make_unique<platform::SettingsPreferences>();
+    std::unique_ptr<platform::SettingsPreferences> preferences;
+    if (parser.isSet(dataDir)) {
+        preferences = std::make_unique<platform::SettingsPreferences>(
+            folder + QStringLiteral("/preferences.ini"));
+    } else {
+        preferences = std::make_unique<platform::SettingsPreferences>();
+        preferences->TakeOverOlderFile(olderPreferencesFile());
+    }
     platform::DbusScreenAwake screenAwake;
     platform::DesktopClipboard clipboard;
     platform::PicturesFolderSaver gallery;

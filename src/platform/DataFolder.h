@@ -1,11 +1,15 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QString>
 
 namespace platform {
 
-// The app's private data folder: the platform's app data location unless `override` names
-// another folder (for portable use and tests). Created when missing.
-QString DataFolder(const QString& override = {});
+// The app's private data folder, created when missing: `override` when one is named (for
+// portable use and tests), otherwise the platform's place for the app's data. An error,
+// saying why, when it is not a folder or cannot be made one: the app must not run on
+// without its files.
+core::Result<QString> DataFolder(const QString& override = {});
 
 } // namespace platform
