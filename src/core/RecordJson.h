@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QStringList>
 
 #include <charconv>
 #include <cmath>
@@ -28,8 +29,9 @@ public:
         return object;
     }
 
-    // Members the JSON lacks keep the record's defaults; a member of the wrong JSON type is
-    // an error naming its path.
+    // Every member must be there, and nothing else: a misspelt or forgotten name in a hand
+    // edit would otherwise write the record's defaults in place of the user's data. Errors
+    // name the member's path.
     template <nrbf::StoredRecord T>
     static Result<T> FromJson(const QJsonObject& object)
     {
@@ -79,11 +81,26 @@ private:
     static void read(const QJsonObject& object, T& record, const QString& path,
                      std::optional<Error>& error)
     {
+        QStringList known;
+        QStringList missing;
         T::Members(record, [&](QStringView name, auto& field) {
+            known.append(name.toString());
             const auto it = object.constFind(name);
-            if (it != object.constEnd() && !error)
+            if (it == object.constEnd())
+                missing.append(path + u'.' + name);
+            else if (!error)
                 read(it.value(), field, path + u'.' + name, error);
         });
+        QStringList unknown;
+        for (const QString& key : object.keys()) {
+            if (!known.contains(key))
+                unknown.append(path + u'.' + key);
+        }
+        if (!unknown.isEmpty() && !error)
+            error = Error{-1, u"unknown member " + unknown.join(u", ") + u" (" + T::ClassName +
+                                  u" has " + known.join(u", ") + u')'};
+        if (!missing.isEmpty() && !error)
+            error = Error{-1, u"missing member " + missing.join(u", ")};
     }
 
     static std::optional<std::int64_t> integer(const QJsonValue& value)
@@ -118,7 +135,7 @@ private:
             const QJsonObject object = value.toObject();
             const auto ticks = integer(object.value(u"ticks"));
             const auto kind = integer(object.value(u"kind"));
-            if (!value.isObject() || !ticks || !kind || *ticks < 0 ||
+            if (!value.isObject() || object.size() != 2 || !ticks || !kind || *ticks < 0 ||
                 *ticks > std::int64_t(DateTime::TicksMask) || *kind < 0 || *kind > 3)
                 return mismatch(path, "{\"ticks\": 0 or more, \"kind\": 0 to 3}", error);
             field = DateTime(*ticks, DateTimeKind(*kind));

@@ -2,6 +2,7 @@
 //
 //   tovi-data dump FILE    prints {"class": ..., "value": {...}} for the file's record
 //   tovi-data write FILE   reads that JSON from standard input and writes FILE
+//   tovi-data --help       says so
 
 #include "RecordJson.h"
 #include "nrbf/RecordFile.h"
@@ -111,17 +112,27 @@ int write(const QString& path)
     return 0;
 }
 
+constexpr const char* Usage = "usage: tovi-data dump FILE\n"
+                              "       tovi-data write FILE < record.json\n"
+                              "\n"
+                              "dump prints the record FILE holds as JSON: {\"class\": ..., \"value\": {...}}.\n"
+                              "write reads such JSON and writes FILE; every member of the record must be\n"
+                              "there, under its exact name, or nothing is written.\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 2 && (args[1] == u"--help" || args[1] == u"-h")) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
     if (args.size() == 3 && args[1] == u"dump")
         return dump(args[2]);
     if (args.size() == 3 && args[1] == u"write")
         return write(args[2]);
-    std::fprintf(stderr, "usage: tovi-data dump FILE\n"
-                         "       tovi-data write FILE < record.json\n");
+    std::fputs(Usage, stderr);
     return 2;
 }

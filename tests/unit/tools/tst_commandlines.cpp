@@ -1,0 +1,171 @@
+#include "StoredFiles.h"
+#include "records/Categories.h"
+#include "records/FavoritesList.h"
+#include "records/PersonalData.h"
+#include "records/Quotes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace core;
+
+namespace {
+
+struct Finished {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Finished run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s); // the app needs no display
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    Finished finished;
+    if (!process.waitForStarted(10000))
+        return finished;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        finished.err = u"(did not finish)"_s;
+        return finished;
+    }
+    finished.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    finished.out = QString::fromUtf8(process.readAllStandardOutput());
+    finished.err += QString::fromUtf8(process.readAllStandardError());
+    return finished;
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QString DataTool = QStringLiteral(TOVI_DATA_TOOL);
+
+} // namespace
+
+class TestCommandLines : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Without its folder the app would take every start for a first run: it refuses to
+    // start, before any window.
+    void appRefusesADataFolderItCannotUse_data()
+    {
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("a file") << u"file"_s << u"/file is not a folder"_s;
+        QTest::newRow("a folder under a file")
+            << u"file/data"_s << u"/file/data cannot be created: Not a directory"_s;
+    }
+    void appRefusesADataFolderItCannotUse()
+    {
+        QFETCH(QString, named);
+        QFETCH(QString, says);
+        QTemporaryDir folder;
+        QFile file(folder.filePath(u"file"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the user's own file");
+        file.close();
+
+        const Finished app =
+            run(QStringLiteral(TOVI_APP), {u"--data-dir"_s, folder.filePath(named)});
+        QCOMPARE(app.exitCode, 1);
+        QVERIFY2(app.err.contains(folder.path() + says), qPrintable(app.err));
+        QCOMPARE(contentOf(folder.filePath(u"file"_s)), QByteArray("the user's own file"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{u"file"_s});
+    }
+
+    void dataToolSaysHowToUseIt()
+    {
+        const Finished help = run(DataTool, {u"--help"_s});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.out.startsWith(u"usage: tovi-data dump FILE\n"_s));
+        QVERIFY(help.err.isEmpty());
+
+        const Finished wrong = run(DataTool, {u"show"_s});
+        QCOMPARE(wrong.exitCode, 2);
+        QVERIFY(wrong.out.isEmpty());
+        QVERIFY(wrong.err.startsWith(u"usage: tovi-data dump FILE\n"_s));
+    }
+
+    // A hand edit with a misspelt or forgotten member would write the record's defaults
+    // over the user's data: it is refused, naming the member, and nothing is written.
+    void dataToolRefusesUnknownAndMissingMembers_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("a misspelt member")
+            << QByteArray(R"({"class":"Quotes","value":{"Lsit":["a"]}})")
+            << u"unknown member Quotes.Lsit (Quotes has List, BuildNumber, LastUpdateTime)"_s;
+        QTest::newRow("members missing")
+            << QByteArray(R"({"class":"Quotes","value":{"List":["a"]}})")
+            << u"missing member Quotes.BuildNumber, Quotes.LastUpdateTime"_s;
+        QTest::newRow("a misspelt member of a nested record")
+            << QByteArray(R"({"class":"Categories","value":{"List":[],"list":[]}})")
+            << u"unknown member Categories.list"_s;
+        QTest::newRow("a misspelt part of a date-time")
+            << QByteArray(R"({"class":"Quotes","value":{"List":[],"BuildNumber":1,)"
+                          R"("LastUpdateTime":{"ticks":0,"kind":0,"tick":5}}})")
+            << u"Quotes.LastUpdateTime must be {\"ticks\": 0 or more, \"kind\": 0 to 3}"_s;
+    }
+    void dataToolRefusesUnknownAndMissingMembers()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, says);
+        QTemporaryDir folder;
+        StoredFiles files(folder.path());
+        QVERIFY(files.Write(u"Quotes.plimo"_s, Quotes{{u"Al utilizatorului"_s}, 318, {}}));
+        QVERIFY(files.Write(u"Categories.plimo"_s, Categories{{u"General"_s}}));
+        const QString target =
+            folder.filePath(json.contains("Categories") ? u"Categories.plimo"_s : u"Quotes.plimo"_s);
+        const QByteArray before = contentOf(target);
+
+        const Finished write = run(DataTool, {u"write"_s, target}, json);
+        QCOMPARE(write.exitCode, 1);
+        QVERIFY2(write.err.contains(says), qPrintable(write.err));
+        QCOMPARE(contentOf(target), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
+                 (QStringList{u"Categories.plimo"_s, u"Quotes.plimo"_s}));
+    }
+
+    // What the tool prints, it takes back: the written file has the very same bytes.
+    void dumpedFilesWriteBackAsTheyWere()
+    {
+        QTemporaryDir folder;
+        StoredFiles files(folder.path());
+        PersonalData data;
+        data.Notifications.Days = {WeekendDays::Monday, WeekendDays::Friday};
+        data.Music.CustomMusicLocation = u"/home/ana/muzică.ogg"_s;
+        QVERIFY(files.Write(u"PersonalData.plimo"_s, data));
+        QVERIFY(files.Write(u"Quotes.plimo"_s, Quotes{{u"Unu"_s, u"Doi@— Autor"_s}, 318,
+                                                      DateTime::Now()}));
+        QVERIFY(files.Write(u"Favorites.plimo"_s, FavoritesList{{{u"Unu"_s, u"Iubire"_s}}}));
+        QVERIFY(files.Write(u"Categories.plimo"_s, Categories{{u"General"_s, u"Iubire"_s}}));
+
+        for (const QString& name : {u"PersonalData.plimo"_s, u"Quotes.plimo"_s,
+                                    u"Favorites.plimo"_s, u"Categories.plimo"_s}) {
+            const Finished dump = run(DataTool, {u"dump"_s, folder.filePath(name)});
+            QCOMPARE(dump.exitCode, 0);
+            const QString copy = folder.filePath(u"copy-"_s + name);
+            const Finished write = run(DataTool, {u"write"_s, copy}, dump.out.toUtf8());
+            QVERIFY2(write.exitCode == 0, qPrintable(write.err));
+            QCOMPARE(contentOf(copy), contentOf(folder.filePath(name)));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLines)
+#include "tst_commandlines.moc"
