@@ -8,7 +8,8 @@
 namespace platform {
 
 // The desktop toast: a message the window's overlay shows for about two seconds, like the
-// phone's own. A new message replaces the one on screen.
+// phone's own, and longer for a message too long to read in that time (one that names
+// files). A new message replaces the one on screen.
 class ToastOverlay : public QObject, public Toast {
     Q_OBJECT
     Q_PROPERTY(QString text READ text NOTIFY changed)
@@ -16,6 +17,8 @@ class ToastOverlay : public QObject, public Toast {
 
 public:
     static constexpr int ShowMilliseconds = 2000;
+    static constexpr int LongestShowMilliseconds = 8000;
+    static int ShowMillisecondsFor(const QString& text);
 
     explicit ToastOverlay(QObject* parent = nullptr);
 

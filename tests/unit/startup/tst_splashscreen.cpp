@@ -366,6 +366,23 @@ private Q_SLOTS:
         QVERIFY(again.toast.shown.isEmpty());
     }
 
+    // Saves cut short by a killed process leave their temporary files; a start clears them
+    // before anything else touches the folder.
+    void leftoversOfUnfinishedSavesGoAtStart()
+    {
+        Device d;
+        d.installedEarlier();
+        d.writeRaw(FavoritesFile + u".Qw3rTy"_s, QByteArray(2500, 'x'));
+        d.writeRaw(PersonalDataFile + u".a1B2c3"_s, QByteArray(2500, 'x'));
+        d.writeRaw(u"Notes.txt"_s, "the user's");
+        Run r(d);
+        r.finishStartup();
+        QCOMPARE(d.fileNames(),
+                 (QStringList{CategoriesFile, u"Notes.txt"_s, PersonalDataFile, QuotesFile}));
+        QCOMPARE(r.quotes.PersonalData, d.read<core::PersonalData>(PersonalDataFile));
+        QVERIFY(!r.quotes.PersonalData.Music.Play); // the user's own, not a new file
+    }
+
     void deletedPersonalDataIsRecreatedOnALaterRun()
     {
         Device d;
