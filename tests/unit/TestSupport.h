@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -56,3 +58,10 @@ private:
     QList<QString> m_lines;
     QtMessageHandler m_previous = nullptr;
 };
+
+// The whole content of a file, or nothing when it cannot be read.
+inline QByteArray FileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

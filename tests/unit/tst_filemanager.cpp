@@ -88,12 +88,6 @@ bool saveAsTheAppDoes(Fixture& f, const QString& fileName)
     return f.manager.SaveFavoritesCategories();
 }
 
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot read)");
-}
-
 // Permissions do not hold for root: as root, `check` runs in a child that has become
 // nobody, and its verdict comes back through the exit status.
 void runUnprivileged(const QString& folder, const std::function<void()>& check)
@@ -454,7 +448,7 @@ private Q_SLOTS:
                           FavoritesList{{{u"Păstrat"_s, u"Iubire"_s}}});
             f.files.Write(CommonVariables::CategoriesPathFile,
                           Categories{{u"General"_s, u"Iubire"_s}});
-            before = contentOf(f.path(fileName));
+            before = FileContent(f.path(fileName));
             QVERIFY(QFile::setPermissions(f.path(fileName), QFileDevice::Permissions{}));
         }
 
@@ -494,7 +488,7 @@ private Q_SLOTS:
         if (!directory) {
             QVERIFY(QFile::setPermissions(f.path(fileName), QFileDevice::ReadOwner |
                                                                 QFileDevice::WriteOwner));
-            QCOMPARE(contentOf(f.path(fileName)), before);
+            QCOMPARE(FileContent(f.path(fileName)), before);
         } else {
             QVERIFY(QFileInfo(f.path(fileName)).isDir());
         }

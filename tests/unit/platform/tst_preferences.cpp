@@ -18,12 +18,6 @@ using platform::SettingsPreferences;
 
 namespace {
 
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeIni(const QString& path, const QString& key, const QString& value)
 {
     QSettings settings(path, QSettings::IniFormat);
@@ -74,7 +68,7 @@ private Q_SLOTS:
         QByteArray before;
         if (fullDisk) {
             writeIni(ini, u"FirstRun"_s, u"Sat Jan 4 10:00:00 2025"_s);
-            before = contentOf(ini);
+            before = FileContent(ini);
         } else {
             QVERIFY(QDir(folder.path()).mkdir(u"preferences.ini"_s));
         }
@@ -96,7 +90,7 @@ private Q_SLOTS:
         QVERIFY(!stored);
         QCOMPARE(log.LinesStartingWith(u"[!] Could not write the preferences").size(), 1);
         if (fullDisk) {
-            QCOMPARE(contentOf(ini), before);
+            QCOMPARE(FileContent(ini), before);
             QVERIFY(SettingsPreferences(ini).Has(u"FirstRun"_s));
         }
     }
@@ -122,12 +116,12 @@ private Q_SLOTS:
         QFETCH(bool, takenOver);
         QTemporaryDir folder;
         const QString olderFolder = folder.filePath(u"Unknown Organization"_s);
-        const QString older = olderFolder + u"/tovi.conf";
+        const QString older = olderFolder + u"/tovi.conf"_s;
         const QString ini = folder.filePath(u"Tovi/tovi.conf"_s);
         if (olderFile)
             writeIni(older, u"FirstRun"_s, u"Sat Jan 4 10:00:00 2025"_s);
         if (otherProgramThere)
-            writeIni(olderFolder + u"/other.conf", u"Key"_s, u"value"_s);
+            writeIni(olderFolder + u"/other.conf"_s, u"Key"_s, u"value"_s);
         if (storeHasKeys)
             writeIni(ini, u"FirstRun"_s, u"Mon Dec 21 09:00:00 2026"_s);
 
@@ -149,7 +143,7 @@ private Q_SLOTS:
         SettingsPreferences preferences;
         QCOMPARE(preferences.FileName(),
                  QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                     u"/Tovi/tovi.conf");
+                     u"/Tovi/tovi.conf"_s);
     }
 
     // The data folder stays where earlier versions kept it, whatever the organization.
@@ -158,7 +152,7 @@ private Q_SLOTS:
         const core::Result<QString> folder = platform::DataFolder();
         QVERIFY(folder);
         QCOMPARE(folder.Value(),
-                 QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/tovi");
+                 QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/tovi"_s);
         QVERIFY(QFileInfo(folder.Value()).isDir());
     }
 

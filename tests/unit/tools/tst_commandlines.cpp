@@ -1,3 +1,4 @@
+#include "../TestSupport.h"
 #include "StoredFiles.h"
 #include "records/Categories.h"
 #include "records/FavoritesList.h"
@@ -45,12 +46,6 @@ Finished run(const QString& program, const QStringList& arguments, const QByteAr
     return finished;
 }
 
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 const QString DataTool = QStringLiteral(TOVI_DATA_TOOL);
 
 } // namespace
@@ -83,7 +78,7 @@ private Q_SLOTS:
             run(QStringLiteral(TOVI_APP), {u"--data-dir"_s, folder.filePath(named)});
         QCOMPARE(app.exitCode, 1);
         QVERIFY2(app.err.contains(folder.path() + says), qPrintable(app.err));
-        QCOMPARE(contentOf(folder.filePath(u"file"_s)), QByteArray("the user's own file"));
+        QCOMPARE(FileContent(folder.filePath(u"file"_s)), QByteArray("the user's own file"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{u"file"_s});
     }
@@ -131,12 +126,12 @@ private Q_SLOTS:
         QVERIFY(files.Write(u"Categories.plimo"_s, Categories{{u"General"_s}}));
         const QString target =
             folder.filePath(json.contains("Categories") ? u"Categories.plimo"_s : u"Quotes.plimo"_s);
-        const QByteArray before = contentOf(target);
+        const QByteArray before = FileContent(target);
 
         const Finished write = run(DataTool, {u"write"_s, target}, json);
         QCOMPARE(write.exitCode, 1);
         QVERIFY2(write.err.contains(says), qPrintable(write.err));
-        QCOMPARE(contentOf(target), before);
+        QCOMPARE(FileContent(target), before);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
                  (QStringList{u"Categories.plimo"_s, u"Quotes.plimo"_s}));
     }
@@ -162,7 +157,7 @@ private Q_SLOTS:
             const QString copy = folder.filePath(u"copy-"_s + name);
             const Finished write = run(DataTool, {u"write"_s, copy}, dump.out.toUtf8());
             QVERIFY2(write.exitCode == 0, qPrintable(write.err));
-            QCOMPARE(contentOf(copy), contentOf(folder.filePath(name)));
+            QCOMPARE(FileContent(copy), FileContent(folder.filePath(name)));
         }
     }
 };
