@@ -21,6 +21,8 @@ packages=(
   libbenchmark-dev clang libclang-rt-14-dev
   # headless UI runs and screenshots
   xvfb xauth imagemagick dbus dbus-x11
+  # the built-in music (scripts/make-music.sh)
+  sox libsox-fmt-base python3
   # font sources bundled into the app
   fonts-noto-core
 )
