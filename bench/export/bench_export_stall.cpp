@@ -189,7 +189,11 @@ int main(int argc, char* argv[])
     platform::doubles::RecordingScreenAwake screenAwake;
     platform::doubles::RecordingClipboard clipboard;
     TimedGallery gallery(pictures.path(), since);
-    app::AppRoot root(data.path(), {preferences, screenAwake, clipboard, gallery});
+    platform::doubles::FakeAudioPlayer audioPlayer;
+    platform::doubles::ScriptedAudioFilePicker audioFilePicker;
+    platform::doubles::RecordingLinkOpener links;
+    app::AppRoot root(data.path(), {preferences, screenAwake, clipboard, gallery, audioPlayer,
+                                    audioFilePicker, links});
     engine::FrameDriver driver(root.clock());
     root.Start();
     QQmlApplicationEngine engine;

@@ -7,7 +7,10 @@
 #include "platform/DataFolder.h"
 #include "platform/desktop/DbusScreenAwake.h"
 #include "platform/desktop/DesktopClipboard.h"
+#include "platform/desktop/DesktopLinkOpener.h"
+#include "platform/desktop/DialogAudioFilePicker.h"
 #include "platform/desktop/PicturesFolderSaver.h"
+#include "platform/desktop/QtAudioPlayer.h"
 #include "platform/desktop/SettingsPreferences.h"
 
 #include <QCommandLineParser>
@@ -110,7 +113,11 @@ int main(int argc, char* argv[])
     platform::DbusScreenAwake screenAwake;
     platform::DesktopClipboard clipboard;
     platform::PicturesFolderSaver gallery;
-    app::AppRoot root(folder, {*preferences, screenAwake, clipboard, gallery});
+    platform::QtAudioPlayer audioPlayer;
+    platform::DialogAudioFilePicker audioFilePicker;
+    platform::DesktopLinkOpener links;
+    app::AppRoot root(folder, {*preferences, screenAwake, clipboard, gallery, audioPlayer,
+                               audioFilePicker, links});
     engine::FrameDriver driver(root.clock());
 
     // Start-up first: a later run's quote list is read on a worker thread while the

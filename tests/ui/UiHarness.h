@@ -65,7 +65,8 @@ class AppSession {
 public:
     AppSession(const QString& dataFolder, platform::doubles::MemoryPreferences& preferences,
                QSize size = PhoneSize)
-        : m_root(dataFolder, {preferences, m_screenAwake, m_clipboard, m_gallery})
+        : m_root(dataFolder, {preferences, m_screenAwake, m_clipboard, m_gallery, m_audioPlayer,
+                              m_audioFilePicker, m_links})
         , m_animations(m_root.clock())
         , m_size(size)
     {
@@ -228,6 +229,9 @@ public:
     // What the app copied to the clipboard, oldest first.
     QStringList& CopiedTexts() { return m_clipboard.texts; }
     platform::doubles::RecordingGallerySaver& Gallery() { return m_gallery; }
+    platform::doubles::FakeAudioPlayer& AudioPlayer() { return m_audioPlayer; }
+    platform::doubles::ScriptedAudioFilePicker& AudioFilePicker() { return m_audioFilePicker; }
+    platform::doubles::RecordingLinkOpener& Links() { return m_links; }
 
 private:
     static QQuickItem* findItem(QQuickItem* item, const QString& objectName)
@@ -247,6 +251,9 @@ private:
     platform::doubles::RecordingScreenAwake m_screenAwake;
     platform::doubles::RecordingClipboard m_clipboard;
     platform::doubles::RecordingGallerySaver m_gallery;
+    platform::doubles::FakeAudioPlayer m_audioPlayer;
+    platform::doubles::ScriptedAudioFilePicker m_audioFilePicker;
+    platform::doubles::RecordingLinkOpener m_links;
     app::AppRoot m_root;
     HandClockAnimations m_animations;
     // Destroyed before the root: the layouts hold pointers into it.

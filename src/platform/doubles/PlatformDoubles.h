@@ -95,3 +95,101 @@ public:
 };
 
 } // namespace platform::doubles
+
+#include "platform/AudioFilePicker.h"
+#include "platform/AudioPlayer.h"
+#include "platform/LinkOpener.h"
+
+#include <QList>
+#include <QUrl>
+
+namespace platform::doubles {
+
+// A player that plays nothing: it keeps what it is told, and loading a clip ends when the
+// test says so (FinishLoading) unless `loadAtOnce`.
+class FakeAudioPlayer : public AudioPlayer {
+public:
+    void SetSource(const QUrl& url) override
+    {
+        playing = false;
+        source = url;
+        sources.append(url);
+        state = url.isEmpty() ? State::Empty : State::Loading;
+        if (loadAtOnce && !url.isEmpty())
+            state = unplayable.contains(url) ? State::Failed : State::Ready;
+        Q_EMIT stateChanged();
+    }
+    QUrl Source() const override { return source; }
+    State LoadState() const override { return state; }
+    void Play() override
+    {
+        if (state != State::Failed)
+            playing = true;
+    }
+    void Stop() override { playing = false; }
+    bool IsPlaying() const override { return playing; }
+    void SetVolume(double v) override { volume = v; }
+    double Volume() const override { return volume; }
+    bool HasOutputDevice() const override { return hasDevice; }
+    void Probe(const QUrl& url, QObject*, std::function<void(bool)> done) override
+    {
+        probed.append(url);
+        done(!unplayable.contains(url));
+    }
+
+    void FinishLoading(bool ok)
+    {
+        state = ok ? State::Ready : State::Failed;
+        Q_EMIT stateChanged();
+    }
+
+    QUrl source;
+    QList<QUrl> sources;
+    QList<QUrl> probed;
+    QList<QUrl> unplayable;
+    State state = State::Empty;
+    bool playing = false;
+    bool loadAtOnce = true;
+    bool hasDevice = true;
+    double volume = 0.0;
+};
+
+// Answers a pick with the path the test set up (empty: the user cancels), at once or when
+// the test calls Finish().
+class ScriptedAudioFilePicker : public AudioFilePicker {
+public:
+    Permission PickFile(const QStringList& p, std::function<void(const QString&)> done) override
+    {
+        patterns = p;
+        ++opened;
+        pending = std::move(done);
+        if (answerAtOnce)
+            Finish(nextPath);
+        return Permission::Granted;
+    }
+    void Finish(const QString& path)
+    {
+        if (auto done = std::exchange(pending, {}))
+            done(path);
+    }
+
+    QString nextPath;
+    QStringList patterns;
+    bool answerAtOnce = true;
+    int opened = 0;
+    std::function<void(const QString&)> pending;
+};
+
+class RecordingLinkOpener : public LinkOpener {
+public:
+    bool CanOpen(const QUrl& url) const override { return !unhandledSchemes.contains(url.scheme()); }
+    bool OpenUrl(const QUrl& url) override
+    {
+        opened.append(url);
+        return CanOpen(url);
+    }
+    QList<QUrl> opened;
+    QStringList unhandledSchemes{QStringLiteral("market")};
+};
+
+} // namespace platform::doubles

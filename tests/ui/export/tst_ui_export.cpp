@@ -63,7 +63,8 @@ public:
     ExportSession(const QString& dataFolder, MemoryPreferences& preferences,
                   const QString& picturesFolder)
         : m_gallery(picturesFolder)
-        , m_root(dataFolder, {preferences, m_screenAwake, m_clipboard, m_gallery})
+        , m_root(dataFolder, {preferences, m_screenAwake, m_clipboard, m_gallery, m_audioPlayer,
+                              m_audioFilePicker, m_links})
         , m_animations(m_root.clock())
     {
     }
@@ -161,6 +162,9 @@ public:
 private:
     platform::doubles::RecordingScreenAwake m_screenAwake;
     platform::doubles::RecordingClipboard m_clipboard;
+    platform::doubles::FakeAudioPlayer m_audioPlayer;
+    platform::doubles::ScriptedAudioFilePicker m_audioFilePicker;
+    platform::doubles::RecordingLinkOpener m_links;
     platform::PicturesFolderSaver m_gallery;
     app::AppRoot m_root;
     ui::HandClockAnimations m_animations;

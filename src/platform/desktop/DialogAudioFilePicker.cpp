@@ -1,0 +1,42 @@
+#include "DialogAudioFilePicker.h"
+
+namespace platform {
+
+AudioFilePicker::Permission DialogAudioFilePicker::PickFile(
+    const QStringList& patterns, std::function<void(const QString&)> done)
+{
+    if (m_done)
+        finish({});
+    m_nameFilters.clear();
+    if (!patterns.isEmpty()) {
+        m_nameFilters.append(QStringLiteral("Fișiere %1 (%2)").arg(patterns.front().section(u'.', -1).toUpper(),
+                                                        patterns.front()));
+        if (patterns.size() > 1)
+            m_nameFilters.append(QStringLiteral("Fișiere audio (%1)").arg(patterns.join(u' ')));
+    }
+    m_nameFilters.append(QStringLiteral("Toate fișierele (*)"));
+    m_done = std::move(done);
+    Q_EMIT openChanged();
+    // Files the user picks in the dialog are readable: nothing to ask on the desktop.
+    return Permission::Granted;
+}
+
+void DialogAudioFilePicker::Accept(const QUrl& file)
+{
+    finish(file.isLocalFile() ? file.toLocalFile() : QString());
+}
+
+void DialogAudioFilePicker::Cancel()
+{
+    finish({});
+}
+
+void DialogAudioFilePicker::finish(const QString& path)
+{
+    auto done = std::exchange(m_done, {});
+    Q_EMIT openChanged();
+    if (done)
+        done(path);
+}
+
+} // namespace platform
