@@ -15,6 +15,7 @@ AppRoot::AppRoot(const QString& dataFolder, Services services, QObject* parent)
     , m_fileManager(m_files, m_quoteState, m_favoritesState,
                     *m_singletons.Instance<core::QuotesManager>())
     , m_share(services.clipboard, m_toast)
+    , m_audioManager(services.audioPlayer, m_clock, builtInTracks())
     , m_sceneLoader(m_clock)
 {
     m_fileManager.SetBuiltInQuotes(&AppRoot::builtInQuotes);
@@ -24,6 +25,14 @@ AppRoot::AppRoot(const QString& dataFolder, Services services, QObject* parent)
 AppRoot::~AppRoot()
 {
     delete m_scene;
+}
+
+QList<QUrl> AppRoot::builtInTracks()
+{
+    QList<QUrl> sources;
+    for (const settings::BuiltInTrack& track : settings::BuiltInMusic())
+        sources.append(track.source);
+    return sources;
 }
 
 QString AppRoot::builtInQuotes()

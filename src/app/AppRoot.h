@@ -7,13 +7,17 @@
 #include "engine/FrameClock.h"
 #include "engine/Random.h"
 #include "engine/Singletons.h"
+#include "platform/AudioFilePicker.h"
+#include "platform/AudioPlayer.h"
 #include "platform/Clipboard.h"
 #include "platform/GallerySaver.h"
+#include "platform/LinkOpener.h"
 #include "platform/Preferences.h"
 #include "platform/ScreenAwake.h"
 #include "platform/desktop/DesktopShare.h"
 #include "platform/desktop/ToastOverlay.h"
 #include "settings/AudioManager.h"
+#include "settings/BuiltInMusic.h"
 #include "startup/OnBoardingUIManager.h"
 #include "startup/SceneLoader.h"
 #include "startup/SplashscreenManager.h"
@@ -42,6 +46,9 @@ public:
         platform::ScreenAwake& screenAwake;
         platform::Clipboard& clipboard;
         platform::GallerySaver& gallery;
+        platform::AudioPlayer& audioPlayer;
+        platform::AudioFilePicker& audioFilePicker;
+        platform::LinkOpener& links;
     };
 
     AppRoot(const QString& dataFolder, Services services, QObject* parent = nullptr);
@@ -73,6 +80,7 @@ Q_SIGNALS:
 private:
     void enterScene(const QString& sceneName);
     static QString builtInQuotes();
+    static QList<QUrl> builtInTracks();
 
     Services m_services;
     engine::FrameClock m_clock;

@@ -118,6 +118,9 @@ public:
     static inline const QString Storage_FileOf_Categories =
         QStringLiteral("Fișierul cu categoriile (%1)");
     static inline const QString Storage_FileOf_Other = QStringLiteral("Fișierul de date %1");
+    // Shown when a chosen audio file turns out not to be playable.
+    static inline const QString Music_CannotPlay =
+        QStringLiteral("Fișierul ales nu poate fi redat. Alegeți un alt fișier audio.");
     static inline const QString Storage_SaveFailed =
         QStringLiteral("Modificarea nu a putut fi salvată. Verificați spațiul liber.");
 };

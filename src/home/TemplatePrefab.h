@@ -37,6 +37,9 @@ public:
         Q_EMIT mainTextChanged();
     }
 
+    // A settings page thumbnail opens its full-screen preview.
+    Q_INVOKABLE void PreviewThisTemplate() { Q_EMIT previewRequested(m_templateId); }
+
     QString mainText() const { return m_mainText; }
     int templateId() const { return m_templateId; }
     bool shown() const { return m_shown; }
@@ -51,6 +54,7 @@ public:
 Q_SIGNALS:
     void mainTextChanged();
     void shownChanged();
+    void previewRequested(int templateId);
 
 private:
     int m_templateId;

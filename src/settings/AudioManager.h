@@ -1,36 +1,80 @@
 #pragma once
 
-#include "SharedState.h"
+#include "engine/FrameClock.h"
+#include "engine/Task.h"
+#include "platform/AudioPlayer.h"
+#include "records/Music.h"
 
+#include <QList>
 #include <QObject>
+#include <QUrl>
 
 namespace settings {
 
-// The background music player. For now it only records that the music was asked for: the
-// player itself and its tracks come with the music settings.
+// The background music: one built-in track or the user's own file at a time, looping, with
+// every change softened by volume fades run on the frame clock. Started once from the
+// stored settings; the settings page changes it with Play().
 class AudioManager : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool playRequested READ playRequested NOTIFY playRequestedChanged)
+    Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
+    // The music that is really playing: a built-in track's number, 0 for the user's file.
+    Q_PROPERTY(int playingMusicId READ playingMusicId NOTIFY playingMusicIdChanged)
 
 public:
-    explicit AudioManager(QObject* parent = nullptr) : QObject(parent) {}
+    // Seconds per unit of volume: a fade over the 0.5 range lasts 0.5 × speed = 1 s.
+    static constexpr double speed = 2.0;
+    static constexpr double MaxVolume = 0.5;
 
-    // Starts the music the stored settings ask for.
-    void CheckAndPlay(const core::Music& music)
+    AudioManager(platform::AudioPlayer& player, engine::FrameClock& clock,
+                 QList<QUrl> musics, QObject* parent = nullptr);
+
+    // Starts the music the stored settings ask for; called once, at start-up.
+    void CheckAndPlay(const core::Music& music);
+    // Changes the music: with `playMusic`, a transition to the given music; without, a fade
+    // to silence. Whatever fade or load was running ends where it stands.
+    void Play(int musicId, bool playMusic, const QString& musicPath);
+
+    // Whether a file of the user's can be played; asked before the music is switched to it.
+    void CheckPlayable(const QString& path, QObject* context, std::function<void(bool)> done);
+    // True when `path` was found missing or unplayable the last time it was to play.
+    bool IsUnavailable(const QString& path) const
     {
-        const bool play = music.Play;
-        if (play != m_playRequested) {
-            m_playRequested = play;
-            Q_EMIT playRequestedChanged();
-        }
+        return !path.isEmpty() && path == m_unavailablePath;
     }
-    bool playRequested() const { return m_playRequested; }
+
+    double volume() const { return m_player.Volume(); }
+    int playingMusicId() const { return m_playingMusicId; }
+    bool playRequested() const { return playMusic; }
+    int BuiltInCount() const { return int(m_musics.size()); }
+    bool Busy() const { return !m_tasks.Empty(); }
 
 Q_SIGNALS:
-    void playRequestedChanged();
+    void volumeChanged();
+    void playingMusicIdChanged();
+    // The user's file could not be played, and track 1 plays instead.
+    void customMusicUnavailable(const QString& path);
 
 private:
-    bool m_playRequested = false;
+    void InitAudio();
+    void chooseSource(int id, const QString& path);
+    void PlayMusic(int id);
+    engine::Task SmoothTransitionMusics(int id, QString path);
+    engine::Task PlayMusicPath(QString path);
+    engine::Task IncreaseVolumeSmooth();
+    engine::Task DecreaseVolumeSmooth();
+    void setVolume(double volume);
+    void setPlayingMusicId(int id);
+    void fallBackFrom(const QString& path, const char* why);
+
+    platform::AudioPlayer& m_player;
+    engine::FrameClock& m_clock;
+    QList<QUrl> m_musics;
+    engine::TaskSet m_tasks;
+    int musicId = 1;
+    bool playMusic = true;
+    QString musicPath;
+    int m_playingMusicId = -1;
+    QString m_unavailablePath;
 };
 
 } // namespace settings

@@ -148,9 +148,10 @@ struct Run {
     core::FileManager fileManager{files, quotes, favorites, cache};
     platform::doubles::RecordingScreenAwake screenAwake;
     platform::doubles::RecordingToast toast;
-    settings::AudioManager audio;
     engine::FrameClock clock;
     startup::StorageNotices notices{files, toast, clock};
+    platform::doubles::FakeAudioPlayer player;
+    settings::AudioManager audio{player, clock, {QUrl(u"qrc:/track1.ogg"_s)}};
     SceneLoader sceneLoader{clock};
     std::unique_ptr<SplashscreenManager> splash;
 
@@ -192,12 +193,8 @@ struct Timeline {
                              events.append({u"scene " + run.sceneLoader.currentScene(),
                                             clock->Time()});
                          });
-        QObject::connect(&run.audio, &settings::AudioManager::playRequestedChanged, &run.audio,
-                         [this, clock, &run] {
-                             events.append({run.audio.playRequested() ? u"music on"_s
-                                                                      : u"music off"_s,
-                                            clock->Time()});
-                         });
+        QObject::connect(&run.audio, &settings::AudioManager::playingMusicIdChanged, &run.audio,
+                         [this, clock] { events.append({u"music on"_s, clock->Time()}); });
     }
     QStringList names() const
     {
@@ -575,10 +572,6 @@ private Q_SLOTS:
         }
         Run r(d);
         r.deliverBackgroundRead();
-        // The player starts the other way, so the one call at 0.4 s shows either way.
-        core::Music opposite;
-        opposite.Play = !storedMusic;
-        r.audio.CheckAndPlay(opposite);
         Timeline timeline;
         timeline.watch(r);
 
@@ -588,11 +581,13 @@ private Q_SLOTS:
         QVERIFY(qAbs(r.splash->splashProgress() - 0.5) < 1e-6);
         r.clock.AdvanceBy(2.0, Frame);
 
-        const QString music = storedMusic ? u"music on"_s : u"music off"_s;
-        QCOMPARE(timeline.names(), (QStringList{music, u"transition"_s, u"changing "_s + scene,
-                                                u"scene "_s + scene}));
-        QCOMPARE(r.audio.playRequested(), storedMusic);
-        QVERIFY(sameTime(timeline.at(music), 0.4));
+        QStringList expected{u"transition"_s, u"changing "_s + scene, u"scene "_s + scene};
+        if (storedMusic)
+            expected.prepend(u"music on"_s);
+        QCOMPARE(timeline.names(), expected);
+        QCOMPARE(r.player.playing, storedMusic);
+        if (storedMusic)
+            QVERIFY(sameTime(timeline.at(u"music on"_s), 0.4));
         QVERIFY(sameTime(timeline.at(u"transition"_s), 2.6));
         QVERIFY(sameTime(timeline.at(u"scene "_s + scene), 2.6 + 0.25));
         QCOMPARE(r.splash->splashProgress(), 1.0);

@@ -1,0 +1,175 @@
+#include "AudioManager.h"
+
+#include "SettingsLog.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcMusic, "tovi.music")
+
+namespace settings {
+
+AudioManager::AudioManager(platform::AudioPlayer& player, engine::FrameClock& clock,
+                           QList<QUrl> musics, QObject* parent)
+    : QObject(parent)
+    , m_player(player)
+    , m_clock(clock)
+    , m_musics(std::move(musics))
+{
+    setObjectName(QStringLiteral("AudioManager"));
+    // Silent until the first fade-in brings the music up.
+    m_player.SetVolume(0.0);
+}
+
+void AudioManager::CheckAndPlay(const core::Music& music)
+{
+    playMusic = music.Play;
+    musicId = music.MusicIndex;
+    musicPath = music.CustomMusicLocation;
+    InitAudio();
+}
+
+void AudioManager::InitAudio()
+{
+    if (!playMusic)
+        return;
+    chooseSource(musicId, musicPath);
+    m_tasks.Start(IncreaseVolumeSmooth());
+}
+
+void AudioManager::Play(int id, bool play, const QString& path)
+{
+    m_tasks.StopAll();
+    if (play)
+        m_tasks.Start(SmoothTransitionMusics(id, path));
+    else
+        m_tasks.Start(DecreaseVolumeSmooth());
+}
+
+void AudioManager::CheckPlayable(const QString& path, QObject* context,
+                                 std::function<void(bool)> done)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        done(false);
+        return;
+    }
+    m_player.Probe(QUrl::fromLocalFile(path), context, std::move(done));
+}
+
+void AudioManager::chooseSource(int id, const QString& path)
+{
+    if (path.isEmpty() || id > 0)
+        PlayMusic(id);
+    else
+        m_tasks.Start(PlayMusicPath(path));
+}
+
+void AudioManager::PlayMusic(int id)
+{
+    if (m_musics.isEmpty())
+        return;
+    // 0 or less without a file names no music, and a number past the tracks names one that
+    // is not there (any more): both play the first track.
+    if (id > m_musics.size())
+        qCDebug(lcMusic) << "[!] There is no track" << id << "- playing track 1";
+    if (id < 1 || id > m_musics.size())
+        id = 1;
+    m_player.Stop();
+    m_player.SetSource(m_musics[id - 1]);
+    m_player.Play();
+    setPlayingMusicId(id);
+}
+
+engine::Task AudioManager::SmoothTransitionMusics(int id, QString path)
+{
+    if (volume() > 0.0) {
+        engine::Task fadeOut = DecreaseVolumeSmooth();
+        co_await fadeOut;
+    }
+    chooseSource(id, path);
+    engine::Task fadeIn = IncreaseVolumeSmooth();
+    co_await fadeIn;
+    co_await m_clock.WaitEndOfFrame();
+}
+
+engine::Task AudioManager::PlayMusicPath(QString path)
+{
+    m_player.Stop();
+    m_player.SetSource({});
+    if (!QFileInfo(path).isFile()) {
+        fallBackFrom(path, "is missing");
+        co_return;
+    }
+    // A local file's address, with any "#", "?" or "%" in its name kept as part of the name.
+    m_player.SetSource(QUrl::fromLocalFile(path));
+    if (m_player.LoadState() == platform::AudioPlayer::State::Loading) {
+        co_await m_clock.WaitUntil(
+            [this] { return m_player.LoadState() != platform::AudioPlayer::State::Loading; });
+    }
+    if (m_player.LoadState() != platform::AudioPlayer::State::Ready) {
+        fallBackFrom(path, "cannot be played");
+        co_return;
+    }
+    if (m_player.IsPlaying())
+        m_player.Stop();
+    m_player.Play();
+    m_unavailablePath.clear();
+    setPlayingMusicId(0);
+}
+
+void AudioManager::fallBackFrom(const QString& path, const char* why)
+{
+    qCDebug(lcMusic).noquote() << "[!] The music file" << path << why << "- playing track 1";
+    m_unavailablePath = path;
+    PlayMusic(1);
+    Q_EMIT customMusicUnavailable(path);
+}
+
+engine::Task AudioManager::IncreaseVolumeSmooth()
+{
+    double v = 0.0;
+    while (true) {
+        v += m_clock.DeltaTime() / speed;
+        setVolume(std::min(v, MaxVolume));
+        co_await m_clock.WaitNextFrame();
+        if (v >= MaxVolume) {
+            setVolume(MaxVolume);
+            co_return;
+        }
+    }
+}
+
+engine::Task AudioManager::DecreaseVolumeSmooth()
+{
+    // From where the volume is: a fade-in cut short goes down from its height, not from
+    // the top.
+    double v = volume();
+    while (true) {
+        v -= m_clock.DeltaTime() / speed;
+        setVolume(std::max(v, 0.0));
+        co_await m_clock.WaitNextFrame();
+        if (v <= 0.0) {
+            setVolume(0.0);
+            co_return;
+        }
+    }
+}
+
+void AudioManager::setVolume(double v)
+{
+    if (v == m_player.Volume())
+        return;
+    m_player.SetVolume(v);
+    Q_EMIT volumeChanged();
+}
+
+void AudioManager::setPlayingMusicId(int id)
+{
+    if (id == m_playingMusicId)
+        return;
+    m_playingMusicId = id;
+    Q_EMIT playingMusicIdChanged();
+}
+
+} // namespace settings
