@@ -68,7 +68,8 @@ void AppRoot::enterScene(const QString& sceneName)
     } else if (sceneName == CommonVariables::ScenesApplication) {
         m_scene = m_main = new MainScene({m_quoteState, m_favoritesState, m_fileManager,
                                           m_singletons, m_services.clipboard, m_toast, m_share,
-                                          m_services.gallery, m_clock, m_random},
+                                          m_services.gallery, m_clock, m_random, m_audioManager,
+                                          m_services.audioFilePicker, m_services.links},
                                          this);
     }
     Q_EMIT sceneChanged();

@@ -14,7 +14,8 @@ Q_LOGGING_CATEGORY(lcScene, "tovi.scene")
 
 QStringList MainScene::PageNames()
 {
-    return {CommonVariables::HomepageObjectName};
+    return {CommonVariables::HomepageObjectName, settings::SettingsScope::SettingsPageName,
+            CommonVariables::SceneGestures};
 }
 
 MainScene::MainScene(Services s, QObject* parent)
@@ -25,6 +26,12 @@ MainScene::MainScene(Services s, QObject* parent)
     , m_home({*m_pages.page(CommonVariables::HomepageObjectName), s.quotes, s.fileManager,
               *m_favorites.logic(), *m_favorites.homeCategories(), s.clipboard, s.toast, s.share,
               s.gallery, s.clock, s.random})
+    , m_settings({*m_pages.page(settings::SettingsScope::SettingsPageName),
+                  *m_pages.page(CommonVariables::SceneGestures), s.quotes, s.fileManager,
+                  s.audioManager, *m_home.gestures(), s.audioFilePicker, s.links, s.toast, m_pages,
+                  s.clock,
+                  {CommonVariables::SecuredDefaultWebsite, CommonVariables::ToviContactMail,
+                   QStringLiteral(TOVI_PACKAGE_ID), CommonVariables::SecuredDefaultWebsite}})
 {
     // The scene before this one has taken its switcher with it.
     if (!s.singletons.Adopt(&m_pages))

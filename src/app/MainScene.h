@@ -7,10 +7,14 @@
 #include "engine/Singletons.h"
 #include "favorites/FavoritesScope.h"
 #include "home/HomeScope.h"
+#include "platform/AudioFilePicker.h"
+#include "platform/LinkOpener.h"
 #include "platform/Clipboard.h"
 #include "platform/GallerySaver.h"
 #include "platform/Toast.h"
 #include "platform/desktop/DesktopShare.h"
+#include "settings/AudioManager.h"
+#include "settings/SettingsScope.h"
 #include "startup/PagesManipulator.h"
 
 #include <QObject>
@@ -26,6 +30,7 @@ class MainScene : public QObject {
     Q_PROPERTY(platform::DesktopShare* share READ share CONSTANT)
     Q_PROPERTY(favorites::FavoritesScope* favorites READ favorites CONSTANT)
     Q_PROPERTY(home::HomeScope* home READ home CONSTANT)
+    Q_PROPERTY(settings::SettingsScope* settings READ settings CONSTANT)
 
 public:
     struct Services {
@@ -39,6 +44,9 @@ public:
         platform::GallerySaver& gallery;
         engine::FrameClock& clock;
         engine::Random& random;
+        settings::AudioManager& audioManager;
+        platform::AudioFilePicker& audioFilePicker;
+        platform::LinkOpener& links;
     };
 
     // The pages the switcher knows, "Home" first; the scene's layout holds one item for each.
@@ -50,12 +58,14 @@ public:
     platform::DesktopShare* share() { return &m_share; }
     favorites::FavoritesScope* favorites() { return &m_favorites; }
     home::HomeScope* home() { return &m_home; }
+    settings::SettingsScope* settings() { return &m_settings; }
 
 private:
     platform::DesktopShare& m_share;
     startup::PagesManipulator m_pages;
     favorites::FavoritesScope m_favorites;
     home::HomeScope m_home;
+    settings::SettingsScope m_settings;
 };
 
 } // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CheckBox.h"
+#include "CheckBoxToggler.h"
 #include "FileManager.h"
 #include "SharedState.h"
 #include "engine/FrameClock.h"
@@ -20,6 +21,10 @@ class GesturesUIManager : public QObject {
     Q_PROPERTY(settings::CheckBox* generatingTemplate READ generatingTemplate CONSTANT)
     Q_PROPERTY(settings::CheckBox* visualizeQuote READ visualizeQuote CONSTANT)
     Q_PROPERTY(settings::CheckBox* copyQuote READ copyQuote CONSTANT)
+    // A tap anywhere on a row flips its checkbox.
+    Q_PROPERTY(settings::CheckBoxToggler* generatingTemplateRow READ generatingTemplateRow CONSTANT)
+    Q_PROPERTY(settings::CheckBoxToggler* visualizeQuoteRow READ visualizeQuoteRow CONSTANT)
+    Q_PROPERTY(settings::CheckBoxToggler* copyQuoteRow READ copyQuoteRow CONSTANT)
 
 public:
     struct Services {
@@ -40,6 +45,9 @@ public:
     CheckBox* generatingTemplate() { return &m_generatingTemplate; }
     CheckBox* visualizeQuote() { return &m_visualizeQuote; }
     CheckBox* copyQuote() { return &m_copyQuote; }
+    CheckBoxToggler* generatingTemplateRow() { return &m_generatingTemplateRow; }
+    CheckBoxToggler* visualizeQuoteRow() { return &m_visualizeQuoteRow; }
+    CheckBoxToggler* copyQuoteRow() { return &m_copyQuoteRow; }
 
 private:
     engine::Task InitiatePage();
@@ -50,6 +58,9 @@ private:
     CheckBox m_generatingTemplate;
     CheckBox m_visualizeQuote;
     CheckBox m_copyQuote;
+    CheckBoxToggler m_generatingTemplateRow{&m_generatingTemplate};
+    CheckBoxToggler m_visualizeQuoteRow{&m_visualizeQuote};
+    CheckBoxToggler m_copyQuoteRow{&m_copyQuote};
     engine::TaskSet m_tasks;
 };
 

@@ -29,11 +29,11 @@ SettingsManager::SettingsManager(Services services, QObject* parent)
         this);
 
     for (int i = 0; i < home::TemplatePrefab::Count; ++i) {
-        auto* thumbnail = new home::TemplatePrefab(i, m_services.currentQuote, this);
+        auto* thumbnail = new home::TemplatePrefab(i, m_services.quotes, this);
         connect(thumbnail, &home::TemplatePrefab::previewRequested, this,
                 &SettingsManager::OpenTemplatePreview);
         m_templatePrefabs.append(thumbnail);
-        m_templatePreviews.append(new home::TemplatePrefab(i, m_services.currentQuote, this));
+        m_templatePreviews.append(new home::TemplatePrefab(i, m_services.quotes, this));
     }
 
     connect(&m_musicToggle, &CheckBox::valueChanged, this, &SettingsManager::SaveMusicToggle);

@@ -60,7 +60,6 @@ public:
         engine::Page& page;
         startup::PagesManipulator& pages;
         engine::FrameClock& clock;
-        std::function<QString()> currentQuote;
         QList<BuiltInTrack> tracks;
         Links addresses;
     };

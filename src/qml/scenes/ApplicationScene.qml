@@ -29,6 +29,14 @@ Item {
             anchors.fill: parent
             scope: scene.mainScene.home
         }
+        Settings {
+            anchors.fill: parent
+            scope: scene.mainScene.settings
+        }
+        Gestures {
+            anchors.fill: parent
+            scope: scene.mainScene.settings
+        }
     }
 
     ShareSheet {
@@ -58,7 +66,8 @@ Item {
             spacing: 120 * scene.ratio
 
             Repeater {
-                model: [{ page: "Home", label: "Acasă", icon: "qrc:/tovi/icons/home.svg" }]
+                model: [{ page: "Home", label: "Acasă", icon: "qrc:/tovi/icons/home.svg" },
+                        { page: "Settings", label: "Setări", icon: "qrc:/tovi/icons/settings.svg" }]
                 delegate: Item {
                     id: tab
                     required property var modelData

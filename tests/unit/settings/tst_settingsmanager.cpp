@@ -40,7 +40,7 @@ struct Page {
                   {u"Trei"_s, u"Tovi"_s, Track3}};
         manager = std::make_unique<SettingsManager>(SettingsManager::Services{
             quotes, fileManager, audio, picker, links, toast, *pages.page(u"Settings"_s), pages,
-            clock, [this] { return quotes.CurrentTovi; }, tracks,
+            clock, tracks,
             {serverBase, u"contact@tovi.test"_s, u"ro.tovi.test"_s, u"https://tovi.test/"_s}});
         clock.Advance(Frame);
         audio.CheckAndPlay(quotes.PersonalData.Music);
@@ -54,7 +54,7 @@ struct Page {
         clock.Advance(Frame);
     }
     void run(double seconds) { clock.AdvanceBy(seconds, Frame); }
-    startup::Page& settingsPage() { return *pages.page(u"Settings"_s); }
+    engine::Page& settingsPage() { return *pages.page(u"Settings"_s); }
     core::Music stored() { return fileManager.LoadPersonalData().Music; }
     // Which entries show the now-playing indicator, and which are on the page.
     QList<int> marked() const
