@@ -5,6 +5,8 @@
 #include "UiHarness.h"
 
 #include "CommonVariables.h"
+#include "StoredFiles.h"
+#include "records/PersonalData.h"
 #include "startup/OnBoardingUIManager.h"
 #include "startup/SplashscreenManager.h"
 
@@ -138,6 +140,75 @@ public:
         Shoot(s, u"5-toast"_s);
     }
 
+    // The settings page at its top and its end, with a file of the user's as the music; the
+    // dialog that removes it, a template in full screen, and the gesture settings.
+    void SettingsPages()
+    {
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        if (!Check(leaveFirstRunBehind(folder.path(), preferences), "no first run"))
+            return;
+        QFile own(folder.filePath(u"Liniște de seară.mp3"_s));
+        if (!Check(own.open(QIODevice::WriteOnly), "cannot write the music file"))
+            return;
+        own.write("ID3");
+        own.close();
+        core::PersonalData personal;
+        personal.Music.MusicIndex = 0;
+        personal.Music.CustomMusicLocation = own.fileName();
+        personal.Gestures.SlideTap = true;
+        core::StoredFiles(folder.path()).Write(CommonVariables::PersonalDataPathFile, personal);
+
+        AppSession s(folder.path(), preferences, m_size);
+        s.Start();
+        if (!Check(s.Loaded(), "Main.qml did not load") ||
+            !Check(s.RunUntilScene(CommonVariables::ScenesApplication), "no main scene"))
+            return;
+        s.Run(1.0);
+        if (!Check(s.Click(u"navSettings"_s), "no settings tab"))
+            return;
+        s.Run(1.0);
+        settle(s);
+        Shoot(s, u"6-settings"_s);
+        QQuickItem* scroll = s.Item(u"settingsScroll"_s);
+        scroll->setProperty("contentY", std::max(0.0, scroll->property("contentHeight").toDouble() -
+                                                          scroll->height()));
+        s.Run(0.2);
+        settle(s);
+        Shoot(s, u"6-settings-end"_s);
+        scroll->setProperty("contentY", 0.0);
+        s.Run(0.2);
+        s.Window()->grabWindow();
+        if (!Check(s.Click(u"removeMusic"_s), "no remove control"))
+            return;
+        s.Run(0.6);
+        settle(s);
+        Shoot(s, u"6-settings-remove-music"_s);
+        s.Click(u"cancelRemoveMusic"_s);
+        s.Run(0.5);
+        s.Window()->grabWindow();
+        if (!Check(s.Click(u"settingsTemplate2"_s), "no template thumbnail"))
+            return;
+        s.Run(1.2);
+        settle(s);
+        Shoot(s, u"6-settings-template-preview"_s);
+        s.Click(u"closeTemplatePreview"_s);
+        s.Run(0.7);
+        s.Window()->grabWindow();
+        if (!Check(s.Click(u"openGestures"_s), "no gestures row"))
+            return;
+        s.Run(1.0);
+        settle(s);
+        Shoot(s, u"7-gestures"_s);
+    }
+
+    // Shapes that have just come into view draw in the window's next frame.
+    static void settle(AppSession& s)
+    {
+        s.Window()->grabWindow();
+        s.ProcessEvents();
+    }
+
 private:
     static bool leaveFirstRunBehind(const QString& folder, MemoryPreferences& preferences)
     {
@@ -198,6 +269,7 @@ int main(int argc, char* argv[])
         Shooter shooter(out, size);
         shooter.FirstRun();
         shooter.LongestQuote();
+        shooter.SettingsPages();
         shooter.DamagedFileToast();
         status = std::max(status, shooter.status);
     }

@@ -177,6 +177,12 @@ Rectangle {
                                 objectName: "settingsTemplate" + modelData.templateId
                                 width: 340 * page.ratio
                                 height: width
+                                // A template's vignette is drawn past the row's clip: the ones
+                                // scrolled out of the row are not drawn at all (opacity, so the
+                                // row keeps its places).
+                                opacity: thumbnails.x + x + width > templateRow.contentX &&
+                                         thumbnails.x + x < templateRow.contentX + templateRow.width
+                                         ? 1 : 0
                                 Accessible.role: Accessible.Button
                                 Accessible.name: "Fundalul " + (modelData.templateId + 1)
 
