@@ -3,6 +3,7 @@
 // happens when that file is gone.
 
 #include "../TestSupport.h"
+#include "MusicTestSupport.h"
 #include "platform/doubles/PlatformDoubles.h"
 #include "records/Music.h"
 #include "settings/AudioManager.h"
@@ -17,22 +18,7 @@ using settings::AudioManager;
 
 namespace {
 
-constexpr double Frame = 1.0 / 60.0;
-// A fade over the whole volume range.
-constexpr double FadeSeconds = AudioManager::MaxVolume * AudioManager::speed;
-
-const QUrl Track1(u"qrc:/music/1.ogg"_s);
-const QUrl Track2(u"qrc:/music/2.ogg"_s);
-const QUrl Track3(u"qrc:/music/3.ogg"_s);
-
-core::Music musicOf(bool play, int index, const QString& path = {})
-{
-    core::Music music;
-    music.Play = play;
-    music.MusicIndex = index;
-    music.CustomMusicLocation = path;
-    return music;
-}
+using namespace musictest;
 
 struct Sample {
     double time;
@@ -63,15 +49,7 @@ struct Player {
         audio.CheckAndPlay(music);
         run(FadeSeconds + 0.2);
     }
-    QString file(const QString& name)
-    {
-        const QString path = folder.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            qFatal("cannot write %s", qPrintable(path));
-        f.write("ID3");
-        return path;
-    }
+    QString file(const QString& name) { return musicFile(QDir(folder.path()), name); }
 };
 
 } // namespace

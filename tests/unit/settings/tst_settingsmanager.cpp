@@ -2,6 +2,7 @@
 // own file (picked, refused, removed, gone missing), the template previews and the links.
 
 #include "../TestSupport.h"
+#include "MusicTestSupport.h"
 #include "CommonVariables.h"
 #include "FileManager.h"
 #include "platform/doubles/PlatformDoubles.h"
@@ -22,11 +23,7 @@ using settings::SettingsManager;
 
 namespace {
 
-constexpr double Frame = 1.0 / 60.0;
-constexpr double FadeSeconds = AudioManager::MaxVolume * AudioManager::speed;
-const QUrl Track1(u"qrc:/music/1.ogg"_s);
-const QUrl Track2(u"qrc:/music/2.ogg"_s);
-const QUrl Track3(u"qrc:/music/3.ogg"_s);
+using namespace musictest;
 
 struct Page {
     explicit Page(const core::Music& music = {}, QString serverBase = u"https://tovi.test/"_s)
@@ -67,15 +64,7 @@ struct Page {
         return ids;
     }
     bool customShown() const { return manager->musicCards().front()->shown(); }
-    QString file(const QString& name)
-    {
-        const QString path = folder.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            qFatal("cannot write %s", qPrintable(path));
-        f.write("ID3");
-        return path;
-    }
+    QString file(const QString& name) { return musicFile(QDir(folder.path()), name); }
 
     QTemporaryDir folder;
     core::StoredFiles files{folder.path()};
@@ -94,15 +83,6 @@ struct Page {
     QList<settings::BuiltInTrack> tracks;
     std::unique_ptr<SettingsManager> manager;
 };
-
-core::Music musicOf(bool play, int index, const QString& path = {})
-{
-    core::Music music;
-    music.Play = play;
-    music.MusicIndex = index;
-    music.CustomMusicLocation = path;
-    return music;
-}
 
 } // namespace
 
