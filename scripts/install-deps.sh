@@ -10,7 +10,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtqml-workerscript
-  qml6-module-qtquick-dialogs qml6-module-qtquick-shapes qml6-module-qtqml-models
+  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qtquick-shapes
+  qml6-module-qtqml-models
   qml6-module-qtqml qml6-module-qtquick-particles qml6-module-qt-labs-platform
   qml6-module-qttest qt6-svg-dev qml6-module-qt5compat-graphicaleffects libgl-dev
   qt6-multimedia-dev qml6-module-qtmultimedia gstreamer1.0-plugins-good

@@ -1,5 +1,7 @@
 #include "DialogAudioFilePicker.h"
 
+#include <QStandardPaths>
+
 namespace platform {
 
 AudioFilePicker::Permission DialogAudioFilePicker::PickFile(
@@ -19,6 +21,11 @@ AudioFilePicker::Permission DialogAudioFilePicker::PickFile(
     Q_EMIT openChanged();
     // Files the user picks in the dialog are readable: nothing to ask on the desktop.
     return Permission::Granted;
+}
+
+QUrl DialogAudioFilePicker::startFolder()
+{
+    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
 }
 
 void DialogAudioFilePicker::Accept(const QUrl& file)

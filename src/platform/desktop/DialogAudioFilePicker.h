@@ -14,6 +14,8 @@ class DialogAudioFilePicker : public QObject, public AudioFilePicker {
     Q_OBJECT
     Q_PROPERTY(bool open READ open NOTIFY openChanged)
     Q_PROPERTY(QStringList nameFilters READ nameFilters NOTIFY openChanged)
+    // Where the dialog opens: the user's music folder.
+    Q_PROPERTY(QUrl startFolder READ startFolder CONSTANT)
 
 public:
     using QObject::QObject;
@@ -27,6 +29,7 @@ public:
     bool open() const { return bool(m_done); }
     // Dialog filters: the preferred type first, then every type offered, then all files.
     QStringList nameFilters() const { return m_nameFilters; }
+    static QUrl startFolder();
 
 Q_SIGNALS:
     void openChanged();

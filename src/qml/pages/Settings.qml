@@ -380,6 +380,7 @@ Rectangle {
         id: fileDialog
         title: "Alege o melodie"
         nameFilters: page.scope.fileDialog ? page.scope.fileDialog.nameFilters : []
+        currentFolder: page.scope.fileDialog ? page.scope.fileDialog.startFolder : ""
         onAccepted: page.scope.fileDialog.Accept(selectedFile)
         onRejected: page.scope.fileDialog.Cancel()
     }
