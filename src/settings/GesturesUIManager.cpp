@@ -17,11 +17,17 @@ GesturesUIManager::GesturesUIManager(Services services, QObject* parent)
         if (shown)
             m_tasks.Start(InitiatePage());
     });
+    showStoredGestures();
 }
 
 engine::Task GesturesUIManager::InitiatePage()
 {
     co_await m_services.clock.WaitEndOfFrame();
+    showStoredGestures();
+}
+
+void GesturesUIManager::showStoredGestures()
+{
     // The stored states are shown as they are, without being applied and stored again.
     m_generatingTemplate.SetIsOnWithoutNotify(personalData.Gestures.DoubleTap);
     m_visualizeQuote.SetIsOnWithoutNotify(personalData.Gestures.SlideTap);

@@ -51,6 +51,7 @@ public:
 
 private:
     engine::Task InitiatePage();
+    void showStoredGestures();
     void apply();
 
     Services m_services;

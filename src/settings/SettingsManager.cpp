@@ -45,6 +45,8 @@ SettingsManager::SettingsManager(Services services, QObject* parent)
     // in its place is the one marked.
     connect(&m_services.audioManager, &AudioManager::customMusicUnavailable, this,
             [this] { markEntries(effectiveSelection()); });
+    // The page's first fade-in already shows the stored music.
+    showStoredMusic();
 }
 
 engine::Task SettingsManager::InitiatePage()
@@ -52,6 +54,11 @@ engine::Task SettingsManager::InitiatePage()
     RefreshTemplatePrefabs();
     RefreshScrollRects();
     co_await m_services.clock.WaitEndOfFrame();
+    showStoredMusic();
+}
+
+void SettingsManager::showStoredMusic()
+{
     const core::Music& stored = music();
     m_musicToggle.SetIsOnWithoutNotify(stored.Play);
     setMusicEntriesShown(stored.Play);

@@ -105,6 +105,7 @@ private:
     engine::Task InitiatePage();
     void RefreshTemplatePrefabs();
     void RefreshScrollRects();
+    void showStoredMusic();
     void markEntries(int id);
     int effectiveSelection() const;
     void customMusicPicked(const QString& path);
