@@ -40,6 +40,8 @@ SettingsManager::SettingsManager(Services services, QObject* parent)
     connect(&m_services.page, &engine::Page::shownChanged, this, [this](bool shown) {
         if (shown)
             m_tasks.Start(InitiatePage());
+        else
+            closePreviewAtOnce();
     });
     // The user's file went missing while it was to play: the entry of the track that plays
     // in its place is the one marked.
@@ -223,6 +225,19 @@ void SettingsManager::CloseTemplatePreview()
         .SetEase(u"easeOutCubic")
         .OnUpdate([this](int v) { previewUpdateCallBack(v); })
         .OnComplete([this] { previewCompleteCallBack(); });
+}
+
+void SettingsManager::closePreviewAtOnce()
+{
+    // Leaving the page (the back key) leaves no preview behind for the next visit.
+    if (!m_previewShown)
+        return;
+    m_services.clock.Tweens().StopAll(this);
+    m_isSwitching = false;
+    m_isClosing = false;
+    m_previewShown = false;
+    m_previewOpacity = 0.0;
+    Q_EMIT previewChanged();
 }
 
 void SettingsManager::previewUpdateCallBack(int newValue)

@@ -114,6 +114,7 @@ private:
     void setMusicEntriesShown(bool shown);
     void savePersonalData();
     void open(const QUrl& url);
+    void closePreviewAtOnce();
     void previewUpdateCallBack(int newValue);
     void previewCompleteCallBack();
     core::Music& music() { return m_services.quotes.PersonalData.Music; }

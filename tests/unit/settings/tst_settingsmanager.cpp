@@ -330,6 +330,16 @@ private Q_SLOTS:
         p.run(0.3);
         QVERIFY(!p.manager->previewShown());
         QCOMPARE(p.manager->previewOpacity(), 0.0);
+
+        // Leaving the page during the opening fade: the next visit finds no preview.
+        p.manager->OpenTemplatePreview(5);
+        p.run(0.3);
+        p.show();
+        QVERIFY(!p.manager->previewShown());
+        p.run(1.0);
+        QVERIFY(!p.manager->previewShown());
+        p.manager->OpenTemplatePreview(2);
+        QVERIFY(p.manager->previewShown());
     }
 
     void links_data()
