@@ -5,7 +5,9 @@
 
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -66,19 +68,95 @@ Tween& TweenSystem::Value(QObject* target, double from, double to, double durati
 Tween& TweenSystem::property(QObject* target, const char* name, double amount, double duration,
                              bool relative)
 {
-    Tween& tween = add(target, 0.0, 0.0, duration);
-    Tween* self = &tween;
-    QPointer<QObject> object = target;
-    tween.m_begin = [self, object, name, amount, relative] {
-        const double current = object ? object->property(name).toDouble() : 0.0;
-        self->m_from = current;
-        self->m_to = relative ? current + amount : amount;
-    };
-    tween.m_onUpdateValue = [object, name](double value) {
-        if (object)
-            object->setProperty(name, value);
-    };
+    Tween& tween = add(target, 0.0, amount, duration);
+    tween.m_property = name;
+    tween.m_relative = relative;
     return tween;
+}
+
+void TweenSystem::begin(Tween& tween)
+{
+    QObject* object = tween.m_target;
+    if (!tween.m_property || !object)
+        return;
+    const double current = object->property(tween.m_property).toDouble();
+    if (!tween.m_relative) {
+        tween.m_from = current;
+        return;
+    }
+    auto channel = std::find_if(m_channels.begin(), m_channels.end(), [&](const auto& c) {
+        return c.target == object && qstrcmp(c.property, tween.m_property) == 0;
+    });
+    if (channel == m_channels.end()) {
+        channel = m_channels.insert(m_channels.end(), Tween::Channel{object, tween.m_property});
+        channel->base = current;
+        channel->written = current;
+    } else {
+        follow(*channel);
+    }
+    ++channel->users;
+    tween.m_channel = &*channel;
+    tween.m_share = 0.0;
+}
+
+double TweenSystem::shares(const Tween::Channel& channel) const
+{
+    double sum = 0.0;
+    for (const Tween& tween : m_tweens) {
+        if (tween.m_channel == &channel)
+            sum += tween.m_share;
+    }
+    return sum;
+}
+
+void TweenSystem::follow(Tween::Channel& channel)
+{
+    if (!channel.target)
+        return;
+    // Set from outside while moves ran: they go on from the new value.
+    const double current = channel.target->property(channel.property).toDouble();
+    if (current != channel.written) {
+        channel.base = current - shares(channel);
+        channel.written = current;
+    }
+}
+
+void TweenSystem::write(Tween::Channel& channel)
+{
+    if (!channel.target)
+        return;
+    channel.target->setProperty(channel.property, channel.base + shares(channel));
+    channel.written = channel.target->property(channel.property).toDouble();
+}
+
+void TweenSystem::apply(Tween& tween, double value)
+{
+    if (!tween.m_property || !tween.m_target)
+        return;
+    if (!tween.m_channel) {
+        tween.m_target->setProperty(tween.m_property, value);
+        return;
+    }
+    follow(*tween.m_channel);
+    tween.m_share = value;
+    write(*tween.m_channel);
+}
+
+void TweenSystem::release(Tween& tween)
+{
+    Tween::Channel* channel = std::exchange(tween.m_channel, nullptr);
+    if (!channel)
+        return;
+    // The share moves into the resting value: once the last tween is done the property
+    // holds the start plus every delta, summed without the eases' rounding.
+    channel->base += tween.m_share;
+    tween.m_share = 0.0;
+    if (--channel->users > 0)
+        return;
+    if (channel->target && channel->target->property(channel->property).toDouble() ==
+                               channel->written)
+        write(*channel);
+    m_channels.remove_if([channel](const Tween::Channel& c) { return &c == channel; });
 }
 
 Tween& TweenSystem::MoveBy(QObject* target, const char* property, double delta, double duration)
@@ -100,8 +178,10 @@ Tween& TweenSystem::RotateBy(QObject* target, const char* property, double delta
 void TweenSystem::StopAll(QObject* target)
 {
     for (Tween& tween : m_tweens) {
-        if (tween.m_target == target)
+        if (tween.m_target == target && !tween.m_cancelled) {
             tween.m_cancelled = true;
+            release(tween);
+        }
     }
 }
 
@@ -118,6 +198,7 @@ void TweenSystem::Step(double dt, quint64 frame)
     for (auto it = m_tweens.begin(); it != m_tweens.end();) {
         Tween& tween = *it;
         if (tween.m_cancelled || (tween.m_hasTarget && !tween.m_target)) {
+            release(tween);
             it = m_tweens.erase(it);
             continue;
         }
@@ -135,8 +216,7 @@ void TweenSystem::Step(double dt, quint64 frame)
         }
         if (!tween.m_started) {
             tween.m_started = true;
-            if (tween.m_begin)
-                tween.m_begin();
+            begin(tween);
         }
         const double progress = running + 1e-9 < tween.m_duration
                                     ? std::max(0.0, running / tween.m_duration)
@@ -145,10 +225,17 @@ void TweenSystem::Step(double dt, quint64 frame)
                                  ? tween.m_to
                                  : tween.m_from + (tween.m_to - tween.m_from) *
                                                       tween.m_easing.valueForProgress(progress);
+        apply(tween, value);
+        const double reported =
+            tween.m_property && tween.m_target
+                ? tween.m_target->property(tween.m_property).toDouble()
+                : value;
+        if (progress >= 1.0)
+            release(tween);
         if (tween.m_onUpdateValue)
-            tween.m_onUpdateValue(value);
+            tween.m_onUpdateValue(reported);
         if (tween.m_onUpdate && !tween.m_cancelled)
-            tween.m_onUpdate(int(std::lround(value)));
+            tween.m_onUpdate(int(std::lround(reported)));
         if (progress >= 1.0 && !tween.m_cancelled) {
             tween.m_cancelled = true; // done: removed on the next pass
             if (tween.m_onComplete)

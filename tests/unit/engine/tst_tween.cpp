@@ -350,6 +350,86 @@ private Q_SLOTS:
         QVERIFY(!tweens.IsTweening(&sprite));
     }
 
+    void overlappingRelativeTweensAddUp_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("initial");
+        QTest::addColumn<QList<double>>("deltas");
+        QTest::addColumn<QList<double>>("createdAt"); // seconds, on frames of 1/60 s
+        QTest::addColumn<QString>("ease");
+        QTest::addColumn<double>("end");
+        const int move = int(Kind::MoveBy);
+        const int turn = int(Kind::RotateBy);
+        QTest::newRow("there and back, overlapping")
+            << move << 0.0 << QList<double>{350, -350} << QList<double>{0, 0.3}
+            << u"easeInOutExpo"_s << 0.0;
+        QTest::newRow("collapse, then the strip opens during it")
+            << move << -350.0 << QList<double>{350, -680} << QList<double>{0, 0.3}
+            << u"easeInOutExpo"_s << -680.0;
+        QTest::newRow("strip closes, the bar extends during it")
+            << move << -680.0 << QList<double>{680, -350} << QList<double>{0, 0.5}
+            << u"easeInOutExpo"_s << -350.0;
+        QTest::newRow("three in one frame") << move << 0.0 << QList<double>{10, 20, -5}
+                                            << QList<double>{0, 0, 0} << u"linear"_s << 25.0;
+        QTest::newRow("overshooting turns")
+            << turn << 180.0 << QList<double>{-180, -180} << QList<double>{0, 0.4}
+            << u"easeInOutBack"_s << -180.0;
+        QTest::newRow("fractions") << move << 0.1 << QList<double>{0.2, 0.7, -0.3}
+                                   << QList<double>{0, 0.01, 0.6} << u"easeOutQuint"_s << 0.7;
+    }
+
+    void overlappingRelativeTweensAddUp()
+    {
+        QFETCH(int, kind);
+        QFETCH(double, initial);
+        QFETCH(QList<double>, deltas);
+        QFETCH(QList<double>, createdAt);
+        QFETCH(QString, ease);
+        QFETCH(double, end);
+        FrameClock clock;
+        Sprite sprite;
+        const char* property = Kind(kind) == Kind::MoveBy ? "x" : "rotation";
+        sprite.setProperty(property, initial);
+        int completed = 0;
+        for (qsizetype i = 0; i < deltas.size(); ++i) {
+            clock.AdvanceBy(createdAt[i] - clock.Time());
+            Tween& tween = Kind(kind) == Kind::MoveBy
+                               ? clock.Tweens().MoveBy(&sprite, property, deltas[i], 0.7)
+                               : clock.Tweens().RotateBy(&sprite, property, deltas[i], 0.7);
+            tween.SetEase(ease).OnComplete([&] { ++completed; });
+        }
+        clock.AdvanceBy(2.0);
+        const double value = sprite.property(property).toDouble();
+        // Exactly, not nearly: a bar that rests a hair off its place drifts with every use.
+        QVERIFY2(value == end, qPrintable(QString::number(value, 'g', 17)));
+        QCOMPARE(completed, int(deltas.size()));
+        QVERIFY(clock.Tweens().Empty());
+    }
+
+    void overlappingMovesStepTogetherAndKeepAValueSetMeanwhile()
+    {
+        FrameClock clock;
+        Sprite sprite;
+        QList<double> reported;
+        clock.Tweens().MoveBy(&sprite, "x", 100.0);
+        clock.Advance(0.25);
+        clock.Advance(0.25);
+        clock.Tweens().MoveBy(&sprite, "x", 40.0).OnUpdateValue([&](double v) { reported << v; });
+        clock.Advance(0.25);
+        QCOMPARE(sprite.x, 75.0 + 10.0); // each adds its own share of the way
+        QCOMPARE(reported, QList<double>{85.0});
+        sprite.x = 0.0; // put elsewhere from outside: both move on from there
+        clock.Advance(0.25);
+        QCOMPARE(sprite.x, 25.0 + 10.0);
+        clock.AdvanceBy(1.0, 0.25);
+        QCOMPARE(sprite.x, 25.0 + 30.0);
+        QCOMPARE(reported.last(), 55.0);
+        // A move started later on its own starts from where the property rests.
+        clock.Tweens().MoveBy(&sprite, "x", -55.0, 0.5);
+        clock.AdvanceBy(1.0, 0.25);
+        QVERIFY2(sprite.x == 0.0, qPrintable(QString::number(sprite.x, 'g', 17)));
+    }
+
     void stopAllStopsOnlyThatTargetWithoutCompleting()
     {
         FrameClock clock;

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QUrlQuery>
 
+#include <cmath>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -208,6 +209,61 @@ private Q_SLOTS:
         QCOMPARE(bar.bar->extended(), extended);
         QVERIFY(bar.offsetsAre(extended ? Extended : Collapsed));
         QVERIFY(bar.clock.Tweens().Empty());
+    }
+
+    // Presses that come while an earlier move still runs: every group ends where the state
+    // says, and the arrow points the state's way.
+    void overlappingMovesEndInPlace_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // a press, or "wait <seconds>"
+        QTest::addColumn<QList<double>>("offsets");
+        QTest::addColumn<bool>("extended");
+        QTest::addColumn<bool>("stripOpen");
+        const QString settle = u"wait %1"_s.arg(Animation + Frame);
+        QTest::newRow("heart while the bar collapses")
+            << QStringList{u"arrow"_s, settle, u"arrow"_s, u"wait 0.3"_s, u"heart"_s}
+            << StripOpen << false << true;
+        QTest::newRow("heart while the bar collapses, then the strip closed")
+            << QStringList{u"arrow"_s, settle, u"arrow"_s, u"wait 0.3"_s, u"heart"_s,
+                           u"wait 2"_s, u"arrow"_s}
+            << Collapsed << false << false;
+        QTest::newRow("heart just before the collapse ends")
+            << QStringList{u"arrow"_s, settle, u"arrow"_s, u"wait 0.7"_s, u"heart"_s}
+            << StripOpen << false << true;
+        QTest::newRow("arrow while the strip closes after a pick")
+            << QStringList{u"heart"_s, settle, u"pick"_s, u"wait 0.8"_s, u"arrow"_s}
+            << Extended << true << false;
+        QTest::newRow("arrow while the strip closes, then collapsed again")
+            << QStringList{u"heart"_s, settle, u"pick"_s, u"wait 0.8"_s, u"arrow"_s,
+                           u"wait 2"_s, u"arrow"_s}
+            << Collapsed << false << false;
+    }
+    void overlappingMovesEndInPlace()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QList<double>, offsets);
+        QFETCH(bool, extended);
+        QFETCH(bool, stripOpen);
+        Bar bar(ThreeCategories);
+        for (const QString& step : steps) {
+            if (step == u"arrow")
+                bar.bar->ToggleExtended();
+            else if (step == u"heart")
+                bar.bar->FavoriteAction();
+            else if (step == u"pick")
+                bar.bar->SelectCategory(1);
+            else
+                bar.advance(step.section(u' ', 1).toDouble());
+        }
+        bar.advance(4.0);
+        QVERIFY(bar.clock.Tweens().Empty());
+        QCOMPARE(bar.bar->extended(), extended);
+        QCOMPARE(bar.bar->categoriesOpen(), stripOpen);
+        QVERIFY(bar.offsetsAre(offsets));
+        // Half a turn for the extended bar and the open strip, none when collapsed.
+        const double turn = std::fmod(std::fmod(bar.bar->arrowAngle(), 360.0) + 360.0, 360.0);
+        QVERIFY2(near(turn, extended || stripOpen ? 180.0 : 0.0),
+                 qPrintable(QString::number(bar.bar->arrowAngle())));
     }
 
     void heart_data()
