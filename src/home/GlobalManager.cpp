@@ -190,7 +190,7 @@ void GlobalManager::ShowLog(const QString& text)
     Q_EMIT logChanged();
     // Down by the distance (the layout's y grows downwards), a second's rest, back up.
     m_clock.Tweens()
-        .MoveBy(this, "logShift", LogDistance * CommonVariables::ScreenRatio, 0.7)
+        .MoveBy(this, "logShift", LogDistance, 0.7)
         .SetEase(u"easeInOutExpo")
         .OnComplete([this] { HideLog(); });
 }
@@ -198,7 +198,7 @@ void GlobalManager::ShowLog(const QString& text)
 void GlobalManager::HideLog()
 {
     m_clock.Tweens()
-        .MoveBy(this, "logShift", -LogDistance * CommonVariables::ScreenRatio, 0.3)
+        .MoveBy(this, "logShift", -LogDistance, 0.3)
         .SetDelay(1.0)
         .SetEase(u"easeInOutExpo")
         .OnComplete([this] { ToggleInProgressLog(); });

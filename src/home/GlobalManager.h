@@ -27,6 +27,7 @@ class GlobalManager : public QObject {
     Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY heartChanged)
     Q_PROPERTY(double heartScale READ heartScale WRITE setHeartScale NOTIFY heartChanged)
     Q_PROPERTY(QString logText READ logText NOTIFY logChanged)
+    // How far the log line has slid down, in layout units.
     Q_PROPERTY(double logShift READ logShift WRITE setLogShift NOTIFY logChanged)
     Q_PROPERTY(bool inProgressLog READ inProgressLog NOTIFY logChanged)
 

@@ -37,7 +37,7 @@ void HomeButtonsActions::showGroups(bool extendButtons, bool categories)
 void HomeButtonsActions::move(const char* property, double distance)
 {
     m_clock.Tweens()
-        .MoveBy(this, property, distance * CommonVariables::ScreenRatio, MoveSeconds)
+        .MoveBy(this, property, distance, MoveSeconds)
         .SetEase(u"easeInOutExpo");
 }
 

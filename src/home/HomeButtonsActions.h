@@ -17,7 +17,9 @@ namespace home {
 // files the quote from the strip and fades in the export page.
 class HomeButtonsActions : public QObject {
     Q_OBJECT
-    // Horizontal offsets of the bar's groups, in pixels, and the arrow's turn in degrees.
+    // Horizontal offsets of the bar's groups in layout units (of the 1080-wide reference,
+    // scaled where they are drawn, so a resize keeps them right), and the arrow's turn in
+    // degrees.
     Q_PROPERTY(double generateOffset READ generateOffset WRITE setGenerateOffset NOTIFY layoutChanged)
     Q_PROPERTY(double actionsOffset READ actionsOffset WRITE setActionsOffset NOTIFY layoutChanged)
     Q_PROPERTY(double categoriesOffset READ categoriesOffset WRITE setCategoriesOffset NOTIFY layoutChanged)

@@ -51,8 +51,7 @@ void HomeTemplatesManager::SelectTemplate(int position)
             m_previews[i]->RefreshContent();
     }
     m_clock.Tweens()
-        .MoveBy(this, "markerOffset",
-                CommonVariables::ScreenRatio * (steps * SlotWidth) * m_direction, MarkerSeconds)
+        .MoveBy(this, "markerOffset", steps * SlotWidth * m_direction, MarkerSeconds)
         .SetEase(u"easeInOutExpo")
         .OnComplete([this] { SelectTemplateDone(); });
     m_currentTemplatePosition = position;

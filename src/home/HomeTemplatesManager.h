@@ -17,6 +17,7 @@ namespace home {
 class HomeTemplatesManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(int currentTemplatePosition READ currentTemplatePosition NOTIFY selectionChanged)
+    // The marker's place along the row, in layout units from the first thumbnail.
     Q_PROPERTY(double markerOffset READ markerOffset WRITE setMarkerOffset NOTIFY selectionChanged)
     Q_PROPERTY(QList<home::TemplatePrefab*> templatesSlider READ templatesSlider CONSTANT)
     Q_PROPERTY(QList<home::TemplatePrefab*> templatePreviews READ templatePreviews CONSTANT)

@@ -413,6 +413,92 @@ private Q_SLOTS:
         QVERIFY(heartShowsFavorite(s, true));
     }
 
+    // The bar's groups sit where the bar's state puts them at the window's size of the
+    // moment, whenever the window was resized: at rest, or while they slide.
+    void barFollowsAResize_data()
+    {
+        QTest::addColumn<QSize>("to");
+        QTest::addColumn<double>("resizeAfter"); // seconds after the arrow extended the bar
+        QTest::newRow("wider, extended at rest") << QSize(500, 889) << 1.5;
+        QTest::newRow("wider, while extending") << QSize(500, 889) << 0.35;
+        QTest::newRow("narrower, while extending") << QSize(360, 640) << 0.35;
+        QTest::newRow("much wider, at rest") << QSize(1280, 800) << 1.5;
+    }
+    void barFollowsAResize()
+    {
+        QFETCH(QSize, to);
+        QFETCH(double, resizeAfter);
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        QVERIFY(prepareLaterRun(folder.path(), preferences, {}));
+        AppSession s(folder.path(), preferences);
+        QVERIFY(openHome(s));
+        const auto expectAt = [&](double generate, double actions) {
+            const double ratio = s.Root().screenRatio();
+            const double generateX = s.Item(u"generateButton"_s)->x();
+            const double actionsX = s.Item(u"actionsGroup"_s)->x();
+            QVERIFY2(qAbs(generateX - generate * ratio) < 0.01 &&
+                         qAbs(actionsX - actions * ratio) < 0.01,
+                     qPrintable(u"at %1 px wide: %2 and %3, expected %4 and %5"_s
+                                    .arg(s.Window()->width())
+                                    .arg(generateX)
+                                    .arg(actionsX)
+                                    .arg(generate * ratio)
+                                    .arg(actions * ratio)));
+        };
+
+        QVERIFY(s.Click(u"extendButton"_s));
+        s.Run(resizeAfter);
+        s.Resize(to);
+        s.Run(1.5);
+        expectAt(40 - 350, 480 - 440);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(s.Shown(u"copyButton"_s));
+        QVERIFY2(s.WindowRect().contains(s.SceneRect(u"copyButton"_s)), "the copy button is cut");
+
+        QVERIFY(s.Click(u"extendButton"_s));
+        s.Run(0.3);
+        s.Resize(ui::PhoneSize);
+        s.Run(1.5);
+        expectAt(40, 480);
+    }
+
+    void templateMarkerFollowsAResize()
+    {
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        QVERIFY(prepareLaterRun(folder.path(), preferences, {}));
+        AppSession s(folder.path(), preferences);
+        QVERIFY(openHome(s));
+        QVERIFY(s.Click(u"extendButton"_s));
+        s.Run(1.0);
+        QVERIFY(s.Click(u"imageButton"_s));
+        s.Run(1.0);
+        QVERIFY(s.Shown(u"ExportPage"_s));
+        const auto markerOn = [&](int thumbnail) {
+            const QRectF marker = s.SceneRect(u"templateMarker"_s);
+            const QRectF chosen = s.SceneRect(u"thumbnail%1"_s.arg(thumbnail));
+            return qAbs(marker.center().x() - chosen.center().x()) < 0.5;
+        };
+        QVERIFY(markerOn(0));
+        // The fourth is beyond the row's visible part on a phone: chosen as its tap would.
+        s.Home()->templates()->SelectTemplate(4);
+        s.Run(0.2);
+        s.Resize(QSize(540, 960)); // while the marker slides
+        s.Run(1.0);
+        QVERIFY(markerOn(3));
+
+        QVERIFY(s.Click(u"closeExport"_s));
+        s.Run(1.0);
+        QVERIFY(!s.Shown(u"ExportPage"_s));
+        s.Resize(ui::PhoneSize);
+        s.Home()->footer()->ScreenAction();
+        s.Run(1.0);
+        QVERIFY(s.Shown(u"ExportPage"_s));
+        QVERIFY(markerOn(0));
+    }
+
     void shareSheetCopiesTheQuoteAndCloses()
     {
         QTemporaryDir folder;

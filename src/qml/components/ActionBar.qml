@@ -17,7 +17,7 @@ Item {
     PillButton {
         id: generate
         objectName: "generateButton"
-        x: 40 * bar.ratio + bar.footer.generateOffset
+        x: (40 + bar.footer.generateOffset) * bar.ratio
         anchors.verticalCenter: parent.verticalCenter
         width: 310 * bar.ratio
         ratio: bar.ratio
@@ -28,7 +28,7 @@ Item {
     Row {
         id: actions
         objectName: "actionsGroup"
-        x: 480 * bar.ratio + bar.footer.actionsOffset
+        x: (480 + bar.footer.actionsOffset) * bar.ratio
         anchors.verticalCenter: parent.verticalCenter
         spacing: 40 * bar.ratio
 
@@ -91,7 +91,7 @@ Item {
         objectName: "categoryStrip"
         footer: bar.footer
         ratio: bar.ratio
-        x: 40 * bar.ratio + 35 * bar.ratio + bar.footer.categoriesOffset
+        x: (40 + 35 + bar.footer.categoriesOffset) * bar.ratio
         width: parent.width - 80 * bar.ratio
         height: 170 * bar.ratio
         anchors.verticalCenter: parent.verticalCenter

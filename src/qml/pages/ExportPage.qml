@@ -83,7 +83,7 @@ Rectangle {
         // The marker under the chosen thumbnail.
         Rectangle {
             objectName: "templateMarker"
-            x: 60 * page.ratio - 12 * page.ratio + page.manager.markerOffset
+            x: (60 - 12 + page.manager.markerOffset) * page.ratio
             y: -12 * page.ratio + 12 * page.ratio
             width: 330 * page.ratio + 24 * page.ratio
             height: 330 * page.ratio - 0

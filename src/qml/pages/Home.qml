@@ -102,7 +102,7 @@ Item {
     Rectangle {
         objectName: "logLine"
         anchors.horizontalCenter: parent.horizontalCenter
-        y: -height - 20 * homePage.ratio + homePage.home.logShift
+        y: -height + (homePage.home.logShift - 20) * homePage.ratio
         width: logText.implicitWidth + 120 * homePage.ratio
         height: 120 * homePage.ratio
         radius: height / 2

@@ -28,7 +28,7 @@ namespace {
 
 constexpr double Frame = 1.0 / 60.0;
 constexpr double Ratio = 0.5;
-constexpr double Slot = HomeTemplatesManager::SlotWidth * Ratio;
+constexpr double Slot = HomeTemplatesManager::SlotWidth; // in layout units
 constexpr int Count = home::TemplatePrefab::Count;
 
 // The save as the user sees it: the overlay fades in, the bar fills to a random stop, the

@@ -76,8 +76,7 @@ struct Bar : HomeFixture {
     // The offsets of the generate button, the actions and the strip, in layout units.
     QList<double> offsets() const
     {
-        return {bar->generateOffset() / Ratio, bar->actionsOffset() / Ratio,
-                bar->categoriesOffset() / Ratio};
+        return {bar->generateOffset(), bar->actionsOffset(), bar->categoriesOffset()};
     }
     bool offsetsAre(const QList<double>& expected) const
     {

@@ -227,7 +227,7 @@ private Q_SLOTS:
         home.page->Init();
         const QString quote = home.page->CurrentTovi();
         QCOMPARE(home.page->heartColor(), colorOf(CommonVariables::WhiteColor));
-        const double shift = GlobalManager::LogDistance * 0.5;
+        const double shift = GlobalManager::LogDistance; // in layout units
 
         home.page->Favorite(QString(), CommonVariables::DefaultCategory);
         QVERIFY(home.page->isFavorite());
