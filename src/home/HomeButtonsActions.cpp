@@ -92,8 +92,10 @@ void HomeButtonsActions::ToggleCategories()
     const int old = extendedCategoriesType;
     extendedCategoriesType = -extendedCategoriesType;
     const int c = extendedCategoriesType;
-    if (old == 1)
+    if (old == 1) {
+        ++m_stripOpenings;
         m_homeCategories.UpdateData();
+    }
     move("generateOffset", 680.0 * c);
     move("actionsOffset", 660.0 * c);
     move("categoriesOffset", 35.0 * c);
@@ -153,10 +155,14 @@ engine::Task HomeButtonsActions::pick(favorites::CategoryPrefab* item)
     favorites::DisableOtherButtonsPrefabs(m_homeCategories.Items());
     item->SetColor(platform::ToQColor(CommonVariables::AppColor));
     m_globalManager.Favorite(QString(), item->categoryName());
+    const int opening = m_stripOpenings;
     co_await m_clock.WaitSeconds(PickSeconds);
     // A pick made while the strip still slides open closes it once it is open.
     co_await m_clock.WaitUntil([this] { return !isExtendedCategoriesInProcess; });
-    ToggleExtended();
+    // Closed by the user meanwhile (and maybe opened anew): the toggle would extend the
+    // bar, or close a strip this pick never saw.
+    if (extendedCategoriesType == -1 && m_stripOpenings == opening)
+        ToggleExtended();
 }
 
 void HomeButtonsActions::ScreenAction()

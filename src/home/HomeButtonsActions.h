@@ -102,6 +102,7 @@ private:
     double m_arrowAngle = 0.0;
     bool m_extendButtonsShown = false;
     bool m_categoriesShown = false;
+    int m_stripOpenings = 0;
 };
 
 } // namespace home

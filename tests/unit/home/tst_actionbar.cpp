@@ -463,6 +463,40 @@ private Q_SLOTS:
         QCOMPARE(bar.favorites->favoriteCount(), 1);
     }
 
+    void stripClosedByHandAfterAPickStaysClosed_data()
+    {
+        QTest::addColumn<double>("closedAfter"); // seconds after the pick
+        QTest::addColumn<bool>("openedAgain");   // once it has closed
+        QTest::newRow("at once") << 0.0 << false;
+        QTest::newRow("0.3 s") << 0.3 << false;
+        QTest::newRow("just before the strip would close") << 0.55 << false;
+        QTest::newRow("then opened again for another quote") << 0.1 << true;
+    }
+    void stripClosedByHandAfterAPickStaysClosed()
+    {
+        QFETCH(double, closedAfter);
+        QFETCH(bool, openedAgain);
+        Bar bar(ThreeCategories);
+        bar.bar->FavoriteAction();
+        bar.advance(Animation + Frame);
+        const double pickedAt = bar.clock.Time();
+        bar.bar->SelectCategory(1);
+        bar.advanceTo(pickedAt + closedAfter);
+        bar.bar->ToggleExtended(); // the strip's close button
+        QVERIFY(!bar.bar->categoriesOpen());
+        if (openedAgain) {
+            // The heart waits for the log line; a direct call does not.
+            bar.advance(Animation + Frame);
+            bar.bar->ToggleCategories();
+            QVERIFY(bar.bar->categoriesOpen());
+        }
+        bar.advance(3.0);
+        QCOMPARE(bar.bar->categoriesOpen(), openedAgain);
+        QVERIFY(!bar.bar->extended());
+        QVERIFY(bar.offsetsAre(openedAgain ? StripOpen : Collapsed));
+        QCOMPARE(bar.favorites->favoriteCount(), 1);
+    }
+
     void nextOpeningShowsFreshItems()
     {
         Bar bar(ThreeCategories);
