@@ -1,5 +1,7 @@
 #include "SwipeTouch.h"
 
+#include "CommonVariables.h"
+
 #include <QLineF>
 
 #include <cmath>
@@ -23,7 +25,7 @@ void SwipeTouch::Update()
     swipeDelta = QPointF();
     if (isDragging && m_held)
         swipeDelta = m_position - startTouch;
-    if (std::hypot(swipeDelta.x(), swipeDelta.y()) <= Threshold)
+    if (std::hypot(swipeDelta.x(), swipeDelta.y()) <= ThresholdPixels())
         return;
     const QPointF delta = swipeDelta;
     reset();
@@ -34,6 +36,11 @@ void SwipeTouch::Update()
             Q_EMIT SwipeLeftEvent();
     }
     Q_EMIT pressEnded();
+}
+
+double SwipeTouch::ThresholdPixels()
+{
+    return Threshold * core::CommonVariables::ScreenRatio;
 }
 
 void SwipeTouch::reset()

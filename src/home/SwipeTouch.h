@@ -6,12 +6,16 @@
 namespace home {
 
 // Detects a horizontal swipe: fires while the finger still moves, in the first frame it is
-// more than 250 pixels (not scaled) from where the press began, at most once per press.
+// more than 250 layout units from where the press began, at most once per press. The
+// distance is scaled with the window like every other: 250 pixels on a 1080-wide phone,
+// not most of a narrow desktop window.
 class SwipeTouch : public QObject {
     Q_OBJECT
 
 public:
     static constexpr double Threshold = 250.0;
+    // The threshold in pixels at the window's current size.
+    static double ThresholdPixels();
 
     using QObject::QObject;
 

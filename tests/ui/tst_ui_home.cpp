@@ -191,11 +191,11 @@ private Q_SLOTS:
     void swipeRightGoesBackWhenSwipesAreOn_data()
     {
         QTest::addColumn<bool>("swipesOn");
-        QTest::addColumn<double>("distance");
+        QTest::addColumn<double>("distance"); // in thresholds
         QTest::addColumn<bool>("goesBack");
-        QTest::newRow("on, past the threshold") << true << 260.0 << true;
-        QTest::newRow("off, past the threshold") << false << 260.0 << false;
-        QTest::newRow("on, short of the threshold") << true << 240.0 << false;
+        QTest::newRow("on, past the threshold") << true << 1.1 << true;
+        QTest::newRow("off, past the threshold") << false << 1.1 << false;
+        QTest::newRow("on, short of the threshold") << true << 0.9 << false;
     }
     void swipeRightGoesBackWhenSwipesAreOn()
     {
@@ -215,6 +215,9 @@ private Q_SLOTS:
         const QString second = home->CurrentTovi();
         const QString secondOnScreen = s.Text(u"quoteText"_s);
         QVERIFY(second != first);
+        // A phone-sized window: about 94 pixels, not most of its width.
+        distance *= home::SwipeTouch::ThresholdPixels();
+        QVERIFY(distance < 0.3 * s.Window()->width());
 
         // From a little left of the middle, so the whole drag stays inside the quote area.
         const QPointF from = quoteAreaCentre(s) - QPointF(distance / 2, 0);

@@ -146,6 +146,37 @@ private Q_SLOTS:
         QCOMPARE(doubleTaps.size(), endsPress ? 0 : 1);
     }
 
+    // The threshold is 250 layout units: 250 pixels on a 1080-wide screen, scaled on others.
+    void swipeThresholdScalesWithTheWindow_data()
+    {
+        QTest::addColumn<double>("windowWidth");
+        QTest::addColumn<double>("dx");
+        QTest::addColumn<bool>("swipes");
+        QTest::newRow("1080: 251") << 1080.0 << -251.0 << true;
+        QTest::newRow("1080: 249") << 1080.0 << -249.0 << false;
+        // 405 wide: 93.75 pixels.
+        QTest::newRow("405: 95") << 405.0 << -95.0 << true;
+        QTest::newRow("405: 92") << 405.0 << -92.0 << false;
+        QTest::newRow("405: 200") << 405.0 << -200.0 << true;
+        // 1440 wide: 333.3 pixels.
+        QTest::newRow("1440: 300") << 1440.0 << -300.0 << false;
+        QTest::newRow("1440: 340") << 1440.0 << -340.0 << true;
+    }
+    void swipeThresholdScalesWithTheWindow()
+    {
+        QFETCH(double, windowWidth);
+        QFETCH(double, dx);
+        QFETCH(bool, swipes);
+        CommonVariables::SetScreenWidth(windowWidth);
+        Home home;
+        home.page->Init();
+        QSignalSpy forward(&home.gestures->Swipe(), &home::SwipeTouch::SwipeRightEvent);
+        home.drag(dx, 0.0, 8);
+        home.advance(0.5);
+        CommonVariables::SetScreenWidth(1080.0);
+        QCOMPARE(forward.size(), swipes ? 1 : 0);
+    }
+
     void doubleTaps_data()
     {
         QTest::addColumn<QList<double>>("tapTimes");
