@@ -170,6 +170,15 @@ void HomeTemplatesManager::pageOnCompleteCallBack()
     m_isSwitchingPage = false;
 }
 
+bool HomeTemplatesManager::CloseOnBack()
+{
+    if (!m_page.shown())
+        return false;
+    if (!m_isSaving)
+        ClosePage();
+    return true;
+}
+
 void HomeTemplatesManager::ClosePageIfActiveInHierarchy()
 {
     if (m_page.shown())

@@ -47,6 +47,9 @@ public:
     Q_INVOKABLE void StartSave();
     Q_INVOKABLE void ClosePage();
     void ClosePageIfActiveInHierarchy();
+    // The back key: fades the page out when it is shown (a save in progress keeps it) and
+    // says whether the page took the key.
+    Q_INVOKABLE bool CloseOnBack();
 
     int currentTemplatePosition() const { return m_currentTemplatePosition; }
     double markerOffset() const { return m_markerOffset; }

@@ -502,6 +502,44 @@ private Q_SLOTS:
         QVERIFY(markerOn(0));
     }
 
+    void escapeClosesWhatIsOnTop()
+    {
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        QVERIFY(prepareLaterRun(folder.path(), preferences, {}));
+        AppSession s(folder.path(), preferences);
+        QVERIFY(openHome(s));
+
+        QVERIFY(s.Click(u"shareButton"_s));
+        s.Step();
+        QVERIFY(s.Shown(u"shareSheet"_s));
+        s.PressKey(Qt::Key_Escape);
+        s.Step();
+        QVERIFY(!s.Shown(u"shareSheet"_s));
+
+        QVERIFY(s.Click(u"extendButton"_s));
+        s.Run(1.0);
+        QVERIFY(s.Click(u"imageButton"_s));
+        s.Run(1.0);
+        QVERIFY(s.Shown(u"ExportPage"_s));
+        // Not while a picture is being saved: its overlay stays with its page.
+        QVERIFY(s.Click(u"saveButton"_s));
+        s.Run(0.5);
+        s.PressKey(Qt::Key_Escape);
+        s.Run(0.6);
+        QVERIFY(s.Shown(u"ExportPage"_s));
+        QVERIFY(s.RunUntil([&] { return !s.Home()->templates()->isSaving(); }, 6.0));
+        s.PressKey(Qt::Key_Escape);
+        s.Run(0.6);
+        QVERIFY(!s.Shown(u"ExportPage"_s));
+        QVERIFY(s.Shown(u"Home"_s));
+
+        // Nothing on top: the key is the page's, and the home page stays.
+        s.PressKey(Qt::Key_Escape);
+        s.Run(0.6);
+        QVERIFY(homeFullyShown(s));
+    }
+
     void shareSheetCopiesTheQuoteAndCloses()
     {
         QTemporaryDir folder;

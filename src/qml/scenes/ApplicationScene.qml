@@ -12,9 +12,16 @@ Item {
 
     objectName: "applicationScene"
 
+    // The back key closes what lies on top first: the share sheet, the picture page, and
+    // only then the page.
     Shortcut {
         sequences: ["Escape", "Back"]
-        onActivated: scene.pages.BackKeyPressed()
+        onActivated: {
+            if (scene.mainScene.share.open)
+                scene.mainScene.share.Close()
+            else if (!scene.mainScene.home.templates.CloseOnBack())
+                scene.pages.BackKeyPressed()
+        }
     }
 
     Item {
