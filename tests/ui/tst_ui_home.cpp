@@ -540,6 +540,59 @@ private Q_SLOTS:
         QVERIFY(homeFullyShown(s));
     }
 
+    // Nothing of the bar shows beside or under the open strip, at any moment of its slide.
+    void stripHidesWhatItCovers_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("405 wide") << ui::PhoneSize;
+        QTest::newRow("540 wide") << QSize(540, 960);
+        QTest::newRow("desktop") << QSize(1280, 800);
+    }
+    void stripHidesWhatItCovers()
+    {
+        QFETCH(QSize, size);
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        QVERIFY(prepareLaterRun(folder.path(), preferences, {},
+                                {General, u"Iubire"_s, u"Muncă"_s}));
+        AppSession s(folder.path(), preferences, size);
+        QVERIFY(openHome(s));
+        home::HomeButtonsActions* footer = s.Home()->footer();
+        const QStringList groups{u"generateButton"_s, u"heartButton"_s, u"shareButton"_s,
+                                 u"extendButton"_s};
+        const auto nothingPeeks = [&] {
+            if (!s.Shown(u"categoryStrip"_s))
+                return true;
+            // The strip's whole band across the bar, its rounded ends and margins included.
+            QRectF band = s.SceneRect(u"categoryStrip"_s);
+            band.setLeft(s.SceneRect(u"FooterActions"_s).left());
+            band.setRight(s.SceneRect(u"FooterActions"_s).right());
+            for (const QString& name : groups) {
+                if (s.Shown(name) && s.SceneRect(name).intersects(band)) {
+                    qWarning() << name << "shows at" << s.SceneRect(name) << "beside" << band;
+                    return false;
+                }
+            }
+            return true;
+        };
+
+        QVERIFY(s.Click(u"heartButton"_s));
+        for (int frame = 0; frame < 60; ++frame) {
+            s.Step();
+            QVERIFY2(nothingPeeks(), qPrintable(u"opening, frame %1"_s.arg(frame)));
+        }
+        QVERIFY(footer->categoriesOpen());
+        QVERIFY(s.Click(u"closeCategories"_s));
+        while (s.Shown(u"categoryStrip"_s) && s.Clock().Time() < 60.0) {
+            QVERIFY2(nothingPeeks(), "closing");
+            s.Step();
+        }
+        s.Run(0.3);
+        for (const QString& name : groups)
+            QVERIFY2(s.Shown(name), qPrintable(name));
+        QVERIFY(qAbs(s.Item(u"generateButton"_s)->x() - 40 * s.Root().screenRatio()) < 0.01);
+    }
+
     void shareSheetCopiesTheQuoteAndCloses()
     {
         QTemporaryDir folder;

@@ -14,9 +14,14 @@ Item {
     objectName: "FooterActions"
     clip: true
 
+    // The strip covers the bar while it shows: what slides under it is hidden, or its
+    // edges would peek out beside the strip's rounded ends.
+    readonly property bool covered: strip.visible
+
     PillButton {
         id: generate
         objectName: "generateButton"
+        visible: !bar.covered
         x: (40 + bar.footer.generateOffset) * bar.ratio
         anchors.verticalCenter: parent.verticalCenter
         width: 310 * bar.ratio
@@ -28,6 +33,7 @@ Item {
     Row {
         id: actions
         objectName: "actionsGroup"
+        visible: !bar.covered
         x: (480 + bar.footer.actionsOffset) * bar.ratio
         anchors.verticalCenter: parent.verticalCenter
         spacing: 40 * bar.ratio
@@ -88,6 +94,7 @@ Item {
     }
 
     CategoryStrip {
+        id: strip
         objectName: "categoryStrip"
         footer: bar.footer
         ratio: bar.ratio
