@@ -7,6 +7,7 @@
 #include "CommonVariables.h"
 #include "StoredFiles.h"
 #include "records/PersonalData.h"
+#include "records/Categories.h"
 #include "startup/OnBoardingUIManager.h"
 #include "startup/SplashscreenManager.h"
 
@@ -207,6 +208,42 @@ public:
     {
         s.Window()->grabWindow();
         s.ProcessEvents();
+    // The action bar extended and with the category strip open, then the picture page.
+    void ActionBar()
+    {
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        if (!Check(leaveFirstRunBehind(folder.path(), preferences), "no first run") ||
+            !Check(core::StoredFiles(folder.path())
+                       .Write(CommonVariables::CategoriesPathFile,
+                              core::Categories{{CommonVariables::DefaultCategory, u"Iubire"_s,
+                                                u"Muncă"_s, u"Familie"_s}}),
+                   "cannot write the categories"))
+            return;
+        AppSession s(folder.path(), preferences, m_size);
+        s.Start();
+        if (!Check(s.Loaded(), "Main.qml did not load"))
+            return;
+        s.SeedNextDraw(ui::BuiltInQuotes().front());
+        if (!Check(s.RunUntilScene(CommonVariables::ScenesApplication), "no main scene"))
+            return;
+        s.Run(1.0);
+        if (!Check(s.Click(u"extendButton"_s), "no arrow"))
+            return;
+        s.Run(1.0);
+        Shoot(s, u"6-home-extended"_s);
+        if (!Check(s.Click(u"extendButton"_s), "no arrow"))
+            return;
+        s.Run(1.0);
+        if (!Check(s.Click(u"heartButton"_s), "no heart"))
+            return;
+        s.Run(1.0);
+        Shoot(s, u"7-home-categories"_s);
+        s.Home()->footer()->ToggleExtended();
+        s.Run(1.0);
+        s.Home()->footer()->ScreenAction();
+        s.Run(1.0);
+        Shoot(s, u"8-picture"_s);
     }
 
 private:
@@ -271,6 +308,7 @@ int main(int argc, char* argv[])
         shooter.LongestQuote();
         shooter.SettingsPages();
         shooter.DamagedFileToast();
+        shooter.ActionBar();
         status = std::max(status, shooter.status);
     }
     return status;
