@@ -53,25 +53,28 @@ Rectangle {
             id: chip
             required property CategoryPrefab item
             required property int index
+            // A rebuild deletes the items before the list lets go of their delegates.
+            readonly property string name: item ? item.categoryName : ""
+            readonly property color nameColor: item ? item.nameColor : Theme.text
             objectName: "category" + index
             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
             height: Math.max(36, 110 * strip.ratio)
             width: label.implicitWidth + 80 * strip.ratio
-            enabled: item.interactable
-            text: item.categoryName
-            Accessible.name: "Adaugă la " + item.categoryName
+            enabled: item ? item.interactable : false
+            text: name
+            Accessible.name: "Adaugă la " + name
             onClicked: strip.footer.SelectCategory(index)
 
             background: Rectangle {
                 radius: height / 2
                 color: chip.down ? "#33D6AE5B" : "#14FFFFFF"
-                border.color: Qt.colorEqual(chip.item.nameColor, Theme.accent) ? Theme.accent : "#33FFFFFF"
+                border.color: Qt.colorEqual(chip.nameColor, Theme.accent) ? Theme.accent : "#33FFFFFF"
             }
             contentItem: Text {
                 id: label
-                text: chip.item.categoryName
-                color: chip.item.nameColor
-                opacity: chip.enabled || Qt.colorEqual(chip.item.nameColor, Theme.accent) ? 1 : 0.55
+                text: chip.name
+                color: chip.nameColor
+                opacity: chip.enabled || Qt.colorEqual(chip.nameColor, Theme.accent) ? 1 : 0.55
                 font.family: Theme.sans
                 font.pixelSize: Math.max(13, 40 * strip.ratio)
                 horizontalAlignment: Text.AlignHCenter
