@@ -37,6 +37,10 @@ MainScene::MainScene(Services s, QObject* parent)
     if (!s.singletons.Adopt(&m_pages))
         qCWarning(lcScene) << "[!] A second page switcher was made while one is alive";
 
+    // A favorite that could not be written is undone; the user is told.
+    connect(m_favorites.logic(), &favorites::FavoritesLogicHandler::saveFailed, this,
+            [toast = &s.toast] { toast->Show(CommonVariables::Storage_SaveFailed); });
+
     // Coming back to the home page finds the action bar collapsed.
     connect(m_home.page(), &engine::Page::shownChanged, m_home.footer(), [this](bool shown) {
         if (shown)

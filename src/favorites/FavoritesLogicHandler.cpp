@@ -38,9 +38,12 @@ engine::Task FavoritesLogicHandler::InitFavoritesPageData()
     co_await m_clock.WaitEndOfFrame();
 }
 
-engine::Task FavoritesLogicHandler::SaveFavoriteList()
+engine::Task FavoritesLogicHandler::SaveFavoriteList(bool* saved)
 {
-    m_files.SaveFavoritesFile();
+    // The first step runs inside the call that starts the task: `saved` is still alive.
+    const bool ok = m_files.SaveFavoritesFile();
+    if (saved)
+        *saved = ok;
     co_await m_clock.WaitEndOfFrame();
 }
 
@@ -49,8 +52,10 @@ bool FavoritesLogicHandler::CheckThisForFavorite(const QString& quote) const
     return Extensions::ContainsQuote(m_state.favoriteTovis, quote);
 }
 
-bool FavoritesLogicHandler::TryFavorite(const QString& quote, const QString& category)
+FavoritesLogicHandler::Toggle FavoritesLogicHandler::ToggleFavorite(const QString& quote,
+                                                                   const QString& category)
 {
+    const QList<core::QuoteWithCategory> before = m_state.favoriteTovis;
     bool added = false;
     if (Extensions::ContainsQuote(m_state.favoriteTovis, quote)) {
         Extensions::RemoveQuote(m_state.favoriteTovis, quote);
@@ -60,9 +65,23 @@ bool FavoritesLogicHandler::TryFavorite(const QString& quote, const QString& cat
     }
     // Counted from the list, so entries sharing a text (from an older file) keep it true.
     m_state.favoriteCount = int(m_state.favoriteTovis.size());
-    Save();
+    bool saved = false;
+    m_tasks.Start(SaveFavoriteList(&saved));
+    if (!saved) {
+        m_state.favoriteTovis = before;
+        m_state.favoriteCount = int(before.size());
+        Q_EMIT favoritesChanged();
+        Q_EMIT saveFailed();
+        return Toggle::NotSaved;
+    }
     Q_EMIT favoritesChanged();
-    return added;
+    return added ? Toggle::Added : Toggle::Removed;
+}
+
+bool FavoritesLogicHandler::TryFavorite(const QString& quote, const QString& category)
+{
+    const Toggle toggle = ToggleFavorite(quote, category);
+    return toggle == Toggle::Added || (toggle == Toggle::NotSaved && CheckThisForFavorite(quote));
 }
 
 bool FavoritesLogicHandler::TryAddCategory(const QString& name)

@@ -17,13 +17,20 @@ class FavoritesLogicHandler : public QObject {
     Q_PROPERTY(QStringList myQuoteCategories READ myQuoteCategories NOTIFY categoriesChanged)
 
 public:
+    // What a toggle of a favorite came to. A change whose file could not be written is
+    // undone, so what the user sees and what the next start finds agree.
+    enum class Toggle { Added, Removed, NotSaved };
+
     // Loads both files (the load task's first step) before it returns.
     FavoritesLogicHandler(core::FavoritesState& state, core::FileManager& files,
                           engine::FrameClock& clock, QObject* parent = nullptr);
 
     Q_INVOKABLE bool CheckThisForFavorite(const QString& quote) const;
-    // Adds the quote under `category` when no favorite has its text (true), or removes
-    // every favorite with its text (false).
+    // Adds the quote under `category` when no favorite has its text, or removes every
+    // favorite with its text; a change that could not be saved is undone (saveFailed).
+    Toggle ToggleFavorite(const QString& quote, const QString& category);
+    // ToggleFavorite, answering whether the quote is a favorite afterwards: true when it
+    // was added, false when it was removed.
     Q_INVOKABLE bool TryFavorite(const QString& quote, const QString& category);
     Q_INVOKABLE bool TryAddCategory(const QString& name);
     // The number of favorites removed with the category (0 for a category that does not
@@ -43,10 +50,12 @@ public:
 Q_SIGNALS:
     void favoritesChanged();
     void categoriesChanged();
+    // A change of the favorites could not be written, and was undone.
+    void saveFailed();
 
 private:
     engine::Task InitFavoritesPageData();
-    engine::Task SaveFavoriteList();
+    engine::Task SaveFavoriteList(bool* saved = nullptr);
 
     core::FavoritesState& m_state;
     core::FileManager& m_files;

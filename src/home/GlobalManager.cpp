@@ -129,13 +129,20 @@ void GlobalManager::ResolveFavoriteBtnState()
 void GlobalManager::Favorite(const QString& quote, const QString& categoryName)
 {
     const QString text = quote.isEmpty() ? m_quotes.CurrentTovi : quote;
-    if (m_favorites.TryFavorite(text, categoryName)) {
+    switch (m_favorites.ToggleFavorite(text, categoryName)) {
+    case favorites::FavoritesLogicHandler::Toggle::Added:
         AnimateFavoriteIcon();
         ChangeFavoriteIconColor(ToQColor(CommonVariables::AppColor));
         ShowLog(CommonVariables::Logs_QuoteAddedSuccessfully);
-    } else {
+        break;
+    case favorites::FavoritesLogicHandler::Toggle::Removed:
         ChangeFavoriteIconColor(ToQColor(CommonVariables::WhiteColor));
         ShowLog(CommonVariables::Logs_QuoteEliminatedSuccessfully);
+        break;
+    case favorites::FavoritesLogicHandler::Toggle::NotSaved:
+        // Undone: the heart keeps what is stored, and the toast says why.
+        ResolveFavoriteBtnState();
+        break;
     }
 }
 

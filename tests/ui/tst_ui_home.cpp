@@ -322,6 +322,57 @@ private Q_SLOTS:
             !QFile::exists(QDir(folder.path()).filePath(CommonVariables::FavoriteListPathFile)));
     }
 
+    void heartWhoseSaveFailsLooksUnchangedAndSaysSo_data()
+    {
+        QTest::addColumn<QStringList>("categories");
+        QTest::newRow("filed at once") << QStringList{General};
+        QTest::newRow("filed from the strip") << QStringList{General, u"Iubire"_s};
+    }
+    void heartWhoseSaveFailsLooksUnchangedAndSaysSo()
+    {
+        QFETCH(QStringList, categories);
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        QVERIFY(prepareLaterRun(folder.path(), preferences, {}, categories));
+        AppSession s(folder.path(), preferences);
+        QVERIFY(openHome(s));
+        // A folder where the favorites file goes: it cannot be written.
+        const QString favoritesPath =
+            QDir(folder.path()).filePath(CommonVariables::FavoriteListPathFile);
+        QVERIFY(QDir().mkpath(favoritesPath + u"/inside"_s));
+
+        QVERIFY(s.Click(u"heartButton"_s));
+        if (categories.size() > 1) {
+            QVERIFY(s.RunUntil([&] { return s.Item(u"category1"_s) != nullptr; }, 2.0));
+            s.Run(1.0);
+            QVERIFY(s.Click(u"category1"_s));
+        }
+        for (int frame = 0; frame < 60; ++frame) {
+            s.Step();
+            QVERIFY2(!s.Shown(u"logLine"_s), "a log line for a favorite that was not saved");
+            QVERIFY(heartShowsFavorite(s, false));
+        }
+        QVERIFY(s.Shown(u"toast"_s));
+        QCOMPARE(s.Text(u"toastText"_s), CommonVariables::Storage_SaveFailed);
+        QVERIFY(s.Home()->globalManager()->heartScale() == 1.0);
+        QVERIFY(s.Main()->favorites()->logic()->favoriteTovis().isEmpty());
+
+        // With the file writable again, the next press files it.
+        QVERIFY(QDir(favoritesPath).removeRecursively());
+        s.Run(3.0);
+        s.Home()->footer()->CheckForCollapsed();
+        s.Run(1.0);
+        QVERIFY(s.Click(u"heartButton"_s));
+        if (categories.size() > 1) {
+            s.Run(1.0);
+            QVERIFY(s.Click(u"category1"_s));
+        }
+        s.Run(0.75);
+        QVERIFY(heartShowsFavorite(s, true));
+        QCOMPARE(s.Text(u"logText"_s), CommonVariables::Logs_QuoteAddedSuccessfully);
+        QVERIFY(favoritesOnDisk(folder.path()));
+    }
+
     void heartWhileTheLogLineShowsDoesNothing()
     {
         QTemporaryDir folder;

@@ -6,6 +6,7 @@
 #include "records/FavoritesList.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -141,6 +142,49 @@ private Q_SLOTS:
             QVERIFY(!store.exists(FavoritesFile));
         else
             QCOMPARE(store.storedFavorites(), earlier);
+    }
+
+    void toggleThatCannotBeSavedIsUndone_data()
+    {
+        QTest::addColumn<Favorites>("earlier");
+        QTest::addColumn<QString>("quote");
+        QTest::newRow("adding") << Favorites{{u"Altul"_s, General}} << u"Unu"_s;
+        QTest::newRow("removing") << Favorites{{u"Unu"_s, u"Muncă"_s}, {u"Altul"_s, General}}
+                                  << u"Unu"_s;
+        // The file would be deleted, and cannot be.
+        QTest::newRow("removing the last") << Favorites{{u"Unu"_s, General}} << u"Unu"_s;
+    }
+    void toggleThatCannotBeSavedIsUndone()
+    {
+        QFETCH(Favorites, earlier);
+        QFETCH(QString, quote);
+        Store store({General, u"Muncă"_s}, earlier);
+        FavoritesLogicHandler& favorites = *store.handler;
+        const bool wasFavorite = favorites.CheckThisForFavorite(quote);
+        // A folder, not empty, where the file goes: neither written over nor deleted.
+        const QString path = store.folder.filePath(FavoritesFile);
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path + u"/inside"_s));
+        QSignalSpy failed(&favorites, &FavoritesLogicHandler::saveFailed);
+        QSignalSpy changed(&favorites, &FavoritesLogicHandler::favoritesChanged);
+
+        QCOMPARE(favorites.ToggleFavorite(quote, General), FavoritesLogicHandler::Toggle::NotSaved);
+        QCOMPARE(favorites.TryFavorite(quote, General), wasFavorite); // what it still is
+        QCOMPARE(failed.size(), 2);
+        QVERIFY(changed.size() >= 2);
+        QCOMPARE(favorites.favoriteTovis(), earlier);
+        QCOMPARE(favorites.favoriteCount(), int(earlier.size()));
+        QCOMPARE(favorites.CheckThisForFavorite(quote), wasFavorite);
+
+        // Once the file can be written, the same toggle goes through.
+        QVERIFY(QDir(path).removeRecursively());
+        QCOMPARE(favorites.ToggleFavorite(quote, General),
+                 wasFavorite ? FavoritesLogicHandler::Toggle::Removed
+                             : FavoritesLogicHandler::Toggle::Added);
+        QCOMPARE(failed.size(), 2);
+        QCOMPARE(favorites.CheckThisForFavorite(quote), !wasFavorite);
+        store.start();
+        QCOMPARE(store.handler->CheckThisForFavorite(quote), !wasFavorite);
     }
 
     void togglingGoesByTextWhateverTheCategory()
