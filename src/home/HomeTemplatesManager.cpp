@@ -116,9 +116,10 @@ void HomeTemplatesManager::screenshotSliderUpdateCallBack(int newValue)
 
 void HomeTemplatesManager::sliderFirstPhaseCompleteCallBack()
 {
+    // The overlay says the picture is saved once the gallery says so (saveFinished).
+    ++m_answersDue;
+    m_awaitingAnswer = true;
     m_globalManager.TakeScreenshot(m_currentTemplatePosition);
-    m_savingPageText = CommonVariables::Template_Saved;
-    Q_EMIT savingChanged();
     m_clock.Tweens()
         .Value(this, m_progress * 10.0, 1000, 1.0)
         .SetEase(u"easeOutQuint")
@@ -139,6 +140,7 @@ void HomeTemplatesManager::sliderLastPhaseCompleteCallBack()
 void HomeTemplatesManager::savingCompleteCallBack()
 {
     m_isSaving = false;
+    m_awaitingAnswer = false; // a later answer has no overlay to tell
     setSaving(false, m_savingOpacity, 0.0);
     if (std::exchange(m_untoldFailures, 0) > 0)
         m_toast.Show(ScreenshotHandler::SaveFailedText);
@@ -146,6 +148,15 @@ void HomeTemplatesManager::savingCompleteCallBack()
 
 void HomeTemplatesManager::saveFinished(bool ok)
 {
+    // Answers come in the order of the pictures: the last one due is this save's.
+    m_answersDue = std::max(0, m_answersDue - 1);
+    if (m_awaitingAnswer && m_answersDue == 0) {
+        m_awaitingAnswer = false;
+        if (ok && m_isSaving) {
+            m_savingPageText = CommonVariables::Template_Saved;
+            Q_EMIT savingChanged();
+        }
+    }
     if (ok)
         return;
     // After the overlay is gone the toast comes at once; during an overlay (this save's or

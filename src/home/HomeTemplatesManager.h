@@ -107,6 +107,9 @@ private:
     // The saver's answer and the overlay end in either order; a failure is told once no
     // overlay is on screen.
     int m_untoldFailures = 0;
+    // Pictures handed over whose outcome has not come yet; this save waits for its own.
+    int m_answersDue = 0;
+    bool m_awaitingAnswer = false;
 };
 
 } // namespace home

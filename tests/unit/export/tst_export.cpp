@@ -327,16 +327,20 @@ private Q_SLOTS:
         const double fadingAt = firstWhere([&](const OverlayFrame& f) {
             return f.time > FadeIn + step && f.opacity < 1.0;
         });
-        QVERIFY2(within(savedAt, CaptureAt, 2), qPrintable(QString::number(savedAt)));
+        QVERIFY2(within(savedAt, CaptureAt, 3), qPrintable(QString::number(savedAt)));
         QVERIFY2(within(goneAt, OverlayGoneAt, 4), qPrintable(QString::number(goneAt)));
         // The ease nears its end slowly: the bar shows full a little before the phase ends.
         QVERIFY2(fullAt > CaptureAt && fullAt < FullAt + 3 * step + 1e-6,
                  qPrintable(QString::number(fullAt)));
         QVERIFY2(within(fadingAt, FadeOutFrom, 4), qPrintable(QString::number(fadingAt)));
 
-        // The picture is asked for in the frame the text changes, once, at its full size.
+        // The picture is asked for once, at its full size, as the first progress ends; the
+        // text changes when the gallery has it: here the frame after, when it is rendered.
         QCOMPARE(e.layout->requests.size(), 1);
-        QCOMPARE(e.layout->requests[0].time, savedAt);
+        const double requestedAt = e.layout->requests[0].time;
+        QVERIFY2(within(requestedAt, CaptureAt, 2), qPrintable(QString::number(requestedAt)));
+        QVERIFY2(savedAt > requestedAt && savedAt < requestedAt + step + 1e-6,
+                 qPrintable(QString::number(savedAt)));
         QCOMPARE(e.layout->requests[0].size, QSize(CommonVariables::Template_SaveWidth,
                                                   CommonVariables::Template_SaveHeigth));
 
@@ -355,7 +359,7 @@ private Q_SLOTS:
                 QVERIFY2(f.opacity == 1.0, at);
             if (f.time < FadeIn + 0.2 - 1e-6)
                 QVERIFY2(f.progress == 0.0, at);
-            if (f.time == savedAt)
+            if (f.time == requestedAt)
                 QVERIFY2(f.progress == stop, at);
             if (f.time >= fullAt)
                 QVERIFY2(f.progress == 100.0, at);
@@ -481,6 +485,56 @@ private Q_SLOTS:
         QCOMPARE(e.toast.shown, QStringList{ScreenshotHandler::SaveFailedText});
         QVERIFY2(toldAt > toastAt - 1e-6 && toldAt < toastAt + 5 * Frame,
                  qPrintable(QString::number(toldAt)));
+    }
+
+    // "Fotografie salvată" only once the gallery said it saved the picture, and not at all
+    // when it did not, or said so only after the overlay was gone.
+    void overlaySaysSavedOnlyOnceTheGalleryDid_data()
+    {
+        QTest::addColumn<bool>("rendered");
+        QTest::addColumn<bool>("succeed");
+        QTest::addColumn<double>("answerAt"); // negative: as soon as it is handed the picture
+        QTest::addColumn<bool>("toldSaved");
+        QTest::newRow("saved at once") << true << true << -1.0 << true;
+        QTest::newRow("saved while the bar fills up") << true << true << CaptureAt + 0.6 << true;
+        QTest::newRow("saved while fading out") << true << true << OverlayGoneAt - 0.2 << true;
+        QTest::newRow("saved after the overlay") << true << true << OverlayGoneAt + 1.0 << false;
+        QTest::newRow("failed at once") << true << false << -1.0 << false;
+        QTest::newRow("failed late") << true << false << CaptureAt + 0.6 << false;
+        QTest::newRow("never rendered") << false << false << -1.0 << false;
+    }
+    void overlaySaysSavedOnlyOnceTheGalleryDid()
+    {
+        QFETCH(bool, rendered);
+        QFETCH(bool, succeed);
+        QFETCH(double, answerAt);
+        QFETCH(bool, toldSaved);
+        Export e;
+        if (!rendered)
+            e.layout->answerAfter.reset();
+        e.gallery.succeed = succeed;
+        e.gallery.answerAtOnce = answerAt < 0;
+        e.manager->StartSave();
+        double answeredAt = -1.0;
+        double savedShownAt = -1.0;
+        while (e.clock.Time() < OverlayGoneAt + 3.0) {
+            e.clock.Advance(Frame);
+            if (answerAt >= 0 && e.clock.Time() >= answerAt - 1e-9 && e.gallery.pending) {
+                e.gallery.Finish(succeed);
+                answeredAt = e.clock.Time();
+            }
+            if (answeredAt < 0 && !e.gallery.saved.isEmpty() && !e.gallery.pending)
+                answeredAt = e.clock.Time();
+            const bool saysSaved = e.manager->savingPageText() == CommonVariables::Template_Saved;
+            if (saysSaved && e.manager->savingShown() && savedShownAt < 0)
+                savedShownAt = e.clock.Time();
+            if (saysSaved && e.manager->savingShown())
+                QVERIFY2(answeredAt >= 0 && succeed, "told saved before the gallery said so");
+        }
+        QCOMPARE(savedShownAt >= 0, toldSaved);
+        if (toldSaved)
+            QCOMPARE(savedShownAt, answeredAt);
+        QCOMPARE(e.toast.shown.isEmpty(), succeed);
     }
 
     void captureTheWindowNeverRendersIsGivenUp_data()
