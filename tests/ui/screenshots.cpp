@@ -232,6 +232,12 @@ public:
             return;
         s.Run(1.0);
         Shoot(s, u"6-home-extended"_s);
+        // Made wider with the bar extended: everything keeps its place at the new size.
+        s.Resize(QSize(m_size.width() * 5 / 4, m_size.height()));
+        s.Run(0.2);
+        Shoot(s, u"6-home-extended-resized"_s);
+        s.Resize(m_size);
+        s.Run(0.2);
         if (!Check(s.Click(u"extendButton"_s), "no arrow"))
             return;
         s.Run(1.0);
