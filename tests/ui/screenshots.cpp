@@ -228,9 +228,14 @@ public:
         if (!Check(s.RunUntilScene(CommonVariables::ScenesApplication), "no main scene"))
             return;
         s.Run(1.0);
-        if (!Check(s.Click(u"extendButton"_s), "no arrow"))
+        // A click, and a second for what it set off.
+        const auto press = [&](const QString& name) {
+            const bool clicked = Check(s.Click(name), "a control to click is not on screen");
+            s.Run(1.0);
+            return clicked;
+        };
+        if (!press(u"extendButton"_s))
             return;
-        s.Run(1.0);
         Shoot(s, u"6-home-extended"_s);
         // Made wider with the bar extended: everything keeps its place at the new size.
         s.Resize(QSize(m_size.width() * 5 / 4, m_size.height()));
@@ -238,12 +243,8 @@ public:
         Shoot(s, u"6-home-extended-resized"_s);
         s.Resize(m_size);
         s.Run(0.2);
-        if (!Check(s.Click(u"extendButton"_s), "no arrow"))
+        if (!press(u"extendButton"_s) || !press(u"heartButton"_s))
             return;
-        s.Run(1.0);
-        if (!Check(s.Click(u"heartButton"_s), "no heart"))
-            return;
-        s.Run(1.0);
         Shoot(s, u"7-home-categories"_s);
         s.Home()->footer()->ToggleExtended();
         s.Run(1.0);
