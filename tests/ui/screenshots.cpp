@@ -208,6 +208,8 @@ public:
     {
         s.Window()->grabWindow();
         s.ProcessEvents();
+    }
+
     // The action bar extended and with the category strip open, then the picture page.
     void ActionBar()
     {
@@ -236,21 +238,21 @@ public:
         };
         if (!press(u"extendButton"_s))
             return;
-        Shoot(s, u"6-home-extended"_s);
+        Shoot(s, u"8-home-extended"_s);
         // Made wider with the bar extended: everything keeps its place at the new size.
         s.Resize(QSize(m_size.width() * 5 / 4, m_size.height()));
         s.Run(0.2);
-        Shoot(s, u"6-home-extended-resized"_s);
+        Shoot(s, u"8-home-extended-resized"_s);
         s.Resize(m_size);
         s.Run(0.2);
         if (!press(u"extendButton"_s) || !press(u"heartButton"_s))
             return;
-        Shoot(s, u"7-home-categories"_s);
+        Shoot(s, u"9-home-categories"_s);
         s.Home()->footer()->ToggleExtended();
         s.Run(1.0);
         s.Home()->footer()->ScreenAction();
         s.Run(1.0);
-        Shoot(s, u"8-picture"_s);
+        Shoot(s, u"10-picture"_s);
     }
 
 private:
