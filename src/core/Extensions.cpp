@@ -21,4 +21,26 @@ std::optional<Color> Extensions::ToColor(QStringView text)
                  static_cast<float>(value & 0xFF) / 255.0f};
 }
 
+bool Extensions::IsValidMail(QStringView email)
+{
+    QStringView s = email.trimmed();
+    if (s.contains(u'"')) {
+        if (s.indexOf(u'"') != 0 || s.size() <= 1 || s.indexOf(u'"', 1) < 0)
+            return false;
+        s = s.mid(s.lastIndexOf(u'"') + 1).trimmed();
+    }
+    if (const qsizetype open = s.indexOf(u'<'); open >= 0) {
+        if (open == s.size() - 1)
+            return false;
+        const qsizetype close = s.indexOf(u'>', open + 1);
+        if (close < 0)
+            return false;
+        s = s.mid(open + 1, close - open - 1).trimmed();
+    }
+    const qsizetype at = s.indexOf(u'@');
+    if (at <= 0 || s.indexOf(u'@', at + 1) >= 0)
+        return false;
+    return !s.first(at).trimmed().isEmpty() && !s.mid(at + 1).trimmed().isEmpty();
+}
+
 } // namespace core

@@ -44,12 +44,10 @@ bool FileManager::SavePersonalData()
 
 bool FileManager::ReadQuotesFromTextAsset(QStringView text)
 {
-    // Every piece between line feeds is a quote, exactly as it stands: nothing trimmed, a
-    // carriage return kept, an empty piece an empty quote.
-    return CreateQuotesList(quotesOfText(text));
+    return CreateQuotesList(SplitQuoteText(text));
 }
 
-QStringList FileManager::quotesOfText(QStringView text)
+QStringList FileManager::SplitQuoteText(QStringView text)
 {
     QStringList pieces;
     for (QStringView piece : text.split(u'\n'))
@@ -83,7 +81,7 @@ FileManager::LoadResult FileManager::ApplyQuotesFile(StoredFiles::ParsedFile<Quo
         m_cache.InitCacheList(m_quotes.UnseenQuotes);
     } else if (outcome.status == StoredFiles::ReadStatus::Unreadable && m_builtInQuotes) {
         // The stored list stays as it is; this run shows the built-in quotes.
-        m_quotes.UnseenQuotes = quotesOfText(m_builtInQuotes());
+        m_quotes.UnseenQuotes = SplitQuoteText(m_builtInQuotes());
         m_quotes.LastQuoteUpdates = DateTime::Now();
         m_cache.InitCacheList(m_quotes.UnseenQuotes);
     }

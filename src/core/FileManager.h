@@ -32,6 +32,9 @@ public:
     bool SavePersonalData(); // true when written, or when there was no file to write
 
     // The quote list.
+    // One quote per line feed, exactly as it stands: nothing trimmed, a carriage return kept,
+    // an empty piece an empty quote.
+    static QStringList SplitQuoteText(QStringView text);
     bool ReadQuotesFromTextAsset(QStringView text);
     bool CreateQuotesList(const QStringList& result);
     // Loads the stored list into the shared state and the cache. A damaged file is replaced
@@ -50,7 +53,6 @@ public:
     StoredFiles& Files() { return m_files; }
 
 private:
-    static QStringList quotesOfText(QStringView text);
     QStringList categoriesInUse() const;
 
     StoredFiles& m_files;

@@ -1,0 +1,201 @@
+#include "Database.h"
+
+#include "Schema.h"
+
+#include <QDateTime>
+#include <QSqlError>
+
+#include <atomic>
+
+namespace server {
+
+namespace {
+
+QString NextConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("tovi-server-") + QString::number(++counter);
+}
+
+} // namespace
+
+Database::Database(DatabaseConfig config)
+    : m_config(std::move(config))
+    , m_connectionName(NextConnectionName())
+{
+}
+
+Database::~Database()
+{
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+}
+
+bool Database::Open()
+{
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+    m_connectionLost = false;
+    if (IsPostgreSQL()) {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+        m_db.setHostName(m_config.host);
+        if (m_config.port > 0)
+            m_db.setPort(m_config.port);
+        m_db.setUserName(m_config.user);
+        m_db.setPassword(m_config.password);
+        m_db.setDatabaseName(m_config.name);
+        m_db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    } else {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        m_db.setDatabaseName(m_config.sqlitePath);
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    }
+    if (!m_db.isValid()) {
+        m_lastError = QStringLiteral("the Qt SQL driver for ") +
+                      (IsPostgreSQL() ? QStringLiteral("PostgreSQL (libqt6sql6-psql)")
+                                      : QStringLiteral("SQLite (libqt6sql6-sqlite)")) +
+                      QStringLiteral(" is not installed");
+        return false;
+    }
+    if (!m_db.open()) {
+        Fail(QStringLiteral("cannot open ") + m_config.Describe(), m_db.lastError());
+        return false;
+    }
+    if (IsPostgreSQL()) {
+        // Keeps "already exists, skipping" notices of the migration check out of the log.
+        if (!RunStatement(QStringLiteral("SET client_min_messages TO warning")))
+            return false;
+    } else {
+        // WAL lets readers run beside the one writer; FULL syncs every commit, so an answered
+        // submission survives a crash of the machine, not only of the process.
+        if (!RunStatement(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+            !RunStatement(QStringLiteral("PRAGMA synchronous=FULL")) ||
+            !RunStatement(QStringLiteral("PRAGMA foreign_keys=ON")))
+            return false;
+    }
+    return Migrate();
+}
+
+QSqlQuery Database::NewQuery() const
+{
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    return query;
+}
+
+bool Database::Exec(QSqlQuery& query, const QString& sql, const QVariantList& values)
+{
+    // QPSQL prepares on the server, which PostgreSQL refuses for schema statements; a statement
+    // without values has nothing to bind anyway.
+    if (values.isEmpty()) {
+        if (!query.exec(sql)) {
+            Fail(QStringLiteral("statement failed"), query.lastError());
+            return false;
+        }
+        return true;
+    }
+    if (!query.prepare(sql)) {
+        Fail(QStringLiteral("cannot prepare statement"), query.lastError());
+        return false;
+    }
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        Fail(QStringLiteral("statement failed"), query.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool Database::RunStatement(const QString& sql)
+{
+    QSqlQuery query = NewQuery();
+    if (!query.exec(sql)) {
+        Fail(QStringLiteral("statement failed"), query.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool Database::BeginWrite()
+{
+    return RunStatement(IsPostgreSQL() ? QStringLiteral("BEGIN")
+                                       : QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+bool Database::BeginRead()
+{
+    // The version and the list are read in one snapshot, so they always belong together.
+    return RunStatement(IsPostgreSQL() ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ")
+                                       : QStringLiteral("BEGIN"));
+}
+
+bool Database::Commit()
+{
+    return RunStatement(QStringLiteral("COMMIT"));
+}
+
+void Database::Rollback()
+{
+    QSqlQuery query = NewQuery();
+    query.exec(QStringLiteral("ROLLBACK"));
+}
+
+void Database::Fail(const QString& what, const QSqlError& error)
+{
+    m_lastError = what + QStringLiteral(": ") + error.text();
+    if (error.type() == QSqlError::ConnectionError || !m_db.isOpen())
+        m_connectionLost = true;
+    // QPSQL reports a dropped server as a statement error; libpq's own status tells.
+    if (IsPostgreSQL() && error.text().contains(QLatin1String("server closed the connection")))
+        m_connectionLost = true;
+}
+
+bool Database::Migrate()
+{
+    Transaction transaction(*this);
+    if (!transaction.BeginWrite())
+        return false;
+    QSqlQuery query = NewQuery();
+    if (IsPostgreSQL()) {
+        // Several servers starting at once on one database migrate one after the other.
+        if (!Exec(query, QStringLiteral("SELECT pg_advisory_xact_lock(7041196)")))
+            return false;
+    }
+    if (!Exec(query, QStringLiteral("CREATE TABLE IF NOT EXISTS schema_migrations ("
+                                    "version INTEGER PRIMARY KEY, applied_at BIGINT NOT NULL)")))
+        return false;
+    if (!Exec(query, QStringLiteral("SELECT COALESCE(MAX(version), 0) FROM schema_migrations")) ||
+        !query.next())
+        return false;
+    const int current = query.value(0).toInt();
+    if (current > SchemaVersion) {
+        m_lastError = QStringLiteral("the database has schema version ") +
+                      QString::number(current) +
+                      QStringLiteral(", newer than this tovi-server knows (") +
+                      QString::number(SchemaVersion) + u')';
+        return false;
+    }
+    for (const Migration& migration : Migrations()) {
+        if (migration.version <= current)
+            continue;
+        for (const char* statement :
+             IsPostgreSQL() ? migration.postgresql : migration.sqlite) {
+            if (!RunStatement(QString::fromUtf8(statement)))
+                return false;
+        }
+        if (!Exec(query, QStringLiteral("INSERT INTO schema_migrations (version, applied_at) "
+                                        "VALUES (?, ?)"),
+                  {migration.version, QDateTime::currentMSecsSinceEpoch()}))
+            return false;
+    }
+    return transaction.Commit();
+}
+
+} // namespace server

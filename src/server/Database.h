@@ -1,0 +1,79 @@
+#pragma once
+
+#include "DatabaseConfig.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+
+namespace server {
+
+// One connection to the server's database, used only on the thread that opened it (as Qt SQL
+// requires). Every statement binds its values; no outside text is ever part of the SQL.
+class Database {
+public:
+    explicit Database(DatabaseConfig config);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens the connection and brings the schema up to date.
+    bool Open();
+    bool IsPostgreSQL() const { return m_config.engine == DatabaseConfig::Engine::PostgreSQL; }
+    const QString& LastError() const { return m_lastError; }
+    // After a lost connection the next Open() starts afresh.
+    bool ConnectionLost() const { return m_connectionLost; }
+
+    // Runs one statement with its values bound in order; false (with LastError) on failure.
+    bool Exec(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
+    QSqlQuery NewQuery() const;
+
+    // A write transaction takes the write lock at once (SQLite's BEGIN IMMEDIATE), so two
+    // writers never both read and then clash on their write.
+    bool BeginWrite();
+    bool BeginRead();
+    bool Commit();
+    void Rollback();
+
+    static constexpr int SchemaVersion = 1;
+
+private:
+    bool Migrate();
+    bool RunStatement(const QString& sql);
+    void Fail(const QString& what, const class QSqlError& error);
+
+    DatabaseConfig m_config;
+    QString m_connectionName;
+    QSqlDatabase m_db;
+    QString m_lastError;
+    bool m_connectionLost = false;
+};
+
+// Closes the transaction it was given unless it was committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db) : m_db(db) {}
+    ~Transaction()
+    {
+        if (m_open)
+            m_db.Rollback();
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool BeginWrite() { return m_open = m_db.BeginWrite(); }
+    bool BeginRead() { return m_open = m_db.BeginRead(); }
+    bool Commit()
+    {
+        m_open = false;
+        return m_db.Commit();
+    }
+
+private:
+    Database& m_db;
+    bool m_open = false;
+};
+
+} // namespace server

@@ -1,0 +1,142 @@
+#include "SubmissionStore.h"
+
+#include "QuoteStore.h"
+
+#include <QDateTime>
+
+namespace server {
+
+namespace {
+
+const QString SelectColumns = QStringLiteral(
+    "SELECT id, received_at, full_name, age, quote, instagram, email, hashtag, sender, state "
+    "FROM submissions ");
+
+Submission FromRow(const QSqlQuery& query)
+{
+    Submission row;
+    row.id = query.value(0).toLongLong();
+    row.receivedAt = query.value(1).toLongLong();
+    row.form.fullName = query.value(2).toString();
+    row.form.age = query.value(3).toString();
+    row.form.quote = query.value(4).toString();
+    row.form.instagram = query.value(5).toString();
+    row.form.email = query.value(6).toString();
+    row.form.hashtag = query.value(7).toString();
+    row.sender = query.value(8).toString();
+    row.state = query.value(9).toString();
+    return row;
+}
+
+} // namespace
+
+bool SubmissionStore::TakeFromLimit(const QString& senderKey, SubmissionLimit limit, qint64 now,
+                                    bool* taken)
+{
+    const qint64 nextReset = now + qint64(limit.hours) * 3600 * 1000;
+    QSqlQuery query = m_db.NewQuery();
+    // Each statement locks the sender's row, so concurrent servers count one after the other.
+    if (!m_db.Exec(query,
+                   QStringLiteral("INSERT INTO sender_limits (sender, next_reset, sent) "
+                                  "VALUES (?, ?, 0) ON CONFLICT (sender) DO NOTHING"),
+                   {senderKey, nextReset}) ||
+        !m_db.Exec(query,
+                   QStringLiteral("UPDATE sender_limits SET next_reset = ?, sent = 0 "
+                                  "WHERE sender = ? AND next_reset <= ?"),
+                   {nextReset, senderKey, now}) ||
+        !m_db.Exec(query,
+                   QStringLiteral("UPDATE sender_limits SET sent = sent + 1 "
+                                  "WHERE sender = ? AND sent < ?"),
+                   {senderKey, limit.count}))
+        return false;
+    *taken = query.numRowsAffected() == 1;
+    return true;
+}
+
+SubmissionStore::AddResult SubmissionStore::Add(const SubmissionForm& form, const QString& sender,
+                                                const QString& senderKey, SubmissionLimit limit,
+                                                qint64 now)
+{
+    Transaction transaction(m_db);
+    if (!transaction.BeginWrite())
+        return AddResult::Failed;
+    bool taken = false;
+    if (!TakeFromLimit(senderKey, limit, now, &taken))
+        return AddResult::Failed;
+    if (!taken)
+        return AddResult::OverLimit; // rolled back: nothing of this attempt is kept
+    QSqlQuery query = m_db.NewQuery();
+    if (!m_db.Exec(query,
+                   QStringLiteral("INSERT INTO submissions (received_at, full_name, age, quote, "
+                                  "instagram, email, hashtag, sender, state) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'new')"),
+                   {now, form.fullName, form.age, form.quote, form.instagram, form.email,
+                    form.hashtag, sender}))
+        return AddResult::Failed;
+    return transaction.Commit() ? AddResult::Stored : AddResult::Failed;
+}
+
+std::optional<std::vector<Submission>> SubmissionStore::List(bool includeReviewed)
+{
+    QSqlQuery query = m_db.NewQuery();
+    const QString sql = SelectColumns + (includeReviewed ? QStringLiteral("ORDER BY id")
+                                                         : QStringLiteral("WHERE state = 'new' "
+                                                                          "ORDER BY id"));
+    if (!m_db.Exec(query, sql))
+        return std::nullopt;
+    std::vector<Submission> rows;
+    while (query.next())
+        rows.push_back(FromRow(query));
+    return rows;
+}
+
+std::optional<Submission> SubmissionStore::Find(qint64 id)
+{
+    QSqlQuery query = m_db.NewQuery();
+    if (!m_db.Exec(query, SelectColumns + QStringLiteral("WHERE id = ?"), {id}) || !query.next())
+        return std::nullopt;
+    return FromRow(query);
+}
+
+SubmissionStore::ReviewResult SubmissionStore::Approve(qint64 id)
+{
+    return Review(id, true);
+}
+
+SubmissionStore::ReviewResult SubmissionStore::Reject(qint64 id)
+{
+    return Review(id, false);
+}
+
+SubmissionStore::ReviewResult SubmissionStore::Review(qint64 id, bool approve)
+{
+    Transaction transaction(m_db);
+    if (!transaction.BeginWrite())
+        return ReviewResult::Failed;
+    QSqlQuery query = m_db.NewQuery();
+    if (!m_db.Exec(query, QStringLiteral("SELECT state, quote FROM submissions WHERE id = ?"),
+                   {id}))
+        return ReviewResult::Failed;
+    if (!query.next())
+        return ReviewResult::NotFound;
+    if (query.value(0).toString() != QLatin1String("new"))
+        return ReviewResult::AlreadyReviewed;
+    const QString quote = query.value(1).toString();
+    query.finish();
+    if (!m_db.Exec(query,
+                   QStringLiteral("UPDATE submissions SET state = ?, reviewed_at = ? "
+                                  "WHERE id = ? AND state = 'new'"),
+                   {approve ? QStringLiteral("approved") : QStringLiteral("rejected"),
+                    QDateTime::currentMSecsSinceEpoch(), id}))
+        return ReviewResult::Failed;
+    if (query.numRowsAffected() != 1)
+        return ReviewResult::AlreadyReviewed;
+    if (approve) {
+        QuoteStore list(m_db);
+        if (!list.AppendInTransaction(quote) || !list.RaiseVersionInTransaction())
+            return ReviewResult::Failed;
+    }
+    return transaction.Commit() ? ReviewResult::Done : ReviewResult::Failed;
+}
+
+} // namespace server

@@ -1,0 +1,471 @@
+// The three calls, the review commands and the export against a real tovi-server over HTTPS,
+// on SQLite or PostgreSQL (TOVI_TEST_DATABASE).
+#include "ServerTestDatabase.h"
+#include "TestHttps.h"
+#include "ToviServerFixture.h"
+
+#include <QuoteStore.h>
+#include <SubmissionStore.h>
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlQuery>
+#include <QTest>
+#include <QThread>
+
+using Fields = QList<std::pair<QString, QString>>;
+
+namespace {
+
+const QStringList BaseQuotes = {
+    u"Primul citat@pe două rânduri"_qs,
+    u"Citat cu \"ghilimele\", \\ bară și tab\t."_qs,
+    u"ăâîșț ĂÂÎȘȚ"_qs,
+};
+
+Fields ValidForm(const QString& quote = u"Un citat al meu."_qs)
+{
+    return {{u"fullName"_qs, u"Ion Pop"_qs}, {u"age"_qs, u"20"_qs},   {u"quote"_qs, quote},
+            {u"instagram"_qs, u"@ion"_qs},   {u"email"_qs, u"ion@pop.ro"_qs},
+            {u"hashtag"_qs, u"#tovi"_qs}};
+}
+
+const QList<std::pair<QByteArray, QByteArray>> FormType = {
+    {"Content-Type", "application/x-www-form-urlencoded"}};
+
+} // namespace
+
+class ServerApiTest : public QObject {
+    Q_OBJECT
+
+    ServerTestDatabase m_databases;
+    std::unique_ptr<ToviServerFixture> m_server;
+
+    HttpsConnection Connect()
+    {
+        HttpsConnection connection(m_server->Port(), m_server->CaFile());
+        if (!connection.Connect())
+            qWarning() << "TLS:" << connection.Socket().errorString();
+        return connection;
+    }
+    std::optional<HttpResponse> Get(const QByteArray& path,
+                                    const QList<std::pair<QByteArray, QByteArray>>& headers = {})
+    {
+        HttpsConnection connection(m_server->Port(), m_server->CaFile());
+        if (!connection.Connect())
+            return std::nullopt;
+        return connection.Request("GET", path, headers);
+    }
+    std::optional<HttpResponse> Post(const QByteArray& body,
+                                     const QList<std::pair<QByteArray, QByteArray>>& headers =
+                                         FormType)
+    {
+        HttpsConnection connection(m_server->Port(), m_server->CaFile());
+        if (!connection.Connect())
+            return std::nullopt;
+        return connection.Request("POST", "/api/request", headers, body);
+    }
+    std::vector<server::Submission> Stored()
+    {
+        auto db = ServerTestDatabase::Open(*m_server);
+        if (!db)
+            return {};
+        return server::SubmissionStore(*db).List(true).value_or(std::vector<server::Submission>{});
+    }
+    int SenderLimitRows()
+    {
+        auto db = ServerTestDatabase::Open(*m_server);
+        QSqlQuery query = db->NewQuery();
+        db->Exec(query, u"SELECT COUNT(*) FROM sender_limits"_qs);
+        return query.next() ? query.value(0).toInt() : -1;
+    }
+    int ServedVersion()
+    {
+        const auto reply = Get("/api/version");
+        return reply ? QJsonDocument::fromJson(reply->body)[u"number"_qs].toInt(-1) : -1;
+    }
+    // The running server takes up a change made by another process within its refresh time.
+    bool WaitForServedVersion(int number)
+    {
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            if (ServedVersion() == number)
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString reason;
+        if (!m_databases.Prepare(&reason))
+            QSKIP(qPrintable(reason));
+    }
+
+    void init()
+    {
+        m_server = std::make_unique<ToviServerFixture>(m_databases.NewDatabaseUrl());
+        QVERIFY(m_server->ImportQuotes(BaseQuotes));
+        QVERIFY2(m_server->Start({u"--refresh-interval"_qs, u"0.2"_qs}),
+                 qPrintable(m_server->Error()));
+    }
+
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            qWarning().noquote() << m_server->Log().right(3000);
+        m_server.reset();
+    }
+
+    void readAnswersHaveExactBodies()
+    {
+        const auto version = Get("/api/version");
+        QVERIFY(version);
+        QCOMPARE(version->status, 200);
+        QCOMPARE(version->Header("content-type"), QByteArray("application/json; charset=utf-8"));
+        const QJsonObject object = QJsonDocument::fromJson(version->body).object();
+        QCOMPARE(object.keys(), (QStringList{u"id"_qs, u"last_update"_qs, u"number"_qs}));
+        QCOMPARE(object[u"number"_qs].toInt(), 1);
+        const QDateTime lastUpdate =
+            QDateTime::fromString(object[u"last_update"_qs].toString(), Qt::ISODate);
+        QVERIFY(qAbs(lastUpdate.secsTo(QDateTime::currentDateTimeUtc())) < 120);
+        QCOMPARE(version->body, QByteArray("{\"id\":1,\"number\":1,\"last_update\":\"") +
+                                    object[u"last_update"_qs].toString().toUtf8() + "\"}");
+
+        const auto quotes = Get("/api/quotes");
+        QVERIFY(quotes);
+        QCOMPARE(quotes->status, 200);
+        QCOMPARE(quotes->Header("content-type"), QByteArray("application/json; charset=utf-8"));
+        QCOMPARE(quotes->body,
+                 QString(u"[{\"id\":1,\"quote\":\"Primul citat@pe două rânduri\",\"favorites\":0},"
+                         "{\"id\":2,\"quote\":\"Citat cu \\\"ghilimele\\\", \\\\ bară și "
+                         "tab\\u0009.\",\"favorites\":0},"
+                         "{\"id\":3,\"quote\":\"ăâîșț ĂÂÎȘȚ\",\"favorites\":0}]"_qs)
+                     .toUtf8());
+        QStringList parsed;
+        for (const QJsonValue& item : QJsonDocument::fromJson(quotes->body).array())
+            parsed.append(item[u"quote"_qs].toString());
+        QCOMPARE(parsed, BaseQuotes);
+        for (const auto& reply : {*version, *quotes}) {
+            QVERIFY(!reply.Header("etag").isEmpty());
+            QCOMPARE(reply.Header("cache-control"), QByteArray("public, no-cache"));
+        }
+    }
+
+    void conditionalGetAndGzip_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("version") << QByteArray("/api/version");
+        QTest::newRow("quotes") << QByteArray("/api/quotes");
+    }
+    void conditionalGetAndGzip()
+    {
+        QFETCH(QByteArray, path);
+        const auto plain = Get(path);
+        const auto zipped = Get(path, {{"Accept-Encoding", "gzip, deflate"}});
+        QVERIFY(plain && zipped);
+        QCOMPARE(zipped->Header("content-encoding"), QByteArray("gzip"));
+        QCOMPARE(Gunzip(zipped->body), plain->body);
+        QVERIFY(plain->Header("content-encoding").isEmpty());
+        QVERIFY(plain->Header("etag") != zipped->Header("etag"));
+        QCOMPARE(plain->Header("vary"), QByteArray("Accept-Encoding"));
+
+        const auto same = Get(path, {{"If-None-Match", plain->Header("etag")}});
+        QVERIFY(same);
+        QCOMPARE(same->status, 304);
+        QVERIFY(same->body.isEmpty());
+        QCOMPARE(same->Header("etag"), plain->Header("etag"));
+        const auto sameZipped = Get(path, {{"Accept-Encoding", "gzip"},
+                                           {"If-None-Match", zipped->Header("etag")}});
+        QCOMPARE(sameZipped->status, 304);
+        // The plain copy's tag does not vouch for the gzip one.
+        QCOMPARE(Get(path, {{"Accept-Encoding", "gzip"}, {"If-None-Match", plain->Header("etag")}})
+                     ->status,
+                 200);
+
+        // After a change the old tag no longer matches.
+        QVERIFY(m_server->ImportQuotes({u"Alt citat"_qs}));
+        QVERIFY(WaitForServedVersion(2));
+        QCOMPARE(Get(path, {{"If-None-Match", plain->Header("etag")}})->status, 200);
+
+        HttpsConnection connection = Connect();
+        const auto head = connection.Request("HEAD", path);
+        QVERIFY(head);
+        QCOMPARE(head->status, 200);
+        QVERIFY(head->Header("content-length").toInt() > 0);
+        // The connection is still usable: HEAD sent no body.
+        QCOMPARE(connection.Request("GET", path)->body.size(),
+                 head->Header("content-length").toInt());
+    }
+
+    void submissionRoundTrips_data()
+    {
+        QTest::addColumn<Fields>("form");
+        QTest::addColumn<QByteArray>("body"); // empty: encoded the app's way
+        const QString every = u"@&;:<>=?\"'/\\!#%+$,{}|^[]` ~()*-._"_qs;
+        Fields listed = ValidForm(u"Citat: "_qs + every);
+        listed[0].second = every;
+        listed[3].second = every;
+        listed[5].second = every;
+        QTest::newRow("every listed character") << listed << QByteArray();
+        Fields romanian = ValidForm(u"Și țara își are rădăcinile. ĂÂÎȘȚ"_qs);
+        romanian[0].second = u"Ștefan Țăranu"_qs;
+        romanian[4].second = u"ștefan@țară.ro"_qs;
+        QTest::newRow("Romanian letters") << romanian << QByteArray();
+        Fields lines = ValidForm(u"Rândul unu\nRândul doi\r\nTrei"_qs);
+        lines[1].second = QString();
+        QTest::newRow("line breaks and an empty age") << lines << QByteArray();
+        Fields spaced = ValidForm(u"  a b  c  "_qs);
+        spaced[4].second = u"  a@bc  "_qs;
+        QTest::newRow("untrimmed values") << spaced << QByteArray();
+        QTest::newRow("outside the BMP") << ValidForm(QString::fromUtf8("Zâmbet 😀 și 𝄞")) << QByteArray();
+        QTest::newRow("SQL text stays text")
+            << ValidForm(u"'); DROP TABLE submissions; --"_qs) << QByteArray();
+        QTest::newRow("uppercase hex and plus")
+            << ValidForm(u"Un citat, cu spații"_qs)
+            << QByteArray("fullName=Ion+Pop&age=20&quote=Un+citat%2C%20cu%20spa%C8%9Bii&"
+                          "instagram=%40ion&email=ion%40pop.ro&hashtag=%23tovi");
+    }
+    void submissionRoundTrips()
+    {
+        QFETCH(Fields, form);
+        QFETCH(QByteArray, body);
+        const auto reply = Post(body.isEmpty() ? AppFormEncode(form) : body);
+        QVERIFY(reply);
+        QCOMPARE(reply->status, 201);
+        const std::vector<server::Submission> stored = Stored();
+        QCOMPARE(stored.size(), std::size_t(1));
+        const server::SubmissionForm& got = stored[0].form;
+        const Fields roundTrip = {{u"fullName"_qs, got.fullName}, {u"age"_qs, got.age},
+                                  {u"quote"_qs, got.quote},       {u"instagram"_qs, got.instagram},
+                                  {u"email"_qs, got.email},       {u"hashtag"_qs, got.hashtag}};
+        QCOMPARE(roundTrip, form);
+        QCOMPARE(stored[0].sender, u"127.0.0.1"_qs);
+        QCOMPARE(stored[0].state, u"new"_qs);
+        QVERIFY(qAbs(stored[0].receivedAt - QDateTime::currentMSecsSinceEpoch()) < 120000);
+    }
+
+    void refusalsLeaveDatabaseUnchanged_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<int>("status");
+        const QByteArray type = "application/x-www-form-urlencoded";
+        Fields shortMail = ValidForm();
+        shortMail[4].second = u"a@cd"_qs;
+        Fields badMail = ValidForm();
+        badMail[4].second = u"ion.pop.ro"_qs;
+        QTest::newRow("e-mail too short") << AppFormEncode(shortMail) << type << 400;
+        QTest::newRow("e-mail without at sign") << AppFormEncode(badMail) << type << 400;
+        QTest::newRow("quote too short") << AppFormEncode(ValidForm(u"Scurt"_qs)) << type << 400;
+        QTest::newRow("bad UTF-8")
+            << AppFormEncode(ValidForm()).replace("quote=Un", "quote=%ff%feUn") << type << 400;
+        QTest::newRow("field twice") << AppFormEncode(ValidForm()) + "&quote=altceva" << type
+                                     << 400;
+        QTest::newRow("JSON instead of a form")
+            << QByteArray("{\"quote\":\"Un citat al meu.\",\"email\":\"ion@pop.ro\"}")
+            << QByteArray("application/json") << 415;
+        QTest::newRow("no content type") << AppFormEncode(ValidForm()) << QByteArray() << 415;
+        QTest::newRow("too long") << AppFormEncode(ValidForm(QString(9000, u'a'))) << type << 413;
+    }
+    void refusalsLeaveDatabaseUnchanged()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        if (!contentType.isEmpty())
+            headers.append({"Content-Type", contentType});
+        const auto reply = Post(body, headers);
+        QVERIFY(reply);
+        QTEST(reply->status, "status");
+        QVERIFY(!reply->body.isEmpty());
+        QCOMPARE(reply->body.count('\n'), 1);
+        QVERIFY(Stored().empty());
+        QCOMPARE(SenderLimitRows(), 0);
+        // The server goes on taking good submissions.
+        QCOMPARE(Post(AppFormEncode(ValidForm()))->status, 201);
+    }
+
+    void bodyRefusedBeforeItIsRead()
+    {
+        // A huge announced body is answered at once, without waiting for its bytes.
+        HttpsConnection connection = Connect();
+        QVERIFY(connection.SendRaw("POST /api/request HTTP/1.1\r\nHost: x\r\nContent-Type: "
+                                   "application/x-www-form-urlencoded\r\nContent-Length: "
+                                   "50000000\r\n\r\nquote="));
+        const auto reply = connection.ReadResponse(5000);
+        QVERIFY(reply);
+        QCOMPARE(reply->status, 413);
+        QCOMPARE(reply->Header("connection"), QByteArray("close"));
+        // A chunked body is cut off at the cap as well.
+        HttpsConnection chunked = Connect();
+        QByteArray request = "POST /api/request HTTP/1.1\r\nHost: x\r\nContent-Type: "
+                             "application/x-www-form-urlencoded\r\nTransfer-Encoding: "
+                             "chunked\r\n\r\n";
+        for (int i = 0; i < 20; ++i)
+            request += "400\r\n" + QByteArray(1024, 'a') + "\r\n";
+        QVERIFY(chunked.SendRaw(request));
+        QCOMPARE(chunked.ReadResponse(5000)->status, 413);
+        QVERIFY(Stored().empty());
+    }
+
+    void limitPerSender()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(Post(AppFormEncode(ValidForm(u"Citatul numărul %1"_qs.arg(i))))->status, 201);
+        const auto refused = Post(AppFormEncode(ValidForm(u"Al patrulea citat"_qs)));
+        QCOMPARE(refused->status, 429);
+        QCOMPARE(refused->body, u"Ați depășit limita de 3 citate la 12 ore.\n"_qs.toUtf8());
+        QCOMPARE(Stored().size(), std::size_t(3));
+
+        // A new window starts at the first submission after the old one ran out.
+        auto db = ServerTestDatabase::Open(*m_server);
+        QSqlQuery query = db->NewQuery();
+        QVERIFY(db->Exec(query, u"UPDATE sender_limits SET next_reset = ?"_qs,
+                         {QDateTime::currentMSecsSinceEpoch() - 1}));
+        QCOMPARE(Post(AppFormEncode(ValidForm(u"Fereastră nouă"_qs)))->status, 201);
+        QVERIFY(db->Exec(query, u"SELECT sent, next_reset FROM sender_limits"_qs));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), 1);
+        QVERIFY(query.value(1).toLongLong() > QDateTime::currentMSecsSinceEpoch() + 11 * 3600000LL);
+    }
+
+    void approvalPublishesToTheRunningServer()
+    {
+        QCOMPARE(Post(AppFormEncode(ValidForm(u"Rândul unu\nRândul doi"_qs)))->status, 201);
+        QCOMPARE(Post(AppFormEncode(ValidForm(u"Acesta va fi respins."_qs)))->status, 201);
+        QString out;
+        QCOMPARE(m_server->Run({u"submissions"_qs, u"list"_qs}, &out), 0);
+        QVERIFY(out.contains(u"Rândul unu␤Rândul doi"_qs));
+        QCOMPARE(out.count(u'\n'), 2);
+        QCOMPARE(m_server->Run({u"submissions"_qs, u"show"_qs, u"1"_qs}, &out), 0);
+        QVERIFY(out.contains(u"email: ion@pop.ro"_qs));
+        QVERIFY(out.contains(u"Rândul unu\nRândul doi"_qs));
+
+        QCOMPARE(m_server->Run({u"submissions"_qs, u"approve"_qs, u"1"_qs}), 0);
+        QCOMPARE(m_server->Run({u"submissions"_qs, u"reject"_qs, u"2"_qs}), 0);
+        QVERIFY(WaitForServedVersion(2));
+        const QJsonArray quotes = QJsonDocument::fromJson(Get("/api/quotes")->body).array();
+        QCOMPARE(quotes.size(), BaseQuotes.size() + 1);
+        QCOMPARE(quotes.last()[u"quote"_qs].toString(), u"Rândul unu@Rândul doi"_qs);
+        QCOMPARE(quotes.last()[u"id"_qs].toInt(), 4);
+
+        // A reviewed submission stays as it was; rejecting publishes nothing.
+        QString error;
+        QCOMPARE(m_server->Run({u"submissions"_qs, u"approve"_qs, u"1"_qs}, nullptr, &error), 1);
+        QVERIFY(error.contains(u"already reviewed"_qs));
+        QCOMPARE(m_server->Run({u"submissions"_qs, u"approve"_qs, u"2"_qs}), 1);
+        QCOMPARE(m_server->Run({u"submissions"_qs, u"approve"_qs, u"99"_qs}), 1);
+        QCOMPARE(m_server->Run({u"submissions"_qs, u"list"_qs}, &out), 0);
+        QCOMPARE(out, u"no new submissions\n"_qs);
+        QCOMPARE(m_server->Run({u"submissions"_qs, u"list"_qs, u"--all"_qs}, &out), 0);
+        QVERIFY(out.contains(u"approved"_qs) && out.contains(u"rejected"_qs));
+        QCOMPARE(ServedVersion(), 2);
+    }
+
+    void importReplacesTheListAndRaisesTheVersion()
+    {
+        QVERIFY(m_server->ImportQuotes({u"Doar unul"_qs, u"Și altul"_qs}));
+        QVERIFY(WaitForServedVersion(2));
+        const QJsonArray quotes = QJsonDocument::fromJson(Get("/api/quotes")->body).array();
+        QCOMPARE(quotes.size(), 2);
+        QCOMPARE(quotes[1][u"quote"_qs].toString(), u"Și altul"_qs);
+
+        // Text that is not UTF-8, and an empty file, change nothing.
+        const QString bad = QDir(m_server->DataDir()).filePath(u"bad.txt"_qs);
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Bun\n\xc3\x28\n");
+        file.close();
+        QString error;
+        QCOMPARE(m_server->Run({u"quotes"_qs, u"import"_qs, bad}, nullptr, &error), 1);
+        QVERIFY(error.contains(u"UTF-8"_qs));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.close();
+        QCOMPARE(m_server->Run({u"quotes"_qs, u"import"_qs, bad}), 1);
+        QCOMPARE(ServedVersion(), 2);
+        QCOMPARE(QJsonDocument::fromJson(Get("/api/quotes")->body).array().size(), 2);
+    }
+
+    void exportWritesTheServedAnswers()
+    {
+        const QString dir = QDir(m_server->DataDir()).filePath(u"static"_qs);
+        QCOMPARE(m_server->Run({u"export"_qs, dir}), 0);
+        for (const QByteArray& path : {QByteArray("/api/version"), QByteArray("/api/quotes")}) {
+            QFile plain(dir + QString::fromLatin1(path));
+            QFile zipped(dir + QString::fromLatin1(path) + u".gz"_qs);
+            QVERIFY(plain.open(QIODevice::ReadOnly) && zipped.open(QIODevice::ReadOnly));
+            const auto served = Get(path, {{"Accept-Encoding", "gzip"}});
+            QCOMPARE(plain.readAll(), Get(path)->body);
+            QCOMPARE(zipped.readAll(), served->body);
+        }
+    }
+
+    void pagesAndOtherPaths()
+    {
+        for (const QByteArray& path : {QByteArray("/privacy"), QByteArray("/terms")}) {
+            const auto page = Get(path);
+            QCOMPARE(page->status, 200);
+            QCOMPARE(page->Header("content-type"), QByteArray("text/html; charset=utf-8"));
+            QVERIFY(page->body.contains("<html lang=\"ro\">"));
+        }
+        QCOMPARE(Get("/nu-exista")->status, 404);
+        QCOMPARE(Get("/api/request")->status, 405);
+        HttpsConnection connection = Connect();
+        const auto wrongMethod = connection.Request("DELETE", "/api/quotes");
+        QCOMPARE(wrongMethod->status, 405);
+        QCOMPARE(wrongMethod->Header("allow"), QByteArray("GET, HEAD"));
+
+        // An operator's own page replaces the built-in one at the next start.
+        QVERIFY(QDir(m_server->DataDir()).mkpath(u"pages"_qs));
+        QFile own(QDir(m_server->DataDir()).filePath(u"pages/terms.html"_qs));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write("<p>Termenii noștri</p>");
+        own.close();
+        m_server->Stop();
+        QVERIFY(m_server->Start());
+        QCOMPARE(Get("/terms")->body, u"<p>Termenii noștri</p>"_qs.toUtf8());
+    }
+
+    void headerLimits()
+    {
+        QCOMPARE(Get("/api/version", {{"X-Big", QByteArray(9000, 'a')}})->status, 431);
+        QList<std::pair<QByteArray, QByteArray>> many;
+        for (int i = 0; i < 70; ++i)
+            many.append({"X-" + QByteArray::number(i), "1"});
+        QCOMPARE(Get("/api/version", many)->status, 431);
+        QCOMPARE(Get("/api/version")->status, 200);
+    }
+
+    void refusesUntrustedAndPlainClients()
+    {
+        // A client that does not trust the test CA gets no answer.
+        QSslSocket stranger;
+        stranger.connectToHostEncrypted(u"127.0.0.1"_qs, m_server->Port());
+        QVERIFY(!stranger.waitForEncrypted(5000));
+        // Plain HTTP on the TLS port is not served.
+        QTcpSocket plain;
+        plain.connectToHost(u"127.0.0.1"_qs, m_server->Port());
+        QVERIFY(plain.waitForConnected(5000));
+        plain.write("GET /api/version HTTP/1.1\r\nHost: x\r\n\r\n");
+        plain.waitForReadyRead(2000);
+        QVERIFY(!plain.readAll().contains("\"number\""));
+    }
+
+    void sigtermStopsCleanly()
+    {
+        m_server->Stop();
+        QCOMPARE(m_server->ExitCode(), 0);
+        QVERIFY(m_server->Log().contains("stopped"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ServerApiTest)
+#include "tst_server_api.moc"
