@@ -337,6 +337,42 @@ private Q_SLOTS:
         QVERIFY(query.value(1).toLongLong() > QDateTime::currentMSecsSinceEpoch() + 11 * 3600000LL);
     }
 
+    void serversOnOneDatabaseShareTheLimitAndTheList()
+    {
+        const QString shared = m_server->DatabaseUrl().isEmpty()
+                                   ? u"sqlite:"_qs + m_server->DataDir() + u"/tovi-server.sqlite"_qs
+                                   : m_server->DatabaseUrl();
+        ToviServerFixture second(shared);
+        QVERIFY2(second.Start({u"--refresh-interval"_qs, u"0.2"_qs}), qPrintable(second.Error()));
+        const auto postTo = [](const ToviServerFixture& to, const QString& quote) {
+            HttpsConnection connection(to.Port(), to.CaFile());
+            return connection.Connect()
+                       ? connection.Request("POST", "/api/request", FormType,
+                                            AppFormEncode(ValidForm(quote)))
+                             ->status
+                       : -1;
+        };
+        QCOMPARE(postTo(*m_server, u"Primul, pe serverul unu"_qs), 201);
+        QCOMPARE(postTo(second, u"Al doilea, pe serverul doi"_qs), 201);
+        QCOMPARE(postTo(second, u"Al treilea, pe serverul doi"_qs), 201);
+        QCOMPARE(postTo(*m_server, u"Al patrulea, pe serverul unu"_qs), 429);
+        QCOMPARE(postTo(second, u"Al cincilea, pe serverul doi"_qs), 429);
+        QCOMPARE(Stored().size(), std::size_t(3));
+
+        // An approval made on the host reaches both servers.
+        QCOMPARE(second.Run({u"submissions"_qs, u"approve"_qs, u"2"_qs}), 0);
+        QVERIFY(WaitForServedVersion(2));
+        HttpsConnection connection(second.Port(), second.CaFile());
+        QVERIFY(connection.Connect());
+        const QDeadlineTimer deadline(10000);
+        QByteArray body;
+        while (!deadline.hasExpired() && !body.contains("\"number\":2")) {
+            body = connection.Request("GET", "/api/version")->body;
+            QThread::msleep(50);
+        }
+        QVERIFY(body.contains("\"number\":2"));
+    }
+
     void approvalPublishesToTheRunningServer()
     {
         QCOMPARE(Post(AppFormEncode(ValidForm(u"Rândul unu\nRândul doi"_qs)))->status, 201);
