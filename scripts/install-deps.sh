@@ -16,6 +16,9 @@ packages=(
   qml6-module-qttest qt6-svg-dev qml6-module-qt5compat-graphicaleffects libgl-dev
   qt6-multimedia-dev qml6-module-qtmultimedia gstreamer1.0-plugins-good
   qt6-httpserver-dev qt6-l10n-tools
+  # the quote server tovi-server (HTTPS, SQLite and PostgreSQL), its tests and benchmark
+  libboost1.81-dev libssl-dev zlib1g-dev libqt6sql6-sqlite libqt6sql6-psql postgresql
+  nginx-light wrk openssl
   # the stored-file format's reference peer
   mono-runtime mono-mcs
   # benchmarks, fuzzing
