@@ -3,7 +3,7 @@
 #include "HttpSession.h"
 #include "RequestLog.h"
 
-#include <boost/asio/strand.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 
 #include <algorithm>
 #include <thread>
@@ -93,10 +93,18 @@ void HttpServer::Run()
     RequestLog::Message("listening on " + options.address + ":" + std::to_string(Port()) +
                         (options.tls ? " (https)" : " (http)") + " with " +
                         std::to_string(threads) + " threads");
+    using Guard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
+    std::vector<Guard> guards;
     std::vector<std::thread> pool;
-    for (int i = 1; i < threads; ++i)
-        pool.emplace_back([this] { m_io.run(); });
+    for (int i = 1; i < threads; ++i) {
+        m_connectionContexts.push_back(std::make_unique<boost::asio::io_context>(1));
+        guards.push_back(boost::asio::make_work_guard(*m_connectionContexts.back()));
+    }
+    for (auto& context : m_connectionContexts)
+        pool.emplace_back([&context] { context->run(); });
     m_io.run();
+    guards.clear();
+    StopContexts();
     for (std::thread& thread : pool)
         thread.join();
     m_workers.Stop();
@@ -105,8 +113,11 @@ void HttpServer::Run()
 
 void HttpServer::Accept()
 {
+    boost::asio::io_context& context =
+        m_nextContext == 0 ? m_io : *m_connectionContexts[m_nextContext - 1];
+    m_nextContext = (m_nextContext + 1) % (m_connectionContexts.size() + 1);
     m_acceptor.async_accept(
-        boost::asio::make_strand(m_io), [this](boost::system::error_code ec, tcp::socket socket) {
+        context, [this](boost::system::error_code ec, tcp::socket socket) {
             if (ec == boost::asio::error::operation_aborted || !m_acceptor.is_open())
                 return;
             if (ec) {
@@ -139,11 +150,15 @@ void HttpServer::OnAccepted(tcp::socket socket)
                                                 remote.address().to_v6())
                    .to_string();
     beast::tcp_stream stream(std::move(socket));
-    if (m_state.options.tls)
+    if (m_state.options.tls) {
+        beast::ssl_stream<beast::tcp_stream> tls(std::move(stream), m_tls);
+        // Asio asks OpenSSL to free its record buffers whenever a connection goes quiet, which
+        // costs an allocation per record on a busy connection.
+        SSL_clear_mode(tls.native_handle(), SSL_MODE_RELEASE_BUFFERS);
         std::make_shared<HttpSession<beast::ssl_stream<beast::tcp_stream>>>(
-            m_state, beast::ssl_stream<beast::tcp_stream>(std::move(stream), m_tls),
-            std::move(peer))
+            m_state, std::move(tls), std::move(peer))
             ->Start();
+    }
     else
         std::make_shared<HttpSession<beast::tcp_stream>>(m_state, std::move(stream),
                                                          std::move(peer))
@@ -177,6 +192,12 @@ void HttpServer::Refresh()
     });
 }
 
+void HttpServer::StopContexts()
+{
+    for (auto& context : m_connectionContexts)
+        context->stop();
+}
+
 void HttpServer::BeginStop()
 {
     RequestLog::Message("stopping: finishing the requests under way");
@@ -193,6 +214,7 @@ void HttpServer::WaitForSessions(std::chrono::steady_clock::time_point deadline)
 {
     if (m_state.connections.load() == 0 || std::chrono::steady_clock::now() >= deadline) {
         m_io.stop();
+        StopContexts();
         return;
     }
     m_stopTimer.expires_after(std::chrono::milliseconds(20));

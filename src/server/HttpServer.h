@@ -9,6 +9,7 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include <memory>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -36,10 +37,16 @@ private:
     void Refresh();
     void BeginStop();
     void WaitForSessions(std::chrono::steady_clock::time_point deadline);
+    void StopContexts();
 
     DatabaseWorkers m_workers;
     ServerState m_state;
-    boost::asio::io_context m_io;
+    // One I/O context per thread, each run by that thread alone (as nginx runs one worker per
+    // process): connections never share a queue or a lock. m_io also holds the listener,
+    // the signals and the timers.
+    boost::asio::io_context m_io{1};
+    std::vector<std::unique_ptr<boost::asio::io_context>> m_connectionContexts;
+    std::size_t m_nextContext = 0;
     boost::asio::ssl::context m_tls;
     boost::asio::ip::tcp::acceptor m_acceptor;
     boost::asio::signal_set m_signals;
