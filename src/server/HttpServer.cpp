@@ -84,22 +84,22 @@ void HttpServer::Run()
         if (!ec)
             BeginStop();
     });
-    Accept();
-    ScheduleRefresh();
     const ServeOptions& options = m_state.options;
     const int threads = options.ioThreads > 0
                             ? options.ioThreads
                             : std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
-    RequestLog::Message("listening on " + options.address + ":" + std::to_string(Port()) +
-                        (options.tls ? " (https)" : " (http)") + " with " +
-                        std::to_string(threads) + " threads");
     using Guard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
     std::vector<Guard> guards;
-    std::vector<std::thread> pool;
     for (int i = 1; i < threads; ++i) {
         m_connectionContexts.push_back(std::make_unique<boost::asio::io_context>(1));
         guards.push_back(boost::asio::make_work_guard(*m_connectionContexts.back()));
     }
+    Accept();
+    ScheduleRefresh();
+    RequestLog::Message("listening on " + options.address + ":" + std::to_string(Port()) +
+                        (options.tls ? " (https)" : " (http)") + " with " +
+                        std::to_string(threads) + " threads");
+    std::vector<std::thread> pool;
     for (auto& context : m_connectionContexts)
         pool.emplace_back([&context] { context->run(); });
     m_io.run();

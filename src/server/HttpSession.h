@@ -99,6 +99,13 @@ private:
             Refuse(http::status::payload_too_large, "Cererea este prea mare.");
             return;
         }
+        // A request that is not HTTP as it should be gets a short answer before the close;
+        // a client that went away or stalled gets none.
+        if (ec && ec.category() == http::make_error_code(http::error::bad_target).category() &&
+            ec != http::error::end_of_stream && ec != http::error::partial_message) {
+            Refuse(http::status::bad_request, "Cerere greșită.");
+            return;
+        }
         if (ec) {
             Close();
             return;

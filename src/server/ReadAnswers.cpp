@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
 
 namespace server {
@@ -59,6 +60,9 @@ bool WriteWhole(const QString& path, const std::string& bytes, QString* error)
         *error = path + QStringLiteral(": ") + file.errorString();
         return false;
     }
+    // For any web server that serves the folder.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                    QFile::ReadOther);
     return true;
 }
 
@@ -106,6 +110,10 @@ bool ReadAnswers::Export(const QString& dir, QString* error) const
         *error = QStringLiteral("cannot create ") + api.path();
         return false;
     }
+    const auto listable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                          QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    QFile::setPermissions(dir, listable);
+    QFile::setPermissions(api.path(), listable);
     // The list before its version: a client that sees the new number finds the new list.
     return WriteWhole(api.filePath(QStringLiteral("quotes")), quotesAnswer.body, error) &&
            WriteWhole(api.filePath(QStringLiteral("quotes.gz")), quotesAnswer.gzip, error) &&

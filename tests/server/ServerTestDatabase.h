@@ -41,6 +41,8 @@ public:
         return m_cluster->CreateDatabase(QStringLiteral("tovi_%1").arg(++m_databases));
     }
 
+    PostgresCluster* Cluster() { return m_cluster.get(); }
+
     // A connection of the test's own to the server's database, to see what was stored.
     static std::unique_ptr<server::Database> Open(const ToviServerFixture& fixture)
     {

@@ -477,7 +477,35 @@ private Q_SLOTS:
         for (int i = 0; i < 70; ++i)
             many.append({"X-" + QByteArray::number(i), "1"});
         QCOMPARE(Get("/api/version", many)->status, 431);
+        QCOMPARE(Get("/api/version", {{"Content-Length", "unu"}})->status, 400);
         QCOMPARE(Get("/api/version")->status, 200);
+    }
+
+    void databaseOutage()
+    {
+        PostgresCluster* cluster = m_databases.Cluster();
+        if (!cluster)
+            QSKIP("an outage is played on the PostgreSQL server");
+        QCOMPARE(Post(AppFormEncode(ValidForm(u"Înainte de pană."_qs)))->status, 201);
+        QVERIFY2(cluster->Pause(), qPrintable(cluster->Error()));
+        // Reads go on from memory; a submission that cannot be stored is not acknowledged.
+        QCOMPARE(Get("/api/quotes")->status, 200);
+        const auto refused = Post(AppFormEncode(ValidForm(u"În timpul penei."_qs)));
+        QVERIFY(refused);
+        QCOMPARE(refused->status, 503);
+        QVERIFY2(cluster->Resume(), qPrintable(cluster->Error()));
+        // The workers connect again by themselves.
+        int status = 0;
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired() && status != 201) {
+            status = Post(AppFormEncode(ValidForm(u"După pană."_qs)))->status;
+            QThread::msleep(100);
+        }
+        QCOMPARE(status, 201);
+        QStringList quotes;
+        for (const server::Submission& row : Stored())
+            quotes.append(row.form.quote);
+        QCOMPARE(quotes, (QStringList{u"Înainte de pană."_qs, u"După pană."_qs}));
     }
 
     void refusesUntrustedAndPlainClients()

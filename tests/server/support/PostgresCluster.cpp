@@ -66,6 +66,12 @@ bool PostgresCluster::Start()
                   QStringLiteral("UTF8"), QStringLiteral("--no-sync"),
                   QStringLiteral("--no-instructions")}))
         return false;
+    return StartServer();
+}
+
+bool PostgresCluster::StartServer()
+{
+    const QString data = m_dir.filePath(QStringLiteral("data"));
     const QString options = QStringLiteral("-c listen_addresses='' -k %1 -p %2 -c fsync=off "
                                            "-c max_connections=100")
                                 .arg(m_dir.path())
@@ -88,6 +94,20 @@ QString PostgresCluster::CreateDatabase(const QString& name)
     return QStringLiteral("postgresql://tovi@localhost/%1?host=%2&port=%3")
         .arg(name, m_dir.path())
         .arg(Port);
+}
+
+bool PostgresCluster::Pause()
+{
+    m_running = false;
+    return RunTool(QStringLiteral("pg_ctl"),
+                   {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")),
+                    QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"),
+                    QStringLiteral("stop")});
+}
+
+bool PostgresCluster::Resume()
+{
+    return StartServer();
 }
 
 void PostgresCluster::Stop()

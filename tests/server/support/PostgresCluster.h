@@ -14,14 +14,18 @@ public:
     PostgresCluster& operator=(const PostgresCluster&) = delete;
 
     static bool Available();
-    bool Start();
-    void Stop();
+    bool Start(); // a new cluster, running
+    void Stop();  // stops it for good
+    // An outage and its end, on the same cluster.
+    bool Pause();
+    bool Resume();
     // A fresh, empty database on the cluster; answers its URL for --database.
     QString CreateDatabase(const QString& name);
     const QString& Error() const { return m_error; }
 
 private:
     bool RunTool(const QString& tool, const QStringList& arguments, int timeoutMs = 60000);
+    bool StartServer();
 
     QTemporaryDir m_dir;
     bool m_running = false;
