@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace server {
 
@@ -58,11 +59,17 @@ struct ServerState {
     }
     void StopSessions()
     {
-        std::lock_guard lock(sessionsMutex);
-        for (auto& [raw, weak] : sessions) {
-            if (std::shared_ptr<SessionBase> session = weak.lock())
-                session->RequestStop();
+        // Asked outside the lock: dropping the last reference to a session unregisters it.
+        std::vector<std::shared_ptr<SessionBase>> live;
+        {
+            std::lock_guard lock(sessionsMutex);
+            for (auto& [raw, weak] : sessions) {
+                if (std::shared_ptr<SessionBase> session = weak.lock())
+                    live.push_back(std::move(session));
+            }
         }
+        for (const auto& session : live)
+            session->RequestStop();
     }
 
 private:

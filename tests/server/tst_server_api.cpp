@@ -523,11 +523,29 @@ private Q_SLOTS:
         QVERIFY(!plain.readAll().contains("\"number\""));
     }
 
-    void sigtermStopsCleanly()
+    void sigtermFinishesTheRequestsUnderWay()
     {
-        m_server->Stop();
+        const QByteArray body = AppFormEncode(ValidForm(u"Trimis chiar la oprire."_qs));
+        HttpsConnection busy = Connect();
+        QVERIFY(busy.SendRaw("POST /api/request HTTP/1.1\r\nHost: x\r\nContent-Type: "
+                             "application/x-www-form-urlencoded\r\nContent-Length: " +
+                             QByteArray::number(body.size()) + "\r\n\r\n" + body.first(10)));
+        HttpsConnection idle = Connect();
+        QCOMPARE(idle.Request("GET", "/api/version")->status, 200);
+        QTest::qWait(200); // the half-sent request has reached the server
+
+        m_server->Terminate();
+        QVERIFY(idle.WaitForClosed(5000));
+        QVERIFY(m_server->IsRunning());
+        QVERIFY(busy.SendRaw(body.mid(10)));
+        const auto reply = busy.ReadResponse();
+        QVERIFY(reply);
+        QCOMPARE(reply->status, 201);
+        QCOMPARE(reply->Header("connection"), QByteArray("close"));
+        QVERIFY(m_server->WaitForExit(10000));
         QCOMPARE(m_server->ExitCode(), 0);
         QVERIFY(m_server->Log().contains("stopped"));
+        QCOMPARE(Stored().size(), std::size_t(1));
     }
 };
 

@@ -124,6 +124,22 @@ void ToviServerFixture::Stop()
     Log();
 }
 
+void ToviServerFixture::Terminate()
+{
+    if (IsRunning())
+        ::kill(static_cast<pid_t>(m_process->processId()), SIGTERM);
+}
+
+bool ToviServerFixture::WaitForExit(int timeoutMs)
+{
+    if (!m_process)
+        return true;
+    const bool exited =
+        m_process->state() == QProcess::NotRunning || m_process->waitForFinished(timeoutMs);
+    Log();
+    return exited;
+}
+
 void ToviServerFixture::Kill()
 {
     if (!m_process || m_process->state() == QProcess::NotRunning)

@@ -29,6 +29,8 @@ public:
     bool Start(const QStringList& extraArguments = {});
     void Stop(); // SIGTERM, then waits for the exit
     void Kill(); // SIGKILL
+    void Terminate(); // SIGTERM without waiting
+    bool WaitForExit(int timeoutMs);
     bool IsRunning() const;
     int ExitCode() const;
 
