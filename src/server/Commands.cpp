@@ -31,7 +31,10 @@ const char* const CommandsHelp = R"(Commands:
   submissions approve ID     publish its quote: it joins the list, the version rises
   submissions reject ID      mark it rejected
   export DIR                 write DIR/api/version and DIR/api/quotes (and .gz copies)
-                             for a static web host)";
+                             for a static web host
+
+Fixed limits of serve: request bodies up to 8 KB (larger: 413 before they are read),
+headers up to 8 KB and 64 fields (431), 60 s to write an answer.)";
 
 struct Parsed {
     QCommandLineParser parser;
