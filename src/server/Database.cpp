@@ -185,9 +185,8 @@ bool Database::Migrate()
     for (const Migration& migration : Migrations()) {
         if (migration.version <= current)
             continue;
-        for (const char* statement :
-             IsPostgreSQL() ? migration.postgresql : migration.sqlite) {
-            if (!RunStatement(QString::fromUtf8(statement)))
+        for (const QString& statement : migration.statements(IsPostgreSQL())) {
+            if (!RunStatement(statement))
                 return false;
         }
         if (!Exec(query, QStringLiteral("INSERT INTO schema_migrations (version, applied_at) "

@@ -43,6 +43,31 @@ public:
 
     PostgresCluster* Cluster() { return m_cluster.get(); }
 
+    // A server on a fresh database with these quotes published, serving with these arguments;
+    // null with the reason on failure.
+    std::unique_ptr<ToviServerFixture> StartServer(const QStringList& quotes,
+                                                   const QStringList& arguments, QString* error)
+    {
+        auto fixture = std::make_unique<ToviServerFixture>(NewDatabaseUrl());
+        if (!fixture->ImportQuotes(quotes)) {
+            *error = QStringLiteral("the quotes could not be imported");
+            return nullptr;
+        }
+        if (!fixture->Start(arguments)) {
+            *error = fixture->Error();
+            return nullptr;
+        }
+        return fixture;
+    }
+
+    // Ends a test's server; after a failure its last log lines go to the test output.
+    static void Finish(std::unique_ptr<ToviServerFixture>& fixture)
+    {
+        if (fixture && QTest::currentTestFailed())
+            qWarning().noquote() << fixture->Log().right(3000);
+        fixture.reset();
+    }
+
     // A connection of the test's own to the server's database, to see what was stored.
     static std::unique_ptr<server::Database> Open(const ToviServerFixture& fixture)
     {

@@ -111,18 +111,13 @@ private Q_SLOTS:
 
     void init()
     {
-        m_server = std::make_unique<ToviServerFixture>(m_databases.NewDatabaseUrl());
-        QVERIFY(m_server->ImportQuotes(BaseQuotes));
-        QVERIFY2(m_server->Start({u"--refresh-interval"_qs, u"0.2"_qs}),
-                 qPrintable(m_server->Error()));
+        QString error;
+        m_server = m_databases.StartServer(BaseQuotes, {u"--refresh-interval"_qs, u"0.2"_qs},
+                                           &error);
+        QVERIFY2(m_server, qPrintable(error));
     }
 
-    void cleanup()
-    {
-        if (QTest::currentTestFailed())
-            qWarning().noquote() << m_server->Log().right(3000);
-        m_server.reset();
-    }
+    void cleanup() { ServerTestDatabase::Finish(m_server); }
 
     void readAnswersHaveExactBodies()
     {

@@ -193,18 +193,13 @@ private Q_SLOTS:
 
     void init()
     {
-        m_server = std::make_unique<ToviServerFixture>(m_databases.NewDatabaseUrl());
+        QString error;
+        m_server = m_databases.StartServer(ManyQuotes(2000), ServeArguments(), &error);
+        QVERIFY2(m_server, qPrintable(error));
         m_tls = HttpsConnection::TrustingOnly(m_server->CaFile());
-        QVERIFY(m_server->ImportQuotes(ManyQuotes(2000)));
-        QVERIFY2(m_server->Start(ServeArguments()), qPrintable(m_server->Error()));
     }
 
-    void cleanup()
-    {
-        if (QTest::currentTestFailed())
-            qWarning().noquote() << m_server->Log().right(3000);
-        m_server.reset();
-    }
+    void cleanup() { ServerTestDatabase::Finish(m_server); }
 
     void concurrentReadsAndSubmissions()
     {
