@@ -503,6 +503,40 @@ private Q_SLOTS:
         QCOMPARE(quotes, (QStringList{u"Înainte de pană."_qs, u"După pană."_qs}));
     }
 
+    void behindATrustedProxy()
+    {
+        m_server->Stop();
+        QVERIFY(m_server->Start({u"--insecure-http"_qs, u"--trust-proxy"_qs}));
+        const auto postFrom = [this](const QByteArray& forwardedFor, const QString& quote) {
+            QTcpSocket socket;
+            socket.connectToHost(u"127.0.0.1"_qs, m_server->Port());
+            if (!socket.waitForConnected(5000))
+                return -1;
+            const QByteArray body = AppFormEncode(ValidForm(quote));
+            socket.write("POST /api/request HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: " +
+                         forwardedFor +
+                         "\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                         "Content-Length: " +
+                         QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            ResponseParser parser;
+            while (socket.waitForReadyRead(5000)) {
+                parser.Feed(socket.readAll());
+                if (const auto reply = parser.Next())
+                    return reply->status;
+            }
+            return -1;
+        };
+        // The proxy appends the address it saw; what the client wrote before it is not trusted.
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(postFrom("10.0.0.1, 198.51.100.4", u"Prin proxy, numărul %1"_qs.arg(i)), 201);
+        QCOMPARE(postFrom("10.0.0.2, 198.51.100.4", u"Al patrulea prin proxy"_qs), 429);
+        QCOMPARE(postFrom("198.51.100.5", u"Alt expeditor prin proxy"_qs), 201);
+        const std::vector<server::Submission> stored = Stored();
+        QCOMPARE(stored.size(), std::size_t(4));
+        QCOMPARE(stored.front().sender, u"198.51.100.4"_qs);
+        QCOMPARE(stored.back().sender, u"198.51.100.5"_qs);
+    }
+
     void refusesUntrustedAndPlainClients()
     {
         // A client that does not trust the test CA gets no answer.
