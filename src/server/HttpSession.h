@@ -223,11 +223,30 @@ private:
         close = close || !reply.message.keep_alive();
         m_reply = std::move(reply);
         Lowest().expires_after(m_state.options.writeTimeout);
-        http::async_write(m_stream, m_reply.message,
-                          [self = this->shared_from_this(), close](beast::error_code ec,
-                                                                   std::size_t) {
-                              self->OnWritten(ec, close);
-                          });
+        const auto body = m_reply.message.body();
+        if (body.size() < LargeBody) {
+            http::async_write(m_stream, m_reply.message,
+                              [self = this->shared_from_this(), close](beast::error_code ec,
+                                                                       std::size_t) {
+                                  self->OnWritten(ec, close);
+                              });
+            return;
+        }
+        // A large body goes out as one plain buffer after the header: the serializer's
+        // buffer views would otherwise be walked again for every TLS record.
+        m_serializer.emplace(m_reply.message);
+        http::async_write_header(
+            m_stream, *m_serializer,
+            [self = this->shared_from_this(), close, body](beast::error_code ec, std::size_t) {
+                if (ec) {
+                    self->OnWritten(ec, close);
+                    return;
+                }
+                net::async_write(self->m_stream, net::buffer(body.data(), body.size()),
+                                 [self, close](beast::error_code bodyEc, std::size_t) {
+                                     self->OnWritten(bodyEc, close);
+                                 });
+            });
     }
 
     void OnWritten(beast::error_code ec, bool close)
@@ -236,6 +255,7 @@ private:
         RequestLog::Request(m_peer, m_method, m_path, m_reply.message.result_int(),
                             m_reply.message.body().size(),
                             std::chrono::duration<double, std::milli>(elapsed).count());
+        m_serializer.reset();
         m_reply = {};
         ++m_requests;
         if (!ec && m_drainAfterWrite) {
@@ -274,7 +294,9 @@ private:
     std::string m_peer;
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::string_body>> m_parser;
+    static constexpr std::size_t LargeBody = 64 * 1024;
     Reply m_reply;
+    std::optional<http::response_serializer<http::span_body<const char>>> m_serializer;
     std::shared_ptr<const ReadAnswers> m_answers;
     std::uint64_t m_answersGeneration = 0;
     std::chrono::steady_clock::time_point m_started;
