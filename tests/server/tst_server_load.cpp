@@ -78,6 +78,11 @@ private:
     bool m_failed = false;
 };
 
+QByteArray PathOf(int request)
+{
+    return request % 4 == 0 ? "/api/version" : "/api/quotes";
+}
+
 QByteArray GetRequest(const QByteArray& path, bool gzip)
 {
     return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
@@ -121,10 +126,17 @@ class ServerLoadTest : public QObject {
         std::set<QString> acknowledged;
         std::map<int, int> statuses;
         int badReads = 0;
+        std::map<QByteArray, QByteArray> expected;
         QDeadlineTimer stopSending;
     };
     void StartLoad(Load& load, int readers, int submitters, int runMs)
     {
+        // Every read must be the whole answer, byte for byte, plain or gzip.
+        for (const QByteArray& path : {QByteArray("/api/version"), QByteArray("/api/quotes")}) {
+            HttpsConnection connection(m_server->Port(), m_server->CaFile());
+            if (connection.Connect())
+                load.expected[path] = connection.Request("GET", path)->body;
+        }
         load.stopSending = QDeadlineTimer(runMs);
         for (int r = 0; r < readers; ++r) {
             load.clients.push_back(std::make_unique<LoadClient>(
@@ -132,11 +144,14 @@ class ServerLoadTest : public QObject {
                 [&load, r](int i) {
                     if (load.stopSending.hasExpired())
                         return QByteArray();
-                    return GetRequest(i % 4 == 0 ? "/api/version" : "/api/quotes", (i + r) % 2);
+                    return GetRequest(PathOf(i), (i + r) % 2);
                 },
-                [&load](int, const HttpResponse& response) {
+                [&load](int i, const HttpResponse& response) {
                     ++load.statuses[response.status];
-                    if (response.status != 200 || response.body.isEmpty())
+                    const QByteArray body = response.Header("content-encoding") == "gzip"
+                                                ? Gunzip(response.body)
+                                                : response.body;
+                    if (response.status != 200 || body != load.expected[PathOf(i)])
                         ++load.badReads;
                 }));
         }
