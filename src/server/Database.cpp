@@ -50,7 +50,10 @@ bool Database::Open()
         m_db.setUserName(m_config.user);
         m_db.setPassword(m_config.password);
         m_db.setDatabaseName(m_config.name);
-        m_db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        // A server that stops answering fails the statement instead of holding a worker (and
+        // the submissions queued behind it) for good.
+        m_db.setConnectOptions(
+            QStringLiteral("connect_timeout=10;options='-c statement_timeout=15000'"));
     } else {
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         m_db.setDatabaseName(m_config.sqlitePath);
