@@ -4,6 +4,7 @@
 # loaded by wrk. The client asks for gzip, as the app's web client does.
 #
 #   bench/server/run.sh [TOVI_SERVER] [SECONDS]
+#   (BENCH_THREADS, BENCH_CONNECTIONS, BENCH_ROUNDS: 4, 64, 3)
 #
 # Prints the latency percentiles and, per path,
 #   server 100000 quotes: tovi R req/s, nginx N req/s, tovi/nginx X
@@ -89,18 +90,26 @@ rate() { awk '/^Requests\/sec:/ { print $2 }'; }
 percentiles() { awk '/^ +(50|90|99)%/ { printf "p%s %s  ", substr($1, 1, length($1) - 1), $2 }'; }
 errors() { awk '/Non-2xx|Socket errors/ { printf "%s ", $0 }'; }
 
+# On a shared machine the load of others drifts: the two servers take turns, a few rounds
+# each, and the rates are averaged over the rounds.
+rounds=${BENCH_ROUNDS:-3}
 for path in /api/version /api/quotes; do
   # A short warm-up of each, so neither pays for its first connections.
   wrk -t 1 -c 4 -d 1s "https://127.0.0.1:$tovi_port$path" >/dev/null
   wrk -t 1 -c 4 -d 1s "https://127.0.0.1:$nginx_port$path" >/dev/null
-  tovi=$(load "https://127.0.0.1:$tovi_port$path")
-  nginx=$(load "https://127.0.0.1:$nginx_port$path")
-  tovi_rate=$(rate <<< "$tovi")
-  nginx_rate=$(rate <<< "$nginx")
-  echo "$path latency: tovi $(percentiles <<< "$tovi")| nginx $(percentiles <<< "$nginx")"
-  tovi_errors=$(errors <<< "$tovi")
-  nginx_errors=$(errors <<< "$nginx")
-  [ -n "$tovi_errors$nginx_errors" ] && echo "$path errors: tovi ${tovi_errors:-none} | nginx ${nginx_errors:-none}"
-  awk -v t="$tovi_rate" -v n="$nginx_rate" -v q=$quotes \
-    'BEGIN { printf "server %d quotes: tovi %.0f req/s, nginx %.0f req/s, tovi/nginx %.2f\n", q, t, n, t / n }'
+  tovi_total=0
+  nginx_total=0
+  for round in $(seq "$rounds"); do
+    tovi=$(load "https://127.0.0.1:$tovi_port$path")
+    nginx=$(load "https://127.0.0.1:$nginx_port$path")
+    tovi_total=$(awk -v a="$tovi_total" -v b="$(rate <<< "$tovi")" 'BEGIN { print a + b }')
+    nginx_total=$(awk -v a="$nginx_total" -v b="$(rate <<< "$nginx")" 'BEGIN { print a + b }')
+    tovi_errors=$(errors <<< "$tovi")
+    nginx_errors=$(errors <<< "$nginx")
+    [ -n "$tovi_errors$nginx_errors" ] &&
+      echo "$path errors: tovi ${tovi_errors:-none} | nginx ${nginx_errors:-none}"
+  done
+  echo "$path latency (last round): tovi $(percentiles <<< "$tovi")| nginx $(percentiles <<< "$nginx")"
+  awk -v t="$tovi_total" -v n="$nginx_total" -v r="$rounds" -v q=$quotes \
+    'BEGIN { printf "server %d quotes: tovi %.0f req/s, nginx %.0f req/s, tovi/nginx %.2f\n", q, t / r, n / r, t / n }'
 done
