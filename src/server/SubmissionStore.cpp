@@ -12,6 +12,12 @@ const QString SelectColumns = QStringLiteral(
     "SELECT id, received_at, full_name, age, quote, instagram, email, hashtag, sender, state "
     "FROM submissions ");
 
+// Qt SQL binds a null QString as NULL; a field the sender left out is an empty text.
+QString Text(const QString& value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
 Submission FromRow(const QSqlQuery& query)
 {
     Submission row;
@@ -70,8 +76,8 @@ SubmissionStore::AddResult SubmissionStore::Add(const SubmissionForm& form, cons
                    QStringLiteral("INSERT INTO submissions (received_at, full_name, age, quote, "
                                   "instagram, email, hashtag, sender, state) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'new')"),
-                   {now, form.fullName, form.age, form.quote, form.instagram, form.email,
-                    form.hashtag, sender}))
+                   {now, Text(form.fullName), Text(form.age), Text(form.quote),
+                    Text(form.instagram), Text(form.email), Text(form.hashtag), Text(sender)}))
         return AddResult::Failed;
     return transaction.Commit() ? AddResult::Stored : AddResult::Failed;
 }

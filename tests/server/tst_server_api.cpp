@@ -223,6 +223,13 @@ private Q_SLOTS:
         QTest::newRow("outside the BMP") << ValidForm(QString::fromUtf8("Zâmbet 😀 și 𝄞")) << QByteArray();
         QTest::newRow("SQL text stays text")
             << ValidForm(u"'); DROP TABLE submissions; --"_qs) << QByteArray();
+        Fields onlyTwo = ValidForm(u"Doar citatul și adresa."_qs);
+        for (auto& [name, value] : onlyTwo) {
+            if (name != u"quote"_qs && name != u"email"_qs)
+                value.clear();
+        }
+        QTest::newRow("fields left out are empty")
+            << onlyTwo << QByteArray("quote=Doar%20citatul%20%C8%99i%20adresa.&email=ion%40pop.ro");
         QTest::newRow("uppercase hex and plus")
             << ValidForm(u"Un citat, cu spații"_qs)
             << QByteArray("fullName=Ion+Pop&age=20&quote=Un+citat%2C%20cu%20spa%C8%9Bii&"
