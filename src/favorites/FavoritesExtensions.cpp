@@ -11,15 +11,36 @@ QString Extensions::FormatCategoryName(const QString& name)
     return locale.toUpper(name.left(1)) + locale.toLower(name.mid(1));
 }
 
+QString Extensions::CanonicalQuote(const QString& quote)
+{
+    if (!quote.contains(u'@'))
+        return quote;
+    QString canonical = quote;
+    return canonical.replace(u'@', u'\n');
+}
+
+bool Extensions::SameQuote(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x != y && !((x == u'@' || x == u'\n') && (y == u'@' || y == u'\n')))
+            return false;
+    }
+    return true;
+}
+
 bool Extensions::ContainsQuote(const QList<core::QuoteWithCategory>& list, const QString& str)
 {
     return std::any_of(list.cbegin(), list.cend(),
-                       [&](const core::QuoteWithCategory& q) { return q.Text == str; });
+                       [&](const core::QuoteWithCategory& q) { return SameQuote(q.Text, str); });
 }
 
 void Extensions::RemoveQuote(QList<core::QuoteWithCategory>& list, const QString& str)
 {
-    list.removeIf([&](const core::QuoteWithCategory& q) { return q.Text == str; });
+    list.removeIf([&](const core::QuoteWithCategory& q) { return SameQuote(q.Text, str); });
 }
 
 void Extensions::AddQuote(QList<core::QuoteWithCategory>& list, const QString& str,

@@ -8,10 +8,17 @@
 namespace favorites {
 
 // List operations on favorites. Texts and categories are compared ordinally: exact case,
-// no folding of diacritics, no trimming.
+// no folding of diacritics, no trimming. A quote's line breaks are the one exception: the
+// stored list writes them as "@" and the home page shows them as line feeds, and both are
+// the same quote.
 class Extensions {
 public:
     Extensions() = delete;
+
+    // The form a favorite is filed in: line breaks as line feeds, as the home page shows it.
+    static QString CanonicalQuote(const QString& quote);
+    // Equal texts once line breaks are written alike.
+    static bool SameQuote(QStringView a, QStringView b);
 
     // "wORK" -> "Work": the first UTF-16 unit upper-cased, the rest lower-cased, by the rules
     // of the device's language. `name` must not be empty.

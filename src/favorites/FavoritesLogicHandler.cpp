@@ -60,7 +60,8 @@ FavoritesLogicHandler::Toggle FavoritesLogicHandler::ToggleFavorite(const QStrin
     if (Extensions::ContainsQuote(m_state.favoriteTovis, quote)) {
         Extensions::RemoveQuote(m_state.favoriteTovis, quote);
     } else {
-        Extensions::AddQuote(m_state.favoriteTovis, quote, category);
+        // One form for every page, so a quote is one favorite with one heart everywhere.
+        Extensions::AddQuote(m_state.favoriteTovis, Extensions::CanonicalQuote(quote), category);
         added = true;
     }
     // Counted from the list, so entries sharing a text (from an older file) keep it true.
@@ -91,8 +92,13 @@ bool FavoritesLogicHandler::TryAddCategory(const QString& name)
         m_state.myQuoteCategories.contains(formatted))
         return false;
     m_state.myQuoteCategories.append(formatted);
+    if (!m_files.SaveFavoritesCategories()) {
+        // Not kept in memory either: the category would vanish at the next start.
+        m_state.myQuoteCategories.removeLast();
+        return false;
+    }
     Q_EMIT categoriesChanged();
-    return m_files.SaveFavoritesCategories();
+    return true;
 }
 
 int FavoritesLogicHandler::TryRemoveCategory(const QString& name)
@@ -101,21 +107,39 @@ int FavoritesLogicHandler::TryRemoveCategory(const QString& name)
     const auto earlierCount = m_state.favoriteTovis.size();
     if (formatted == CommonVariables::DefaultCategory)
         return -1;
-    m_state.myQuoteCategories.removeOne(formatted);
+    QStringList categories = m_state.myQuoteCategories;
+    categories.removeOne(formatted);
     QList<core::QuoteWithCategory> kept;
     for (const core::QuoteWithCategory& q : m_state.favoriteTovis) {
         if (q.Category != formatted)
             kept.append(q);
     }
-    m_state.favoriteTovis = kept;
-    m_state.favoriteCount = int(kept.size());
-    Q_EMIT categoriesChanged();
-    Q_EMIT favoritesChanged();
-    const bool categoriesSaved = m_files.SaveFavoritesCategories();
-    const bool favoritesSaved = m_files.SaveFavoritesFile();
-    if (!categoriesSaved || !favoritesSaved)
+    if (!ReplaceFavorites(kept, categories))
         return -1;
     return int(earlierCount - kept.size());
+}
+
+bool FavoritesLogicHandler::ReplaceFavorites(const QList<core::QuoteWithCategory>& favorites,
+                                             const QStringList& categories)
+{
+    const core::FavoritesState before = m_state;
+    m_state.myQuoteCategories = categories;
+    m_state.favoriteTovis = favorites;
+    m_state.favoriteCount = int(favorites.size());
+    // Both files or neither: a category gone from one file only would leave favorites under
+    // a category without a tab, or a tab whose favorites are gone.
+    if (!m_files.SaveFavoritesCategories()) {
+        m_state = before;
+        return false;
+    }
+    if (!m_files.SaveFavoritesFile()) {
+        m_state = before;
+        m_files.SaveFavoritesCategories();
+        return false;
+    }
+    Q_EMIT categoriesChanged();
+    Q_EMIT favoritesChanged();
+    return true;
 }
 
 bool FavoritesLogicHandler::ContainsThisCategory(const QString& name) const
@@ -130,7 +154,50 @@ int FavoritesLogicHandler::GetCategoryQuotesCount(const QString& name) const
 
 void FavoritesLogicHandler::SetCurrentCategory(const QString& categoryName)
 {
+    if (categoryName == m_state.currentCategory)
+        return;
     m_state.currentCategory = categoryName;
+    Q_EMIT currentCategoryChanged();
+}
+
+void FavoritesLogicHandler::InitializeFavoritesPage()
+{
+    ShowCategories();
+    ShowFavoritesPerCategory();
+}
+
+void FavoritesLogicHandler::ShowCategories()
+{
+    SetCurrentCategory(CommonVariables::DefaultCategory);
+    m_pageTasks.Start(ShowCategories_IEnum());
+}
+
+void FavoritesLogicHandler::ShowFavoritesPerCategory()
+{
+    m_favoritesQuotesAdapter.favoriteQuotes =
+        Extensions::SelectFromCategory(m_state.favoriteTovis, m_state.currentCategory);
+    m_favoriteCountText =
+        QString::number(m_favoritesQuotesAdapter.favoriteQuotes.size()) + u" CITATE";
+    Q_EMIT favoriteCountTextChanged();
+    m_pageTasks.Start(ShowQuotes_IEnum());
+}
+
+engine::Task FavoritesLogicHandler::ShowCategories_IEnum()
+{
+    while (!m_favoritesCategoryAdapter.viewInitialized())
+        co_await m_clock.WaitNextFrame();
+    co_await m_clock.WaitSeconds(ListRebuildDelay);
+    m_favoritesCategoryAdapter.Cleanup();
+    m_favoritesCategoryAdapter.OnItemCountChangeRequested();
+}
+
+engine::Task FavoritesLogicHandler::ShowQuotes_IEnum()
+{
+    while (!m_favoritesQuotesAdapter.viewInitialized())
+        co_await m_clock.WaitNextFrame();
+    co_await m_clock.WaitSeconds(ListRebuildDelay);
+    m_favoritesQuotesAdapter.Cleanup();
+    m_favoritesQuotesAdapter.OnItemCountChangeRequested();
 }
 
 } // namespace favorites

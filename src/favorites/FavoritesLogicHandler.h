@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FavoritesCategoryAdapter.h"
+#include "FavoritesQuotesAdapter.h"
 #include "FileManager.h"
 #include "SharedState.h"
 #include "engine/FrameClock.h"
@@ -15,6 +17,13 @@ class FavoritesLogicHandler : public QObject {
     Q_OBJECT
     Q_PROPERTY(int favoriteCount READ favoriteCount NOTIFY favoritesChanged)
     Q_PROPERTY(QStringList myQuoteCategories READ myQuoteCategories NOTIFY categoriesChanged)
+    // The favorites page: its tabs, its quotes and the label with their number.
+    Q_PROPERTY(favorites::FavoritesCategoryAdapter* favoritesCategoryAdapter READ
+                   favoritesCategoryAdapter CONSTANT)
+    Q_PROPERTY(favorites::FavoritesQuotesAdapter* favoritesQuotesAdapter READ
+                   favoritesQuotesAdapter CONSTANT)
+    Q_PROPERTY(QString favoriteCountText READ favoriteCountText NOTIFY favoriteCountTextChanged)
+    Q_PROPERTY(QString currentCategory READ currentCategory NOTIFY currentCategoryChanged)
 
 public:
     // What a toggle of a favorite came to. A change whose file could not be written is
@@ -36,11 +45,26 @@ public:
     // The number of favorites removed with the category (0 for a category that does not
     // exist), or -1 for the default category and when a file could not be written.
     Q_INVOKABLE int TryRemoveCategory(const QString& name);
+    // Replaces the favorites and the categories together (an import); false, with nothing
+    // changed, when either file could not be written.
+    bool ReplaceFavorites(const QList<core::QuoteWithCategory>& favorites,
+                          const QStringList& categories);
     Q_INVOKABLE bool ContainsThisCategory(const QString& name) const;
     Q_INVOKABLE int GetCategoryQuotesCount(const QString& name) const;
     void SetCurrentCategory(const QString& categoryName);
     void Init();
     void Save();
+
+    // The favorites page, each time it is opened: "General" chosen, both lists rebuilt.
+    Q_INVOKABLE void InitializeFavoritesPage();
+    void ShowCategories();
+    void ShowFavoritesPerCategory();
+    static constexpr double ListRebuildDelay = 0.05;
+
+    FavoritesCategoryAdapter* favoritesCategoryAdapter() { return &m_favoritesCategoryAdapter; }
+    FavoritesQuotesAdapter* favoritesQuotesAdapter() { return &m_favoritesQuotesAdapter; }
+    QString favoriteCountText() const { return m_favoriteCountText; }
+    QString currentCategory() const { return m_state.currentCategory; }
 
     int favoriteCount() const { return m_state.favoriteCount; }
     QStringList myQuoteCategories() const { return m_state.myQuoteCategories; }
@@ -52,15 +76,23 @@ Q_SIGNALS:
     void categoriesChanged();
     // A change of the favorites could not be written, and was undone.
     void saveFailed();
+    void favoriteCountTextChanged();
+    void currentCategoryChanged();
 
 private:
     engine::Task InitFavoritesPageData();
     engine::Task SaveFavoriteList(bool* saved = nullptr);
+    engine::Task ShowCategories_IEnum();
+    engine::Task ShowQuotes_IEnum();
 
     core::FavoritesState& m_state;
     core::FileManager& m_files;
     engine::FrameClock& m_clock;
     engine::TaskSet m_tasks;
+    engine::TaskSet m_pageTasks;
+    FavoritesCategoryAdapter m_favoritesCategoryAdapter{*this};
+    FavoritesQuotesAdapter m_favoritesQuotesAdapter{*this};
+    QString m_favoriteCountText;
 };
 
 } // namespace favorites

@@ -4,9 +4,18 @@ namespace favorites {
 
 HomeCategories::HomeCategories(FavoritesLogicHandler& favorites, engine::FrameClock& clock,
                                QObject* parent)
+    : HomeCategories(
+          favorites, clock, [](HomeCategories& strip) { return new CategoryPrefab(&strip); },
+          parent)
+{
+}
+
+HomeCategories::HomeCategories(FavoritesLogicHandler& favorites, engine::FrameClock& clock,
+                               ItemTemplate categoryPrefab, QObject* parent)
     : QAbstractListModel(parent)
     , m_favorites(favorites)
     , m_clock(clock)
+    , m_categoryPrefab(std::move(categoryPrefab))
 {
 }
 
@@ -35,7 +44,7 @@ engine::Task HomeCategories::InitializeCategoriesObjects()
     const QStringList names = myCategories;
     for (const QString& name : names) {
         co_await m_clock.WaitEndOfFrame();
-        auto* item = new CategoryPrefab(this);
+        CategoryPrefab* item = m_categoryPrefab(*this);
         item->SetText(name);
         const int row = int(m_items.size());
         beginInsertRows({}, row, row);

@@ -7,6 +7,8 @@
 #include <QAbstractListModel>
 #include <QColor>
 
+#include <functional>
+
 namespace favorites {
 
 // What a category item of a strip must offer.
@@ -16,7 +18,8 @@ public:
     virtual void SetText(const QString& str) = 0;
 };
 
-// One category button of a strip.
+// One category button of a strip: the home strip's item, and the state every other strip's
+// items share.
 class CategoryPrefab : public QObject, public ICategoryPrefab {
     Q_OBJECT
     Q_PROPERTY(QString categoryName READ categoryName NOTIFY changed)
@@ -55,16 +58,20 @@ private:
 };
 
 // Builds a strip of category items from the user's categories, one item per frame, and
-// scrolls it to its right end after the last one.
+// scrolls it to its right end after the last one. The item template decides what kind of
+// button each item is (the home strip's own, or another strip's); the strip owns them.
 class HomeCategories : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(double scrollPosition READ scrollPosition NOTIFY scrollPositionChanged)
 
 public:
     enum Roles { ItemRole = Qt::UserRole + 1 };
+    using ItemTemplate = std::function<CategoryPrefab*(HomeCategories& strip)>;
 
     HomeCategories(FavoritesLogicHandler& favorites, engine::FrameClock& clock,
                    QObject* parent = nullptr);
+    HomeCategories(FavoritesLogicHandler& favorites, engine::FrameClock& clock,
+                   ItemTemplate categoryPrefab, QObject* parent = nullptr);
 
     void UpdateData();
     void Clearfix();
@@ -86,6 +93,7 @@ private:
 
     FavoritesLogicHandler& m_favorites;
     engine::FrameClock& m_clock;
+    ItemTemplate m_categoryPrefab;
     engine::TaskSet m_tasks;
     QStringList myCategories;
     QList<CategoryPrefab*> m_items;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "FavoritesLogicHandler.h"
+
+#include <QDateTime>
+#include <QObject>
+
+namespace favorites {
+
+// A copy of the favorites in a file of the user's choosing: every favorite with its
+// category, as readable JSON with the app's version and the time of the export. Importing
+// merges a copy into the favorites: nothing already there is lost or doubled.
+class FavoritesBackup : public QObject {
+    Q_OBJECT
+
+public:
+    static inline const QString Format = QStringLiteral("tovi-favorites");
+    static constexpr int FormatVersion = 1;
+    // Far above any real copy; a bigger file is not one.
+    static constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
+
+    static inline const QString Text_Refused =
+        QStringLiteral("Fișierul ales nu este o copie a favoritelor Tovi. Nu s-a schimbat nimic.");
+    static inline const QString Text_NotWritten =
+        QStringLiteral("Copia favoritelor nu a putut fi scrisă în fișierul ales.");
+    static inline const QString Text_NotRead =
+        QStringLiteral("Fișierul ales nu a putut fi citit.");
+
+    struct Outcome {
+        bool ok = false;
+        int count = 0;   // favorites written, or favorites that came in
+        QString message; // for the user
+    };
+
+    FavoritesBackup(FavoritesLogicHandler& favorites, QString appVersion,
+                    QObject* parent = nullptr);
+
+    // The clock of the export's time stamp; tests fix it.
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+
+    QByteArray ExportJson() const;
+    Outcome Export(const QString& path) const;
+    Outcome ImportJson(const QByteArray& json);
+    Outcome Import(const QString& path);
+
+    // The export and import of the favorites page; the answer is shown to the user.
+    Q_INVOKABLE QString ExportTo(const QUrl& file);
+    Q_INVOKABLE QString ImportFrom(const QUrl& file);
+
+    // "1 citat", "5 citate", "20 de citate".
+    static QString QuotesText(int count);
+
+private:
+    FavoritesLogicHandler& m_favorites;
+    QString m_appVersion;
+};
+
+} // namespace favorites
