@@ -1,0 +1,76 @@
+#include "SearchAdapter.h"
+
+#include "favorites/FavoritesExtensions.h"
+
+namespace search {
+
+SearchAdapter::SearchAdapter(Services services, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_favorites(services.favorites)
+    , m_clock(services.clock)
+    , m_assignQuote(std::move(services.assignQuote))
+{
+}
+
+void SearchAdapter::OnItemCountChangeRequested()
+{
+    beginResetModel();
+    m_models = searchedQuotes;
+    endResetModel();
+}
+
+void SearchAdapter::Cleanup()
+{
+    beginResetModel();
+    m_models.clear();
+    endResetModel();
+}
+
+int SearchAdapter::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_models.size());
+}
+
+QVariant SearchAdapter::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_models.size())
+        return {};
+    const QString& stored = m_models.at(index.row());
+    if (role == TitleRole)
+        return favorites::Extensions::CanonicalQuote(stored);
+    if (role == StoredTextRole)
+        return stored;
+    return {};
+}
+
+QHash<int, QByteArray> SearchAdapter::roleNames() const
+{
+    return {{TitleRole, "title"}, {StoredTextRole, "storedText"}};
+}
+
+void SearchAdapter::setViewInitialized(bool initialized)
+{
+    if (initialized == m_viewInitialized)
+        return;
+    m_viewInitialized = initialized;
+    Q_EMIT viewInitializedChanged();
+}
+
+void SearchAdapter::RegisterRow(QuotePrefab* row)
+{
+    if (!m_rows.contains(row))
+        m_rows.append(row);
+}
+
+void SearchAdapter::UnregisterRow(QuotePrefab* row)
+{
+    m_rows.removeOne(row);
+}
+
+void SearchAdapter::AssignQuote(const QString& quote) const
+{
+    if (m_assignQuote)
+        m_assignQuote(quote);
+}
+
+} // namespace search

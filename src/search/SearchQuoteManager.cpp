@@ -1,0 +1,125 @@
+#include "SearchQuoteManager.h"
+
+#include "CommonVariables.h"
+#include "LimiterHandler.h"
+#include "QuotePrefab.h"
+#include "StringHelper.h"
+#include "records/Quotes.h"
+
+#include <QLocale>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSearch, "tovi.search")
+
+namespace search {
+
+using core::CommonVariables;
+
+SearchQuoteManager::SearchQuoteManager(Services services, QObject* parent)
+    : QObject(parent)
+    , m_files(services.files)
+    , m_pages(services.pages)
+    , m_toast(services.toast)
+    , m_clock(services.clock)
+    , m_searchAdapter({services.favorites, services.clock,
+                       [home = &services.home, pages = &services.pages](const QString& quote) {
+                           home->AssignQuote(quote);
+                           pages->SwitchPageTo(CommonVariables::HomepageObjectName);
+                       }})
+{
+}
+
+void SearchQuoteManager::setSearchInput(const QString& text)
+{
+    if (text == m_searchInput)
+        return;
+    m_searchInput = text;
+    Q_EMIT searchInputChanged();
+}
+
+void SearchQuoteManager::BeginSearch()
+{
+    const QString text = m_searchInput;
+    if (text.size() < core::LimiterHandler::MIN_SEARCH_INPUT_LENGTH) {
+        m_toast.Show(CommonVariables::Error_LessCharacters);
+        qCDebug(lcSearch) << "Enter a larger text";
+        return;
+    }
+    m_tasks.Start(SearchThis(QLocale().toLower(text)));
+    m_searchedKeywordText = text;
+    m_resultCountText =
+        u"Rezultate - " + QString::number(m_searchAdapter.searchedQuotes.size()) + u" citate";
+    Q_EMIT resultsChanged();
+    SearchCleanup();
+    m_tasks.Start(ShowResults());
+}
+
+engine::Task SearchQuoteManager::SearchThis(QString keyword)
+{
+    // Parsed without the stored-file bookkeeping: the search only reads, and a damaged
+    // list is the start-up's to put aside and tell.
+    auto parsed = core::StoredFiles::Parse<core::Quotes>(
+        m_files.PathOf(CommonVariables::QuotesListPathFile));
+    if (parsed.status == core::StoredFiles::ReadStatus::Loaded) {
+        m_searchAdapter.searchedQuotes =
+            StringHelper::SearchQuotes(parsed.record.Value().List, keyword);
+    } else {
+        qCDebug(lcSearch) << "[#] ERROR! Please contact a game developer.";
+    }
+    co_await m_clock.WaitEndOfFrame();
+}
+
+engine::Task SearchQuoteManager::ShowResults()
+{
+    SwitchPanelsUI();
+    while (!m_searchAdapter.viewInitialized())
+        co_await m_clock.WaitNextFrame();
+    m_searchAdapter.OnItemCountChangeRequested();
+}
+
+void SearchQuoteManager::SwitchPanelsUI()
+{
+    startup::Page* start = startSearching();
+    startup::Page* results = resultSearching();
+    const bool startWasShown = start->shown();
+    start->SetShown(!startWasShown);
+    results->SetShown(!results->shown());
+    if (start->shown())
+        SelectSearchInput();
+}
+
+void SearchQuoteManager::SelectSearchInput()
+{
+    SearchCleanup();
+    Q_EMIT inputFocusRequested();
+}
+
+void SearchQuoteManager::SearchCleanup()
+{
+    if (resultSearching()->shown())
+        SwitchPanelsUI();
+    if (m_searchAdapter.viewInitialized())
+        m_searchAdapter.Cleanup();
+    setSearchInput(QString());
+}
+
+void SearchQuoteManager::ResetPrefabsOnDrag()
+{
+    const QList<QuotePrefab*> rows = m_searchAdapter.Rows();
+    for (QuotePrefab* row : rows)
+        row->CloseIfOpen();
+}
+
+void SearchQuoteManager::ReturnKeyPressed()
+{
+    if (m_returnPending)
+        return;
+    m_returnPending = true;
+    m_clock.CallNextFrame(this, [this] {
+        m_returnPending = false;
+        if (m_pages.currentPageName() == PageName && startSearching()->shown())
+            BeginSearch();
+    });
+}
+
+} // namespace search

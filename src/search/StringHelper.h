@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QStringList>
+
+namespace search {
+
+// Text folding for the search: the Romanian letters with breve, circumflex and comma below
+// become their base letters; everything else stays as it is.
+class StringHelper {
+public:
+    StringHelper() = delete;
+
+    // Â Ă Î â ă î Ș ș Ț ț to A A I a a i S s T t, one UTF-16 unit each, so the result is as
+    // long as the text. The cedilla look-alikes (Ş ş Ţ ţ) are other letters and stay.
+    static QString NormalizeText(const QString& text);
+    static constexpr char16_t FoldUnit(char16_t c)
+    {
+        switch (c) {
+        case u'\u00C2':
+        case u'\u0102':
+            return u'A';
+        case u'\u00CE':
+            return u'I';
+        case u'\u00E2':
+        case u'\u0103':
+            return u'a';
+        case u'\u00EE':
+            return u'i';
+        case u'\u0218':
+            return u'S';
+        case u'\u0219':
+            return u's';
+        case u'\u021A':
+            return u'T';
+        case u'\u021B':
+            return u't';
+        default:
+            return c;
+        }
+    }
+
+    // NormalizeText of the lower-cased text, in one pass into `out` (reused between calls
+    // so a search over many quotes allocates once).
+    static void FoldLowered(QStringView text, QString& out);
+
+    // The quotes, in their order, whose folded lower-case form holds the folded keyword
+    // (itself lower-cased already) as an ordinal substring.
+    static QStringList SearchQuotes(const QStringList& quotes, const QString& loweredKeyword);
+};
+
+} // namespace search
