@@ -1,0 +1,316 @@
+// The search: the folding table, the search over the stored list with its two views, and
+// the result rows with their category picker, on the hand-driven clock.
+
+#include "../TestSupport.h"
+#include "../favorites/FavoritesFixture.h"
+#include "engine/Random.h"
+#include "home/GlobalManager.h"
+#include "platform/QtColor.h"
+#include "records/Quotes.h"
+#include "search/QuotePrefab.h"
+#include "search/SearchQuoteManager.h"
+#include "search/StringHelper.h"
+#include "startup/PagesManipulator.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using core::CommonVariables;
+using search::QuotePrefab;
+using search::SearchQuoteManager;
+using search::StringHelper;
+
+namespace {
+
+const QString General = CommonVariables::DefaultCategory;
+// Functions, not constants: the colours are other files' statics.
+QColor accent()
+{
+    return platform::ToQColor(CommonVariables::AppColor);
+}
+QColor white()
+{
+    return platform::ToQColor(CommonVariables::WhiteColor);
+}
+
+const QStringList Stored{
+    u"O țară frumoasă"_s,          // 0
+    u"ȚARA MEA"_s,                  // 1
+    u"Tata știe"_s,                 // 2
+    u"Casă de piatră"_s,            // 3
+    u"Şase cu sedilă"_s,            // 4: the cedilla look-alike
+    u"Două  spații"_s,              // 5
+    u"Primul rând@al doilea rând"_s, // 6
+    u"Fără potrivire"_s,            // 7
+    u"O țară frumoasă"_s,           // 8: a duplicate of 0
+};
+
+// The search page of a main scene over a stored list, with the list view in place.
+struct SearchPage : FavoritesFolder {
+    explicit SearchPage(const QStringList& categories = {General},
+                        const QStringList& stored = Stored)
+        : FavoritesFolder(categories)
+    {
+        core::Quotes record;
+        record.List = stored;
+        files.Write(CommonVariables::QuotesListPathFile, record);
+        quotes.UnseenQuotes = stored;
+        pages.SwitchPageTo(SearchQuoteManager::PageName);
+        clock.AdvanceBy(0.5);
+        manager.searchAdapter()->setViewInitialized(true);
+    }
+    QStringList search(const QString& text)
+    {
+        manager.setSearchInput(text);
+        manager.BeginSearch();
+        frames(2);
+        return manager.searchedQuotes();
+    }
+    // A row the list view would make for result `index`.
+    std::unique_ptr<QuotePrefab> row(int index)
+    {
+        auto prefab = std::make_unique<QuotePrefab>();
+        prefab->setAdapter(manager.searchAdapter());
+        prefab->setQuoteName(manager.searchedQuotes().at(index));
+        prefab->OnEnable();
+        return prefab;
+    }
+
+    engine::Random random{7};
+    home::GlobalManager home{{quotes, fileManager, *handler, clock, random}};
+    startup::PagesManipulator pages{clock, {CommonVariables::HomepageObjectName,
+                                            SearchQuoteManager::PageName}, {}};
+    SearchQuoteManager manager{{files, *handler, home, pages, toast, clock}};
+};
+
+QStringList pick(const QList<int>& indexes)
+{
+    QStringList picked;
+    for (int i : indexes)
+        picked.append(Stored.at(i));
+    return picked;
+}
+
+} // namespace
+
+class TestSearch : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void normalizeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folded");
+        QTest::newRow("the ten letters") << u"ÂĂÎâăîȘșȚț"_s << u"AAIaaiSsTt"_s;
+        QTest::newRow("cedilla look-alikes stay") << u"ŞşŢţ"_s << u"ŞşŢţ"_s;
+        QTest::newRow("case stays") << u"Țară ȘI"_s << u"Tara SI"_s;
+        QTest::newRow("other accents stay") << u"éüñ@\n"_s << u"éüñ@\n"_s;
+    }
+    void normalizeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, folded);
+        QCOMPARE(StringHelper::NormalizeText(text), folded);
+    }
+
+    void folding_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QList<int>>("found");
+        QTest::newRow("ta") << u"ta"_s << QList<int>{0, 1, 2, 8};
+        QTest::newRow("ță") << u"ță"_s << QList<int>{0, 1, 2, 8};
+        QTest::newRow("TA as typed") << u"TA"_s << QList<int>{0, 1, 2, 8};
+        QTest::newRow("ă and ș") << u"ăș"_s << QList<int>{0, 3, 4, 8};
+        QTest::newRow("s misses ş") << u"sase"_s << QList<int>{};
+        QTest::newRow("ș misses ş") << u"șase"_s << QList<int>{};
+        QTest::newRow("ş finds ş only") << u"şase"_s << QList<int>{4};
+        QTest::newRow("Ş lower-cased") << u"ŞASE"_s << QList<int>{4};
+        QTest::newRow("two spaces") << u"  "_s << QList<int>{5};
+        QTest::newRow("within one line") << u"rând al"_s << QList<int>{};
+        QTest::newRow("across the @") << u"rând@al"_s << QList<int>{6};
+        QTest::newRow("no match") << u"zzz"_s << QList<int>{};
+    }
+    void folding()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(QList<int>, found);
+        SearchPage page;
+        QCOMPARE(page.search(keyword), pick(found));
+        QCOMPARE(page.manager.resultCountText(),
+                 u"Rezultate - %1 citate"_s.arg(found.size()));
+        QCOMPARE(page.manager.searchAdapter()->rowCount(), found.size());
+    }
+
+    void viewsAndLabels()
+    {
+        SearchPage page;
+        QVERIFY(page.manager.startSearching()->shown());
+        page.search(u"Casă"_s);
+        QCOMPARE(page.manager.searchedKeywordText(), u"Casă"_s);
+        QCOMPARE(page.manager.searchInput(), QString());
+        QVERIFY(!page.manager.startSearching()->shown());
+        QVERIFY(page.manager.resultSearching()->shown());
+        // Rows show real line breaks.
+        page.search(u"doilea"_s);
+        const QModelIndex first = page.manager.searchAdapter()->index(0);
+        QCOMPARE(first.data(search::SearchAdapter::TitleRole).toString(),
+                 u"Primul rând\nal doilea rând"_s);
+        QCOMPARE(first.data(search::SearchAdapter::StoredTextRole).toString(), Stored.at(6));
+
+        // The back key: back to the start view, the page stays; then home.
+        page.pages.BackKeyPressed();
+        page.frames();
+        QVERIFY(page.manager.startSearching()->shown());
+        QCOMPARE(page.pages.currentPageName(), SearchQuoteManager::PageName);
+        QCOMPARE(page.manager.searchedQuotes().size(), 1);
+        page.pages.BackKeyPressed();
+        page.clock.AdvanceBy(0.5);
+        QCOMPARE(page.pages.currentPageName(), CommonVariables::HomepageObjectName);
+    }
+
+    void tooShortAndMissingList()
+    {
+        SearchPage page;
+        LogCapture log;
+        page.manager.setSearchInput(u"a"_s);
+        page.manager.BeginSearch();
+        QCOMPARE(page.toast.shown, QStringList{CommonVariables::Error_LessCharacters});
+        QVERIFY(log.Lines().contains(u"Enter a larger text"_s));
+        QCOMPARE(page.manager.searchInput(), u"a"_s);
+        QVERIFY(page.manager.startSearching()->shown());
+
+        page.search(u"piatră"_s);
+        QFile::remove(page.folder.filePath(CommonVariables::QuotesListPathFile));
+        page.manager.SwitchPanelsUI();
+        QCOMPARE(page.search(u"tata"_s), pick({3})); // the earlier results stay
+        QCOMPARE(page.manager.resultCountText(), u"Rezultate - 1 citate"_s);
+        QVERIFY(log.Lines().contains(u"[#] ERROR! Please contact a game developer."_s));
+    }
+
+    void returnKeyRunsTheSearchFromTheStartView()
+    {
+        SearchPage page;
+        page.manager.setSearchInput(u"frumoasă"_s);
+        page.manager.ReturnKeyPressed();
+        QVERIFY(page.manager.searchedQuotes().isEmpty()); // seen by the next frame
+        page.frames();
+        QCOMPARE(page.manager.searchedQuotes(), pick({0, 8}));
+        // In the results view, Return does nothing.
+        page.manager.setSearchInput(u"tata"_s);
+        page.manager.ReturnKeyPressed();
+        page.frames();
+        QCOMPARE(page.manager.searchedQuotes(), pick({0, 8}));
+    }
+
+    void heartWithOnlyGeneralFilesAtOnce()
+    {
+        SearchPage page;
+        page.search(u"doilea"_s);
+        auto row = page.row(0);
+        row->OpenCategories();
+        QVERIFY(!row->picker());
+        QCOMPARE(row->heartColor(), accent());
+        // Filed in the home page's form, so the home page's heart agrees.
+        QCOMPARE(page.storedFavorites(),
+                 (FavoritesFolder::Favorites{{u"Primul rând\nal doilea rând"_s, General}}));
+        page.home.AssignQuote(Stored.at(6));
+        QVERIFY(page.home.isFavorite());
+        row->OpenCategories();
+        QCOMPARE(row->heartColor(), white());
+        QVERIFY(page.storedFavorites().isEmpty());
+    }
+
+    void pickerFilesAndCloses()
+    {
+        SearchPage page({General, u"Work"_s, u"Acasă"_s});
+        page.search(u"tata"_s);
+        auto row = page.row(0);
+        row->OpenCategories();
+        QVERIFY(row->categoriesOpen());
+        favorites::HomeCategories* picker = row->picker();
+        QVERIFY(picker);
+        page.frames(4);
+        QCOMPARE(picker->rowCount(), 3);
+        QCOMPARE(row->pickerX(), 935.0);
+        page.clock.AdvanceBy(0.8);
+        QCOMPARE(row->offset(), -840.0);
+
+        row->SelectCategory(1);
+        row->SelectCategory(2); // every button is inactive after the first tap
+        QCOMPARE(page.storedFavorites(),
+                 (FavoritesFolder::Favorites{{Stored.at(2), u"Work"_s}}));
+        QCOMPARE(picker->Item(1)->nameColor(), accent());
+        QCOMPARE(row->heartColor(), accent());
+        page.clock.AdvanceBy(0.19);
+        QVERIFY(!row->isExpanding);
+        page.clock.AdvanceBy(0.05);
+        QVERIFY(row->isExpanding);
+        page.clock.AdvanceBy(0.8);
+        QCOMPARE(row->offset(), 0.0);
+        QVERIFY(!row->categoriesOpen());
+        QVERIFY(!row->picker());
+    }
+
+    void oneOpenRowAtATime()
+    {
+        SearchPage page({General, u"Work"_s});
+        page.search(u"ta"_s);
+        auto first = page.row(0);
+        auto second = page.row(1);
+        first->OpenCategories();
+        page.clock.AdvanceBy(0.3); // still sliding open
+        second->OpenCategories();
+        QVERIFY(first->isExpanding);
+        QVERIFY(second->categoriesOpen());
+        page.clock.AdvanceBy(0.8);
+        QCOMPARE(first->offset(), 0.0);
+        QVERIFY(!first->picker());
+
+        // The heart again closes it without filing; a drag of the list closes it too.
+        second->OpenCategories();
+        page.clock.AdvanceBy(0.8);
+        QCOMPARE(second->offset(), 0.0);
+        second->OpenCategories();
+        page.clock.AdvanceBy(0.8);
+        page.manager.ResetPrefabsOnDrag();
+        page.clock.AdvanceBy(0.8);
+        QCOMPARE(second->offset(), 0.0);
+        QVERIFY(!second->categoriesOpen());
+        QVERIFY(page.handler->favoriteTovis().isEmpty());
+    }
+
+    // A row handed another quote by the list view shows nothing of the one before.
+    void recycledRowIsClosed()
+    {
+        SearchPage page({General, u"Work"_s});
+        page.search(u"ta"_s);
+        page.handler->TryFavorite(Stored.at(1), General);
+        auto row = page.row(0);
+        row->OpenCategories();
+        page.clock.AdvanceBy(0.3);
+        row->OnDisable();
+        row->setQuoteName(page.manager.searchedQuotes().at(1));
+        row->OnEnable();
+        QCOMPARE(row->offset(), 0.0);
+        QVERIFY(!row->picker());
+        QVERIFY(!row->categoriesOpen());
+        QCOMPARE(row->heartColor(), accent());
+        page.clock.AdvanceBy(1.0);
+        QCOMPARE(row->offset(), 0.0);
+    }
+
+    void tapOpensTheQuoteAtHome()
+    {
+        SearchPage page;
+        page.search(u"doilea"_s);
+        page.row(0)->AssignQuote();
+        QCOMPARE(page.home.currentQuoteText(), u"Primul rând\nal doilea rând"_s);
+        page.clock.AdvanceBy(0.5);
+        QCOMPARE(page.pages.currentPageName(), CommonVariables::HomepageObjectName);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSearch)
+#include "tst_search.moc"
