@@ -2,8 +2,13 @@
 //
 //   tovi-data dump FILE    prints {"class": ..., "value": {...}} for the file's record
 //   tovi-data write FILE   reads that JSON from standard input and writes FILE
+//   tovi-data search KEYWORD [--data-dir DIR]
+//                          prints the stored quotes that hold KEYWORD, one a line, matched
+//                          as the app's search does (letter case and Romanian diacritics
+//                          ignored); DIR is the app's data folder unless given
 //   tovi-data --help       says so
 
+#include "CommonVariables.h"
 #include "RecordJson.h"
 #include "nrbf/RecordFile.h"
 #include "records/Categories.h"
@@ -11,11 +16,15 @@
 #include "records/ObsoleteRecords.h"
 #include "records/PersonalData.h"
 #include "records/Quotes.h"
+#include "search/StringHelper.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <tuple>
@@ -114,10 +123,52 @@ int write(const QString& path)
 
 constexpr const char* Usage = "usage: tovi-data dump FILE\n"
                               "       tovi-data write FILE < record.json\n"
+                              "       tovi-data search KEYWORD [--data-dir DIR]\n"
                               "\n"
                               "dump prints the record FILE holds as JSON: {\"class\": ..., \"value\": {...}}.\n"
                               "write reads such JSON and writes FILE; every member of the record must be\n"
-                              "there, under its exact name, or nothing is written.\n";
+                              "there, under its exact name, or nothing is written.\n"
+                              "search prints the stored quotes that hold KEYWORD, one a line, as the app's\n"
+                              "search finds them; DIR is the app's data folder unless given.\n";
+
+// The app's own data folder, as the app finds it.
+QString appDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/tovi";
+}
+
+int searchQuotes(const QStringList& args)
+{
+    QString keyword;
+    QString folder = appDataFolder();
+    bool haveKeyword = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--data-dir" && i + 1 < args.size()) {
+            folder = args[++i];
+        } else if (!haveKeyword) {
+            keyword = args[i];
+            haveKeyword = true;
+        } else {
+            return failWith(u"unexpected argument \"" + args[i] + u'"');
+        }
+    }
+    if (!haveKeyword || keyword.isEmpty())
+        return failWith(QStringLiteral("search needs a keyword"));
+    const QString path = folder + u'/' + CommonVariables::QuotesListPathFile;
+    if (!QFileInfo(path).isFile())
+        return failWith(path + u": no stored quote list there");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failWith(path + u": " + file.errorString());
+    const Result<Quotes> record = nrbf::ReadRecord<Quotes>(file.readAll());
+    if (!record)
+        return failWith(path + u": " + record.GetError().ToString());
+    const QStringList found =
+        search::StringHelper::SearchQuotes(record.Value().List, QLocale().toLower(keyword));
+    for (const QString& quote : found)
+        std::fputs(qUtf8Printable(quote + u'\n'), stdout);
+    return 0;
+}
 
 } // namespace
 
@@ -133,6 +184,8 @@ int main(int argc, char** argv)
         return dump(args[2]);
     if (args.size() == 3 && args[1] == u"write")
         return write(args[2]);
+    if (args.size() >= 3 && args[1] == u"search")
+        return searchQuotes(args.mid(2));
     std::fputs(Usage, stderr);
     return 2;
 }

@@ -12,6 +12,7 @@
 #include "search/StringHelper.h"
 #include "startup/PagesManipulator.h"
 
+#include <QProcess>
 #include <QTest>
 
 #include <memory>
@@ -299,6 +300,19 @@ private Q_SLOTS:
         QCOMPARE(row->heartColor(), accent());
         page.clock.AdvanceBy(1.0);
         QCOMPARE(row->offset(), 0.0);
+    }
+
+    // The data tool finds what the page finds, in the stored form, one quote a line.
+    void dataToolSearch()
+    {
+        SearchPage page;
+        QProcess tool;
+        tool.start(QStringLiteral(TOVI_DATA_EXE),
+                   {u"search"_s, u"ȚA"_s, u"--data-dir"_s, page.folder.path()});
+        QVERIFY(tool.waitForFinished(30'000));
+        QCOMPARE(tool.exitCode(), 0);
+        const QString output = QString::fromUtf8(tool.readAllStandardOutput());
+        QCOMPARE(output.split(u'\n', Qt::SkipEmptyParts), pick({0, 1, 2, 8}));
     }
 
     void tapOpensTheQuoteAtHome()
