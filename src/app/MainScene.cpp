@@ -14,7 +14,9 @@ Q_LOGGING_CATEGORY(lcScene, "tovi.scene")
 
 QStringList MainScene::PageNames()
 {
-    return {CommonVariables::HomepageObjectName, settings::SettingsScope::SettingsPageName,
+    return {CommonVariables::HomepageObjectName, startup::PagesManipulator::SearchPageName,
+            favorites::FavoritesScope::FavoritesPageName,
+            favorites::FavoritesScope::CategoriesPageName, settings::SettingsScope::SettingsPageName,
             CommonVariables::SceneGestures};
 }
 
@@ -22,7 +24,10 @@ MainScene::MainScene(Services s, QObject* parent)
     : QObject(parent)
     , m_share(s.share)
     , m_pages(s.clock, PageNames(), {})
-    , m_favorites({s.favorites, s.fileManager, s.clock})
+    , m_favorites({s.favorites, s.fileManager,
+                   *m_pages.page(favorites::FavoritesScope::FavoritesPageName),
+                   *m_pages.page(favorites::FavoritesScope::CategoriesPageName),
+                   [this](const QString& name) { m_pages.SwitchPageTo(name); }, s.toast, s.clock})
     , m_home({*m_pages.page(CommonVariables::HomepageObjectName), s.quotes, s.fileManager,
               *m_favorites.logic(), *m_favorites.homeCategories(), s.clipboard, s.toast, s.share,
               s.gallery, s.clock, s.random})
@@ -32,6 +37,9 @@ MainScene::MainScene(Services s, QObject* parent)
                   s.clock,
                   {CommonVariables::SecuredDefaultWebsite, CommonVariables::ToviContactMail,
                    QStringLiteral(TOVI_PACKAGE_ID), CommonVariables::SecuredDefaultWebsite}})
+    , m_search({*m_pages.page(startup::PagesManipulator::SearchPageName),
+                s.fileManager.Files(), *m_favorites.logic(), *m_home.globalManager(), m_pages,
+                s.toast, s.clock})
 {
     // The scene before this one has taken its switcher with it.
     if (!s.singletons.Adopt(&m_pages))
@@ -46,6 +54,14 @@ MainScene::MainScene(Services s, QObject* parent)
         if (shown)
             m_home.footer()->CheckForCollapsed();
     });
+
+    // A favorite tapped on the favorites page is shown on the home page.
+    connect(m_favorites.logic()->favoritesQuotesAdapter(),
+            &favorites::FavoritesQuotesAdapter::assignQuoteRequested, m_home.globalManager(),
+            [this](const QString& quote) {
+                m_home.globalManager()->AssignQuote(quote);
+                m_pages.SwitchPageTo(CommonVariables::HomepageObjectName);
+            });
 
     m_home.Start();
 }

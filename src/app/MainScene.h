@@ -15,6 +15,7 @@
 #include "platform/desktop/DesktopShare.h"
 #include "settings/AudioManager.h"
 #include "settings/SettingsScope.h"
+#include "search/SearchScope.h"
 #include "startup/PagesManipulator.h"
 
 #include <QObject>
@@ -31,6 +32,7 @@ class MainScene : public QObject {
     Q_PROPERTY(favorites::FavoritesScope* favorites READ favorites CONSTANT)
     Q_PROPERTY(home::HomeScope* home READ home CONSTANT)
     Q_PROPERTY(settings::SettingsScope* settings READ settings CONSTANT)
+    Q_PROPERTY(search::SearchScope* search READ search CONSTANT)
 
 public:
     struct Services {
@@ -59,6 +61,7 @@ public:
     favorites::FavoritesScope* favorites() { return &m_favorites; }
     home::HomeScope* home() { return &m_home; }
     settings::SettingsScope* settings() { return &m_settings; }
+    search::SearchScope* search() { return &m_search; }
 
 private:
     platform::DesktopShare& m_share;
@@ -66,6 +69,7 @@ private:
     favorites::FavoritesScope m_favorites;
     home::HomeScope m_home;
     settings::SettingsScope m_settings;
+    search::SearchScope m_search;
 };
 
 } // namespace app

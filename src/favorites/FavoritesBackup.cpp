@@ -49,10 +49,11 @@ std::optional<QList<QuoteWithCategory>> readCopy(const QByteArray& json)
 
 } // namespace
 
-FavoritesBackup::FavoritesBackup(FavoritesLogicHandler& favorites, QString appVersion,
-                                 QObject* parent)
+FavoritesBackup::FavoritesBackup(FavoritesLogicHandler& favorites, platform::Toast& toast,
+                                 QString appVersion, QObject* parent)
     : QObject(parent)
     , m_favorites(favorites)
+    , m_toast(toast)
     , m_appVersion(std::move(appVersion))
 {
 }
@@ -143,14 +144,17 @@ FavoritesBackup::Outcome FavoritesBackup::Import(const QString& path)
     return ImportJson(file.read(MaxFileBytes + 1));
 }
 
-QString FavoritesBackup::ExportTo(const QUrl& file)
+void FavoritesBackup::ExportTo(const QUrl& file)
 {
-    return Export(file.isLocalFile() ? file.toLocalFile() : file.toString()).message;
+    m_toast.Show(Export(file.isLocalFile() ? file.toLocalFile() : file.toString()).message);
 }
 
-QString FavoritesBackup::ImportFrom(const QUrl& file)
+void FavoritesBackup::ImportFrom(const QUrl& file)
 {
-    return Import(file.isLocalFile() ? file.toLocalFile() : file.toString()).message;
+    const Outcome outcome = Import(file.isLocalFile() ? file.toLocalFile() : file.toString());
+    m_toast.Show(outcome.message);
+    if (outcome.count > 0)
+        m_favorites.InitializeFavoritesPage();
 }
 
 } // namespace favorites

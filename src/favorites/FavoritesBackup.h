@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FavoritesLogicHandler.h"
+#include "platform/Toast.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -32,7 +33,7 @@ public:
         QString message; // for the user
     };
 
-    FavoritesBackup(FavoritesLogicHandler& favorites, QString appVersion,
+    FavoritesBackup(FavoritesLogicHandler& favorites, platform::Toast& toast, QString appVersion,
                     QObject* parent = nullptr);
 
     // The clock of the export's time stamp; tests fix it.
@@ -43,15 +44,17 @@ public:
     Outcome ImportJson(const QByteArray& json);
     Outcome Import(const QString& path);
 
-    // The export and import of the favorites page; the answer is shown to the user.
-    Q_INVOKABLE QString ExportTo(const QUrl& file);
-    Q_INVOKABLE QString ImportFrom(const QUrl& file);
+    // The export and import of the favorites page; the user is told how it went, and the
+    // page shows what came in.
+    Q_INVOKABLE void ExportTo(const QUrl& file);
+    Q_INVOKABLE void ImportFrom(const QUrl& file);
 
     // "1 citat", "5 citate", "20 de citate".
     static QString QuotesText(int count);
 
 private:
     FavoritesLogicHandler& m_favorites;
+    platform::Toast& m_toast;
     QString m_appVersion;
 };
 

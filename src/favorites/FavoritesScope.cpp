@@ -1,12 +1,40 @@
 #include "FavoritesScope.h"
 
+#include <QCoreApplication>
+
 namespace favorites {
 
 FavoritesScope::FavoritesScope(Services services, QObject* parent)
     : QObject(parent)
+    , m_favoritesPage(services.favoritesPage)
+    , m_categoriesPage(services.categoriesPage)
+    , m_switchPageTo(std::move(services.switchPageTo))
     , m_logic(services.state, services.fileManager, services.clock)
     , m_homeCategories(m_logic, services.clock)
+    , m_categories({m_logic, services.toast, services.clock})
+    , m_backup(m_logic, services.toast, QCoreApplication::applicationVersion())
 {
+    // Each opening of a page rebuilds it.
+    connect(&m_favoritesPage, &engine::Page::shownChanged, &m_logic, [this](bool shown) {
+        if (shown)
+            m_logic.InitializeFavoritesPage();
+    });
+    connect(&m_categoriesPage, &engine::Page::shownChanged, &m_categories, [this](bool shown) {
+        if (shown)
+            m_categories.UpdateCategoriesList();
+    });
+}
+
+void FavoritesScope::OpenCategories()
+{
+    if (m_switchPageTo)
+        m_switchPageTo(CategoriesPageName);
+}
+
+void FavoritesScope::BackToFavorites()
+{
+    if (m_switchPageTo)
+        m_switchPageTo(FavoritesPageName);
 }
 
 } // namespace favorites

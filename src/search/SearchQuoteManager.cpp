@@ -79,8 +79,8 @@ engine::Task SearchQuoteManager::ShowResults()
 
 void SearchQuoteManager::SwitchPanelsUI()
 {
-    startup::Page* start = startSearching();
-    startup::Page* results = resultSearching();
+    engine::Page* start = startSearching();
+    engine::Page* results = resultSearching();
     const bool startWasShown = start->shown();
     start->SetShown(!startWasShown);
     results->SetShown(!results->shown());

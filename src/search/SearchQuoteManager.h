@@ -7,6 +7,7 @@
 #include "favorites/FavoritesLogicHandler.h"
 #include "home/GlobalManager.h"
 #include "platform/Toast.h"
+#include "engine/Page.h"
 #include "startup/PagesManipulator.h"
 
 #include <QObject>
@@ -21,8 +22,8 @@ class SearchQuoteManager : public QObject {
     Q_PROPERTY(QString searchInput READ searchInput WRITE setSearchInput NOTIFY searchInputChanged)
     Q_PROPERTY(QString searchedKeywordText READ searchedKeywordText NOTIFY resultsChanged)
     Q_PROPERTY(QString resultCountText READ resultCountText NOTIFY resultsChanged)
-    Q_PROPERTY(startup::Page* startSearching READ startSearching CONSTANT)
-    Q_PROPERTY(startup::Page* resultSearching READ resultSearching CONSTANT)
+    Q_PROPERTY(engine::Page* startSearching READ startSearching CONSTANT)
+    Q_PROPERTY(engine::Page* resultSearching READ resultSearching CONSTANT)
     Q_PROPERTY(search::SearchAdapter* searchAdapter READ searchAdapter CONSTANT)
 
 public:
@@ -51,8 +52,8 @@ public:
     void setSearchInput(const QString& text);
     QString searchedKeywordText() const { return m_searchedKeywordText; }
     QString resultCountText() const { return m_resultCountText; }
-    startup::Page* startSearching() const { return m_pages.startSearching(); }
-    startup::Page* resultSearching() const { return m_pages.resultSearching(); }
+    engine::Page* startSearching() const { return m_pages.startSearching(); }
+    engine::Page* resultSearching() const { return m_pages.resultSearching(); }
     SearchAdapter* searchAdapter() { return &m_searchAdapter; }
     const QStringList& searchedQuotes() const { return m_searchAdapter.searchedQuotes; }
 

@@ -36,6 +36,18 @@ Item {
             anchors.fill: parent
             scope: scene.mainScene.home
         }
+        Search {
+            anchors.fill: parent
+            scope: scene.mainScene.search
+        }
+        Favorites {
+            anchors.fill: parent
+            scope: scene.mainScene.favorites
+        }
+        Categories {
+            anchors.fill: parent
+            scope: scene.mainScene.favorites
+        }
         Settings {
             anchors.fill: parent
             scope: scene.mainScene.settings
@@ -70,15 +82,18 @@ Item {
 
         Row {
             anchors.centerIn: parent
-            spacing: 120 * scene.ratio
+            spacing: 40 * scene.ratio
 
             Repeater {
                 model: [{ page: "Home", label: "Acasă", icon: "qrc:/tovi/icons/home.svg" },
+                        { page: "Search", label: "Caută", icon: "qrc:/tovi/icons/search.svg" },
+                        { page: "Favorites", label: "Favorite", icon: "qrc:/tovi/icons/favorites.svg" },
                         { page: "Settings", label: "Setări", icon: "qrc:/tovi/icons/settings.svg" }]
                 delegate: Item {
                     id: tab
                     required property var modelData
                     readonly property bool current: scene.pages.currentPageName === modelData.page
+                        || (modelData.page === "Favorites" && scene.pages.currentPageName === "Categories")
                     objectName: "nav" + modelData.page
                     width: Math.max(56, 200 * scene.ratio)
                     height: navigation.height

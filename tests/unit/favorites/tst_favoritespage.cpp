@@ -170,7 +170,7 @@ private Q_SLOTS:
         const Favorites filed{{u"Unu@doi"_s, u"Work"_s}, {u"Trei"_s, General},
                               {u"Patru"_s, u"Școală"_s}};
         FavoritesFolder source({General, u"Work"_s, u"Școală"_s}, filed);
-        FavoritesBackup exporter(*source.handler, u"1.2.3"_s);
+        FavoritesBackup exporter(*source.handler, source.toast, u"1.2.3"_s);
         exporter.now = [] { return QDateTime(QDate(2026, 12, 23), QTime(18, 0), Qt::UTC); };
         const QString path = source.folder.filePath(u"copie.json"_s);
         const FavoritesBackup::Outcome written = exporter.Export(path);
@@ -185,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(root.value(u"favorites"_s).toArray().size(), 3);
 
         FavoritesFolder fresh({General}, {{u"Deja"_s, General}, {u"Trei"_s, General}});
-        FavoritesBackup importer(*fresh.handler, u"1.2.3"_s);
+        FavoritesBackup importer(*fresh.handler, fresh.toast, u"1.2.3"_s);
         const FavoritesBackup::Outcome in = importer.Import(path);
         QVERIFY(in.ok);
         QCOMPARE(in.count, 2);
@@ -215,7 +215,7 @@ private Q_SLOTS:
         for (int i = 1; i < 8; ++i)
             eight.append(u"Cat%1"_s.arg(i));
         FavoritesFolder folder(eight);
-        FavoritesBackup backup(*folder.handler, u"1"_s);
+        FavoritesBackup backup(*folder.handler, folder.toast, u"1"_s);
         QCOMPARE(backup.ImportJson(QJsonDocument(copy).toJson()).count, 7);
         QStringList categories;
         for (const QuoteWithCategory& q : folder.storedFavorites())
@@ -246,7 +246,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
         file.close();
-        FavoritesBackup backup(*folder.handler, u"1"_s);
+        FavoritesBackup backup(*folder.handler, folder.toast, u"1"_s);
         const FavoritesBackup::Outcome outcome = backup.Import(path);
         QVERIFY(!outcome.ok);
         QCOMPARE(outcome.message, FavoritesBackup::Text_Refused);

@@ -27,8 +27,8 @@ struct HomeFixture {
     void Build() { Build(clipboard, toast); }
     void Build(platform::Clipboard& clipboardToUse, platform::Toast& toastToUse)
     {
-        favoritesScope.emplace(
-            favorites::FavoritesScope::Services{favoritesState, fileManager, clock});
+        favoritesScope.emplace(favorites::FavoritesScope::Services{
+            favoritesState, fileManager, favoritesPage, categoriesPage, {}, toastToUse, clock});
         scope.emplace(home::HomeScope::Services{
             homePage, quotes, fileManager, *favoritesScope->logic(),
             *favoritesScope->homeCategories(), clipboardToUse, toastToUse, share, gallery, clock,
@@ -51,6 +51,8 @@ struct HomeFixture {
     platform::doubles::RecordingShare share;
     platform::doubles::RecordingGallerySaver gallery;
     engine::Page homePage{core::CommonVariables::HomepageObjectName};
+    engine::Page favoritesPage{favorites::FavoritesScope::FavoritesPageName};
+    engine::Page categoriesPage{favorites::FavoritesScope::CategoriesPageName};
     std::optional<favorites::FavoritesScope> favoritesScope;
     std::optional<home::HomeScope> scope;
 };

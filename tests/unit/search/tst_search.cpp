@@ -80,7 +80,11 @@ struct SearchPage : FavoritesFolder {
     }
 
     engine::Random random{7};
-    home::GlobalManager home{{quotes, fileManager, *handler, clock, random}};
+    platform::doubles::RecordingGallerySaver gallery;
+    home::ScreenshotManager screenshotArea{quotes};
+    home::ScreenshotHandler screenshotHandler{gallery};
+    home::GlobalManager home{
+        {quotes, fileManager, *handler, clock, random, screenshotArea, screenshotHandler}};
     startup::PagesManipulator pages{clock, {CommonVariables::HomepageObjectName,
                                             SearchQuoteManager::PageName}, {}};
     SearchQuoteManager manager{{files, *handler, home, pages, toast, clock}};

@@ -1,0 +1,92 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Tovi
+
+// One search result. The row's state (its slide, its category picker, its heart) lives in
+// its QuotePrefab, which every recycling hands a fresh start.
+Item {
+    id: row
+
+    required property string title
+    required property string storedText
+    required property int index
+    required property SearchAdapter adapter
+    required property real ratio
+    readonly property QuotePrefab prefab: prefabObject
+
+    objectName: "result" + index
+    implicitHeight: card.implicitHeight + 30 * ratio
+    clip: true
+
+    QuotePrefab {
+        id: prefabObject
+        adapter: row.adapter
+        quoteName: row.storedText
+    }
+    Component.onCompleted: prefabObject.OnEnable()
+    ListView.onReused: prefabObject.OnEnable()
+    ListView.onPooled: prefabObject.OnDisable()
+
+    // The row's content, slid by the row's offset; the picker rides just beyond its edge.
+    Item {
+        id: content
+        x: (row.width - 935 * row.ratio) / 2 + prefabObject.offset * row.ratio
+        width: 935 * row.ratio
+        height: card.implicitHeight
+
+        QuoteCard {
+            id: card
+            objectName: "resultCard"
+            width: parent.width
+            quote: row.title
+            heartColor: prefabObject.heartColor
+            ratio: row.ratio
+            onTextTapped: prefabObject.AssignQuote()
+            onHeartTapped: prefabObject.OpenCategories()
+        }
+
+        ListView {
+            id: picker
+            objectName: "picker"
+            x: prefabObject.pickerX * row.ratio
+            width: 800 * row.ratio
+            height: parent.height
+            visible: prefabObject.picker !== null
+            orientation: ListView.Horizontal
+            spacing: 20 * row.ratio
+            clip: true
+            model: prefabObject.picker
+            boundsBehavior: Flickable.StopAtBounds
+
+            delegate: AbstractButton {
+                id: chip
+                required property CategoryPrefab item
+                required property int index
+                objectName: "pickerCategory" + index
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                height: Math.max(36, 110 * row.ratio)
+                width: label.implicitWidth + 80 * row.ratio
+                enabled: item.interactable
+                text: item.categoryName
+                Accessible.name: "Adaugă la " + item.categoryName
+                onClicked: prefabObject.SelectCategory(index)
+
+                background: Rectangle {
+                    radius: height / 2
+                    color: chip.down ? "#33D6AE5B" : "#14FFFFFF"
+                    border.color: "#33FFFFFF"
+                }
+                contentItem: Text {
+                    id: label
+                    text: chip.item.categoryName
+                    color: chip.item.nameColor
+                    font.family: Theme.sans
+                    font.pixelSize: Math.max(13, 40 * row.ratio)
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+        }
+    }
+}
