@@ -29,8 +29,8 @@ engine::Task CategoryEditPrefab::UpdatePrefabValues()
     }
     m_categoryInfo = m_categoryName.toHtmlEscaped() + GetFormattedCount(m_quotesCount);
     m_valuesSet = true;
+    Q_EMIT valuesChanged();
     resolveWidth();
-    Q_EMIT changed();
 }
 
 QString CategoryEditPrefab::GetFormattedCount(int count)
@@ -44,13 +44,17 @@ void CategoryEditPrefab::SetPreferredTextWidth(double width)
 {
     m_textWidth = width;
     resolveWidth();
-    Q_EMIT changed();
 }
 
 void CategoryEditPrefab::resolveWidth()
 {
-    if (m_valuesSet)
-        m_minimumWidth = std::min(AdmisibleWidth, m_extraWidth + m_textWidth + 1.0);
+    if (!m_valuesSet)
+        return;
+    const double width = std::min(AdmisibleWidth, m_extraWidth + m_textWidth + 1.0);
+    if (width == m_minimumWidth)
+        return;
+    m_minimumWidth = width;
+    Q_EMIT widthChanged();
 }
 
 void CategoryEditPrefab::RemoveThis()

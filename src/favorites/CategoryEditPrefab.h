@@ -16,12 +16,12 @@ class CategoryEditPrefab : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString categoryName READ categoryName CONSTANT)
     Q_PROPERTY(int quotesCount READ quotesCount CONSTANT)
-    Q_PROPERTY(QString categoryInfo READ categoryInfo NOTIFY changed)
-    Q_PROPERTY(bool removeShown READ removeShown NOTIFY changed)
+    Q_PROPERTY(QString categoryInfo READ categoryInfo NOTIFY valuesChanged)
+    Q_PROPERTY(bool removeShown READ removeShown NOTIFY valuesChanged)
     Q_PROPERTY(QColor borderColor READ borderColor NOTIFY changed)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     // The item's width in layout units, once its text has been measured.
-    Q_PROPERTY(double minimumWidth READ minimumWidth NOTIFY changed)
+    Q_PROPERTY(double minimumWidth READ minimumWidth NOTIFY widthChanged)
 
 public:
     static constexpr double AdmisibleWidth = 950.0;
@@ -48,6 +48,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void valuesChanged();
+    void widthChanged();
 
 private:
     engine::Task UpdatePrefabValues();

@@ -184,13 +184,15 @@ void QuotePrefab::destroyPicker()
         return;
     favorites::HomeCategories* picker = m_picker;
     m_picker = nullptr;
-    if (m_adapter)
-        m_adapter->Clock().Tweens().StopAll(picker);
-    picker->setParent(nullptr);
-    picker->deleteLater();
     m_pickerShift = 0.0;
+    // The layout lets go of the picker before its buttons go.
     Q_EMIT pickerChanged();
     Q_EMIT offsetChanged();
+    if (m_adapter)
+        m_adapter->Clock().Tweens().StopAll(picker);
+    picker->Clearfix();
+    picker->setParent(nullptr);
+    picker->deleteLater();
 }
 
 void QuotePrefab::AssignQuote()

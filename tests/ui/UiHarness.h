@@ -156,6 +156,12 @@ public:
     {
         return m_window ? findItem(m_window->contentItem(), objectName) : nullptr;
     }
+    // The item `child` inside the item `parent` (a list row, say), or null.
+    QQuickItem* ItemIn(const QString& parent, const QString& child) const
+    {
+        QQuickItem* outer = Item(parent);
+        return outer ? findItem(outer, child) : nullptr;
+    }
     QString Text(const QString& objectName) const
     {
         QQuickItem* item = Item(objectName);
@@ -187,10 +193,10 @@ public:
 
     // Presses and releases the left button on the item's centre, as a user would; false
     // when the item is not on screen to be clicked.
-    bool Click(const QString& objectName)
+    bool Click(const QString& objectName) { return Click(Item(objectName)); }
+    bool Click(QQuickItem* item)
     {
-        QQuickItem* item = Item(objectName);
-        if (!item || !Shown(objectName))
+        if (!item || !item->isVisible() || Opacity(item) <= 0.0)
             return false;
         QTest::mouseClick(m_window, Qt::LeftButton, {}, SceneRect(item).center().toPoint());
         ProcessEvents();

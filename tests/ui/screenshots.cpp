@@ -6,8 +6,10 @@
 
 #include "CommonVariables.h"
 #include "StoredFiles.h"
-#include "records/PersonalData.h"
 #include "records/Categories.h"
+#include "records/FavoritesList.h"
+#include "records/PersonalData.h"
+#include "records/Quotes.h"
 #include "startup/OnBoardingUIManager.h"
 #include "startup/SplashscreenManager.h"
 
@@ -255,7 +257,124 @@ public:
         Shoot(s, u"10-picture"_s);
     }
 
+    // The favorites, category and search pages with real content: only "General", then ten
+    // categories with a 32-character name of wide letters, a 1,000-character quote and 500
+    // results of one search.
+    void FavoritesAndSearch()
+    {
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        if (!Check(leaveFirstRunBehind(folder.path(), preferences), "no first run"))
+            return;
+        const QStringList quotes = searchQuotes();
+        core::StoredFiles files(folder.path());
+        files.Write(CommonVariables::QuotesListPathFile, core::Quotes{quotes, 1, {}});
+        files.Write(CommonVariables::FavoriteListPathFile,
+                    core::FavoritesList{{{quotes.at(0), u"General"_s},
+                                         {quotes.at(1), u"General"_s},
+                                         {QString(quotes.at(2)).replace(u'@', u'\n'), u"General"_s}}});
+        {
+            AppSession s(folder.path(), preferences, m_size);
+            if (!openMainScene(s))
+                return;
+            s.Click(u"navFavorites"_s);
+            s.Run(0.5);
+            settle(s);
+        Shoot(s, u"11-favorites-general-only"_s);
+            s.Click(u"openCategories"_s);
+            s.Run(0.5);
+            settle(s);
+        Shoot(s, u"12-categories-general-only"_s);
+        }
+
+        QStringList categories{u"General"_s, WideName, u"Muncă"_s, u"Familie"_s,
+                               u"Prietenie"_s, u"Dragoste"_s, u"Școală"_s, u"Țară"_s,
+                               u"Înțelepciune"_s, u"Râs"_s};
+        files.Write(CommonVariables::CategoriesPathFile, core::Categories{categories});
+        files.Write(CommonVariables::FavoriteListPathFile,
+                    core::FavoritesList{{{quotes.at(0), WideName},
+                                         {quotes.at(499), WideName},
+                                         {quotes.at(3), u"Muncă"_s}}});
+        AppSession s(folder.path(), preferences, m_size);
+        if (!openMainScene(s))
+            return;
+        s.Click(u"navFavorites"_s);
+        s.Run(0.5);
+        s.Click(u"tab1"_s);
+        s.Run(0.3);
+        settle(s);
+        Shoot(s, u"13-favorites-ten-categories"_s);
+        s.Click(u"openCategories"_s);
+        s.Run(0.5);
+        settle(s);
+        Shoot(s, u"14-categories-ten"_s);
+        s.Click(u"remove_Muncă"_s);
+        s.Run(0.6);
+        settle(s);
+        Shoot(s, u"15-categories-confirm-removal"_s);
+        s.Click(u"cancelRemove"_s);
+        s.Run(0.5);
+
+        s.Click(u"navSearch"_s);
+        s.Run(0.5);
+        s.Root().main()->search()->search()->setSearchInput(u"Țară"_s);
+        settle(s);
+        Shoot(s, u"16-search-start"_s);
+        s.Click(u"searchButton"_s);
+        s.Run(0.3);
+        settle(s);
+        Shoot(s, u"17-search-500-results"_s);
+        s.Click(s.ItemIn(u"result1"_s, u"heart"_s));
+        s.Run(1.0);
+        settle(s);
+        Shoot(s, u"18-search-picker-open"_s);
+        s.Root().main()->search()->search()->SelectSearchInput();
+        s.Root().main()->search()->search()->setSearchInput(u"o mie"_s);
+        s.Root().main()->search()->search()->BeginSearch();
+        s.Run(0.3);
+        settle(s);
+        Shoot(s, u"19-search-long-quote"_s);
+    }
+
 private:
+    static inline const QString WideName = u"Mmmmmmmmwwwwwwwwmmmmmmmmwwwwwwww"_s;
+
+    // 500 quotes that hold "țară" in some form, the last of them a 1,000-character one, and
+    // one that does not.
+    static QStringList searchQuotes()
+    {
+        const QStringList starts{u"Țara"_s, u"O țară"_s, u"ȚARA"_s, u"Tara"_s, u"Pentru țara"_s};
+        const QStringList ends{
+            u"se clădește din oameni care nu renunță."_s,
+            u"nu e a celor care vorbesc, ci a celor care muncesc.@— Proverb"_s,
+            u"își ține minte copiii, chiar când ei o uită."_s,
+            u"are nevoie de răbdare, de pâine și de cântec."_s,
+        };
+        QString longQuote = u"O mie de caractere despre o țară: "_s;
+        while (longQuote.size() < 1000)
+            longQuote += u"fiecare drum, fiecare râu și fiecare sat își au povestea lor, "_s;
+        longQuote.truncate(999);
+        longQuote += u'.';
+        QStringList quotes;
+        for (int i = 0; i < 499; ++i)
+            quotes.append(starts.at(i % starts.size()) + u' ' + ends.at(i % ends.size()));
+        quotes.append(longQuote);
+        quotes.append(u"Un citat fără cuvântul căutat."_s);
+        return quotes;
+    }
+
+    bool openMainScene(AppSession& s)
+    {
+        s.Start();
+        if (!Check(s.Loaded(), "Main.qml did not load"))
+            return false;
+        s.RunUntil([&] { return s.Root().splash() && s.Root().splash()->StartupDone(); });
+        if (!Check(s.RunUntilScene(CommonVariables::ScenesApplication), "no main scene"))
+            return false;
+        s.Run(0.5);
+        return true;
+    }
+
     static bool leaveFirstRunBehind(const QString& folder, MemoryPreferences& preferences)
     {
         AppSession first(folder, preferences);
@@ -318,6 +437,7 @@ int main(int argc, char* argv[])
         shooter.SettingsPages();
         shooter.DamagedFileToast();
         shooter.ActionBar();
+        shooter.FavoritesAndSearch();
         status = std::max(status, shooter.status);
     }
     return status;

@@ -63,13 +63,15 @@ Item {
                 id: chip
                 required property CategoryPrefab item
                 required property int index
+                // The picker may go (the row closed or recycled) before its buttons do.
+                readonly property string name: item ? item.categoryName : ""
                 objectName: "pickerCategory" + index
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 height: Math.max(36, 110 * row.ratio)
                 width: label.implicitWidth + 80 * row.ratio
-                enabled: item.interactable
-                text: item.categoryName
-                Accessible.name: "Adaugă la " + item.categoryName
+                enabled: item ? item.interactable : false
+                text: name
+                Accessible.name: "Adaugă la " + name
                 onClicked: prefabObject.SelectCategory(index)
 
                 background: Rectangle {
@@ -79,8 +81,8 @@ Item {
                 }
                 contentItem: Text {
                     id: label
-                    text: chip.item.categoryName
-                    color: chip.item.nameColor
+                    text: chip.name
+                    color: chip.item ? chip.item.nameColor : Theme.text
                     font.family: Theme.sans
                     font.pixelSize: Math.max(13, 40 * row.ratio)
                     horizontalAlignment: Text.AlignHCenter

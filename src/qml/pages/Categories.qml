@@ -71,12 +71,12 @@ Item {
             width: list.width - 144 * categoriesPage.ratio
             spacing: 30 * categoriesPage.ratio
 
-            Loader {
-                width: parent.width
-                active: categoriesPage.manager.addItem !== null
-                visible: active
-                sourceComponent: AddCategoryItem {
-                    prefab: categoriesPage.manager.addItem
+            Repeater {
+                model: categoriesPage.manager.addItem ? [categoriesPage.manager.addItem] : []
+                delegate: AddCategoryItem {
+                    required property AddCategoryPrefab modelData
+                    width: column.width
+                    prefab: modelData
                     ratio: categoriesPage.ratio
                 }
             }
