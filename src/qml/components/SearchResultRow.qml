@@ -65,10 +65,11 @@ Item {
                 required property int index
                 // The picker may go (the row closed or recycled) before its buttons do.
                 readonly property string name: item ? item.categoryName : ""
+                readonly property real ratio: row ? row.ratio : 0
                 objectName: "pickerCategory" + index
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                height: Math.max(36, 110 * row.ratio)
-                width: label.implicitWidth + 80 * row.ratio
+                height: Math.max(36, 110 * chip.ratio)
+                width: label.implicitWidth + 80 * chip.ratio
                 enabled: item ? item.interactable : false
                 text: name
                 Accessible.name: "Adaugă la " + name
@@ -84,7 +85,7 @@ Item {
                     text: chip.name
                     color: chip.item ? chip.item.nameColor : Theme.text
                     font.family: Theme.sans
-                    font.pixelSize: Math.max(13, 40 * row.ratio)
+                    font.pixelSize: Math.max(13, 40 * chip.ratio)
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
