@@ -145,10 +145,10 @@ private Q_SLOTS:
         s.PressKey(Qt::Key_Escape);
         s.Run(0.1);
         QVERIFY(s.Shown(u"startSearching"_s));
-        QCOMPARE(s.Root().pages()->currentPageName(), u"Search"_s);
+        QCOMPARE(s.Root().main()->pages()->currentPageName(), u"Search"_s);
         s.PressKey(Qt::Key_Escape);
         s.Run(0.5);
-        QCOMPARE(s.Root().pages()->currentPageName(), CommonVariables::HomepageObjectName);
+        QCOMPARE(s.Root().main()->pages()->currentPageName(), CommonVariables::HomepageObjectName);
     }
 
     void pickerFilesTheQuoteAndTheFavoritesPageListsIt()
@@ -163,7 +163,14 @@ private Q_SLOTS:
         QVERIFY(s.Click(s.ItemIn(u"result0"_s, u"heart"_s)));
         s.Run(1.0);
         QVERIFY(s.ItemIn(u"result0"_s, u"picker"_s)->isVisible());
-        QVERIFY(s.RunUntil([&] { return s.ItemIn(u"result0"_s, u"pickerCategory2"_s); }, 1.0));
+        search::QuotePrefab* opened = prefabOf(s.Item(u"result0"_s));
+        QVERIFY(opened && opened->picker());
+        QCOMPARE(opened->picker()->rowCount(), 3);
+        // The list view lays its buttons out when the window next draws.
+        QVERIFY(s.RunUntil([&] {
+            s.Grab();
+            return s.ItemIn(u"result0"_s, u"pickerCategory1"_s);
+        }, 1.0));
         QVERIFY(s.Click(s.ItemIn(u"result0"_s, u"pickerCategory1"_s)));
         s.Run(1.2);
         QCOMPARE(run.storedFavorites(), (Favorites{{u"O țară frumoasă"_s, u"Work"_s}}));
@@ -184,8 +191,8 @@ private Q_SLOTS:
         // A tap on it opens it on the home page.
         QVERIFY(s.Click(s.ItemIn(u"favorite0"_s, u"quoteText"_s)));
         s.Run(0.5);
-        QCOMPARE(s.Root().pages()->currentPageName(), CommonVariables::HomepageObjectName);
-        QCOMPARE(s.Root().home()->currentQuoteText(), u"O țară frumoasă"_s);
+        QCOMPARE(s.Root().main()->pages()->currentPageName(), CommonVariables::HomepageObjectName);
+        QCOMPARE(s.Root().main()->home()->globalManager()->currentQuoteText(), u"O țară frumoasă"_s);
     }
 
     // A row opened, scrolled away fast and recycled shows nothing of its earlier quote, at
@@ -234,7 +241,7 @@ private Q_SLOTS:
             QVERIFY(openMainScene(s));
             QVERIFY(openPage(s, u"navFavorites"_s));
             QVERIFY(s.Shown(u"exportFavorites"_s));
-            s.Root().favoritesBackup()->ExportTo(QUrl::fromLocalFile(copy));
+            s.Root().main()->favorites()->backup()->ExportTo(QUrl::fromLocalFile(copy));
             QCOMPARE(s.Root().toast()->text(), u"Copia favoritelor a fost salvată: 2 citate."_s);
         }
 
@@ -250,11 +257,11 @@ private Q_SLOTS:
         file.write(R"({"favorites": "nu"})");
         file.close();
         const auto before = ui::FolderSnapshot(fresh.folder.path());
-        s.Root().favoritesBackup()->ImportFrom(QUrl::fromLocalFile(foreign));
+        s.Root().main()->favorites()->backup()->ImportFrom(QUrl::fromLocalFile(foreign));
         QCOMPARE(s.Root().toast()->text(), favorites::FavoritesBackup::Text_Refused);
         QCOMPARE(ui::FolderSnapshot(fresh.folder.path()), before);
 
-        s.Root().favoritesBackup()->ImportFrom(QUrl::fromLocalFile(copy));
+        s.Root().main()->favorites()->backup()->ImportFrom(QUrl::fromLocalFile(copy));
         QCOMPARE(s.Root().toast()->text(), u"Au fost adăugate la favorite 2 citate."_s);
         QCOMPARE(fresh.storedFavorites(), filed);
         s.Run(0.3);
@@ -288,7 +295,7 @@ private Q_SLOTS:
         QVERIFY(!s.Item(u"category_Drumeție"_s));
         QVERIFY(s.Click(u"categoriesBack"_s));
         s.Run(0.5);
-        QCOMPARE(s.Root().pages()->currentPageName(), u"Favorites"_s);
+        QCOMPARE(s.Root().main()->pages()->currentPageName(), u"Favorites"_s);
     }
 };
 
