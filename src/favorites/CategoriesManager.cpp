@@ -28,6 +28,14 @@ QList<QObject*> CategoriesManager::categoryItems() const
     return {m_items.cbegin(), m_items.cend()};
 }
 
+QVariantList CategoriesManager::categoryItemsList() const
+{
+    QVariantList list;
+    for (CategoryEditPrefab* item : m_items)
+        list.append(QVariant::fromValue(item));
+    return list;
+}
+
 QList<QObject*> CategoriesManager::Children() const
 {
     QList<QObject*> children;

@@ -18,7 +18,7 @@ class CategoriesManager : public QObject {
     Q_OBJECT
     // The add item, or null once there are MAX_CATEGORIES categories.
     Q_PROPERTY(favorites::AddCategoryPrefab* addItem READ addItem NOTIFY itemsChanged)
-    Q_PROPERTY(QList<QObject*> categoryItems READ categoryItems NOTIFY itemsChanged)
+    Q_PROPERTY(QVariantList categoryItems READ categoryItemsList NOTIFY itemsChanged)
     Q_PROPERTY(bool modalShown READ modalShown NOTIFY modalChanged)
     Q_PROPERTY(double modalOpacity READ modalOpacity NOTIFY modalChanged)
     Q_PROPERTY(QString modalCategoryName READ modalCategoryName NOTIFY modalChanged)
@@ -60,6 +60,7 @@ public:
 
     AddCategoryPrefab* addItem() const { return m_addItem; }
     QList<QObject*> categoryItems() const;
+    QVariantList categoryItemsList() const;
     // The items in display order, the add item first when there is one.
     QList<QObject*> Children() const;
     CategoryEditPrefab* tempCategoryPrefab() const { return m_tempCategoryPrefab; }

@@ -69,7 +69,7 @@ Item {
                 objectName: "pickerCategory" + index
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 height: Math.max(36, 110 * chip.ratio)
-                width: label.implicitWidth + 80 * chip.ratio
+                width: implicitContentWidth + 80 * chip.ratio
                 enabled: item ? item.interactable : false
                 text: name
                 Accessible.name: "Adaugă la " + name
@@ -81,7 +81,6 @@ Item {
                     border.color: "#33FFFFFF"
                 }
                 contentItem: Text {
-                    id: label
                     text: chip.name
                     color: chip.item ? chip.item.nameColor : Theme.text
                     font.family: Theme.sans

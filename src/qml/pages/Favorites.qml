@@ -19,7 +19,7 @@ Item {
     opacity: scope.favoritesPage.opacity
 
     Text {
-        id: title
+        id: pageTitle
         anchors.left: parent.left
         anchors.leftMargin: 72 * favoritesPage.ratio
         anchors.top: parent.top
@@ -33,7 +33,7 @@ Item {
     Row {
         anchors.right: parent.right
         anchors.rightMargin: 50 * favoritesPage.ratio
-        anchors.verticalCenter: title.verticalCenter
+        anchors.verticalCenter: pageTitle.verticalCenter
         spacing: 20 * favoritesPage.ratio
         IconButton {
             objectName: "exportFavorites"
@@ -61,7 +61,7 @@ Item {
     ListView {
         id: tabs
         objectName: "CategoryList"
-        anchors.top: title.bottom
+        anchors.top: pageTitle.bottom
         anchors.topMargin: 40 * favoritesPage.ratio
         anchors.left: parent.left
         anchors.right: parent.right
@@ -84,17 +84,16 @@ Item {
             required property int index
             objectName: "tab" + index
             height: tabs.height
-            width: tabLabel.implicitWidth + 70 * favoritesPage.ratio
-            text: title
-            Accessible.name: title
-            onClicked: favoritesPage.favorites.favoritesCategoryAdapter.ToggleToThisElement(title)
+            width: implicitContentWidth + 70 * favoritesPage.ratio
+            text: tab.title
+            Accessible.name: tab.title
+            onClicked: favoritesPage.favorites.favoritesCategoryAdapter.ToggleToThisElement(tab.title)
             background: Rectangle {
                 radius: height / 2
                 color: tab.isActive ? "#22D6AE5B" : "transparent"
                 border.color: tab.isActive ? Theme.accent : Theme.darkBorder
             }
             contentItem: Text {
-                id: tabLabel
                 text: tab.title
                 color: tab.labelColor
                 font.family: Theme.sans
@@ -137,15 +136,16 @@ Item {
         ScrollIndicator.vertical: ScrollIndicator {}
 
         delegate: QuoteCard {
+            id: favoriteRow
             required property string title
             required property int index
-            objectName: "favorite" + index
+            objectName: "favorite" + favoriteRow.index
             x: (quotes.width - width) / 2
             width: 935 * favoritesPage.ratio
-            quote: title
+            quote: favoriteRow.title
             ratio: favoritesPage.ratio
-            onTextTapped: favoritesPage.favorites.favoritesQuotesAdapter.AssignQuote(index)
-            onHeartTapped: favoritesPage.favorites.favoritesQuotesAdapter.TryFavorite(index)
+            onTextTapped: favoritesPage.favorites.favoritesQuotesAdapter.AssignQuote(favoriteRow.index)
+            onHeartTapped: favoritesPage.favorites.favoritesQuotesAdapter.TryFavorite(favoriteRow.index)
         }
 
         Text {
