@@ -38,8 +38,8 @@ MainScene::MainScene(Services s, QObject* parent)
                   {CommonVariables::SecuredDefaultWebsite, CommonVariables::ToviContactMail,
                    QStringLiteral(TOVI_PACKAGE_ID), CommonVariables::SecuredDefaultWebsite}})
     , m_search({*m_pages.page(startup::PagesManipulator::SearchPageName),
-                s.fileManager.Files(), *m_favorites.logic(), *m_home.globalManager(), m_pages,
-                s.toast, s.clock})
+                {s.fileManager.Files(), *m_favorites.logic(), *m_home.globalManager(), m_pages,
+                 s.toast, s.clock}})
 {
     // The scene before this one has taken its switcher with it.
     if (!s.singletons.Adopt(&m_pages))

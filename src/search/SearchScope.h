@@ -17,12 +17,7 @@ public:
     struct Services {
         // The search page as the page switcher shows and hides it.
         engine::Page& page;
-        core::StoredFiles& files;
-        favorites::FavoritesLogicHandler& favorites;
-        home::GlobalManager& home;
-        startup::PagesManipulator& pages;
-        platform::Toast& toast;
-        engine::FrameClock& clock;
+        SearchQuoteManager::Services manager;
     };
 
     explicit SearchScope(Services services, QObject* parent = nullptr);
