@@ -193,3 +193,37 @@ public:
 };
 
 } // namespace platform::doubles
+
+#include "platform/Notifications.h"
+
+namespace platform::doubles {
+
+// Keeps the channels and the scheduled notifications as the phone's service would.
+class RecordingNotifications : public Notifications {
+public:
+    void RegisterChannel(const NotificationChannel& channel) override
+    {
+        channels.removeIf([&](const NotificationChannel& c) { return c.Id == channel.Id; });
+        channels.append(channel);
+    }
+    void CancelAllScheduled() override
+    {
+        scheduled.clear();
+        ++cancels;
+    }
+    void ShowNow(const Notification& notification) override { shown.append(notification); }
+    void Schedule(const Notification& notification) override { scheduled.append(notification); }
+    std::optional<TappedNotification> OpenedFromNotification() const override { return openedFrom; }
+    void Tap(const QString& channel, const QString& text)
+    {
+        Q_EMIT notificationTapped({channel, text});
+    }
+
+    QList<NotificationChannel> channels;
+    QList<Notification> scheduled;
+    QList<Notification> shown;
+    int cancels = 0;
+    std::optional<TappedNotification> openedFrom;
+};
+
+} // namespace platform::doubles

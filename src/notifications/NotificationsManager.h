@@ -1,0 +1,84 @@
+#pragma once
+
+#include "DateTime.h"
+#include "QuotesManager.h"
+#include "engine/FrameClock.h"
+#include "engine/Random.h"
+#include "platform/Notifications.h"
+#include "records/Notifications.h"
+
+#include <QLoggingCategory>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+Q_DECLARE_LOGGING_CATEGORY(lcNotifications)
+
+namespace notifications {
+
+// Plans two weeks of random-quote notifications at spread-out times on the chosen days and
+// hands them to the device's notification service; remembers the quote of the notification
+// that opened the app. One per app.
+class NotificationsManager : public QObject {
+    Q_OBJECT
+
+public:
+    static inline const QString ChannelQuotes = QStringLiteral("quotes_notification0");
+    static inline const QString ChannelQuotesUpdate = QStringLiteral("quotes_notification1");
+    static inline const QString Title = QStringLiteral("Tovi");
+    static inline const QString SmallIcon = QStringLiteral("icon_small");
+    static inline const QString LargeIcon = QStringLiteral("icon_large");
+    static constexpr double PlanDelaySeconds = 2.0;
+
+    struct Services {
+        // None leaves the scheduler idle.
+        platform::Notifications* manager;
+        core::QuotesManager& quotes;
+        const core::Notifications& settings;
+        engine::FrameClock& clock;
+        engine::Random& random;
+        std::function<core::DateTime()> now = &core::DateTime::Now;
+    };
+
+    explicit NotificationsManager(Services services, QObject* parent = nullptr);
+
+    static platform::NotificationChannel QuotesChannel();
+
+    // Registers the channel, cancels what is scheduled, reads the opening notification and
+    // plans PlanDelaySeconds later.
+    void Start();
+    void OnNotificationStart();
+    void StartSchedule();
+    void ScheduleNotifications(core::DateTime fromDate, core::DateTime toDate, int quotesNumber,
+                               const QList<core::WeekendDays>& weekDays);
+    QList<core::DateTime> GetScheduleList(core::DateTime fromDate, core::DateTime toDate,
+                                          int quotesNumber,
+                                          const QList<core::WeekendDays>& weekDays) const;
+    void SendNotification(const QString& title, const QString& body, core::DateTime deliveryTime,
+                          std::optional<int> badgeNumber, bool reschedule, const QString& channelId,
+                          const QString& smallIcon, const QString& largeIcon);
+    void CancelScheduledNotifications();
+
+    platform::Notifications* manager() const { return m_manager; }
+
+    // The stored text of the quote notification that opened the app, until the home page
+    // takes it.
+    QString pressedNotificationContent;
+
+Q_SIGNALS:
+    // A quote notification was tapped while the app runs: the stored text of its quote.
+    void quoteNotificationTapped(const QString& quote);
+
+private:
+    void onTapped(const platform::TappedNotification& tapped);
+
+    platform::Notifications* m_manager;
+    core::QuotesManager& m_quotes;
+    const core::Notifications& m_settings;
+    engine::FrameClock& m_clock;
+    engine::Random& m_random;
+    std::function<core::DateTime()> m_now;
+};
+
+} // namespace notifications

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "CustomTimePicker.h"
+#include "FileManager.h"
+#include "NotificationsManager.h"
+#include "engine/FrameClock.h"
+#include "engine/Task.h"
+#include "records/PersonalData.h"
+
+#include <QColor>
+#include <QObject>
+#include <QVariantList>
+
+namespace notifications {
+
+// The notification settings page: the new-quotes switch, the random-quotes switch and,
+// while that is on, the count per day, the days and the daily window, whose two times are
+// picked in a dialog with the wheel time picker. Every change is stored at once; a change
+// of the random-quote settings re-plans the notifications.
+class NotificationsUIManager : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool newQuotes READ newQuotes NOTIFY switchesChanged)
+    Q_PROPERTY(bool randomQuotes READ randomQuotes NOTIFY switchesChanged)
+    Q_PROPERTY(bool scheduleNotificationPanel READ scheduleNotificationPanel NOTIFY switchesChanged)
+    Q_PROPERTY(QString quotesNumberText READ quotesNumberText NOTIFY quotesNumberChanged)
+    Q_PROPERTY(QVariantList dayColors READ dayColors NOTIFY daysChanged)
+    Q_PROPERTY(QString fromDate READ fromDate NOTIFY windowChanged)
+    Q_PROPERTY(QString toDate READ toDate NOTIFY windowChanged)
+    Q_PROPERTY(bool changeTimeModal READ changeTimeModal NOTIFY modalChanged)
+    Q_PROPERTY(double modalOpacity READ modalOpacity NOTIFY modalChanged)
+    Q_PROPERTY(QString typeDate READ typeDate NOTIFY modalChanged)
+    Q_PROPERTY(notifications::CustomTimePicker* customTimePicker READ customTimePicker CONSTANT)
+
+public:
+    static inline const QString From = QStringLiteral("from");
+    static inline const QString To = QStringLiteral("to");
+    static constexpr double OpenSeconds = 0.5;
+    static constexpr double CloseSeconds = 0.3;
+    static constexpr int PushMinutes = 30;
+
+    struct Services {
+        core::PersonalData& personalData;
+        core::FileManager& fileManager;
+        NotificationsManager& notifications;
+        engine::FrameClock& clock;
+        std::function<core::DateTime()> now = &core::DateTime::Now;
+    };
+
+    explicit NotificationsUIManager(Services services, QObject* parent = nullptr);
+
+    // Shows the stored settings, at the end of the current frame.
+    Q_INVOKABLE void InitiatePage();
+    Q_INVOKABLE void ToggleNewQuotesNotification(bool on);
+    Q_INVOKABLE void ToggleRandomQuotes(bool on);
+    Q_INVOKABLE void IncrementQuotesNumber();
+    Q_INVOKABLE void DecrementQuotesNumber();
+    void UpdateQuotesNumber(bool onEnable);
+    Q_INVOKABLE void ToggleDayOfWeek(int day);
+    void RefreshIcons(bool onEnable);
+    void Schedule();
+
+    Q_INVOKABLE void OpenChangeTimeModal(const QString& type);
+    Q_INVOKABLE void ConfirmChangeTime();
+    Q_INVOKABLE void CloseChangeTimeModal();
+    void AnimateConfirmationModal(int initialValue, int finalValue, double animationTime);
+    void tweenOnUpdateCallBack(int newValue);
+    void tweenOnCompleteCallBack();
+
+    // The time under the picker's wheels, today's date at that hour and minute.
+    core::DateTime customTimePickerDate;
+
+    bool newQuotes() const { return m_newQuotes; }
+    bool randomQuotes() const { return m_randomQuotes; }
+    bool scheduleNotificationPanel() const { return m_panelShown; }
+    QString quotesNumberText() const { return m_quotesNumberText; }
+    QVariantList dayColors() const;
+    bool IsDayChosen(int day) const;
+    QString fromDate() const { return m_fromDate; }
+    QString toDate() const { return m_toDate; }
+    bool changeTimeModal() const { return m_modalShown; }
+    double modalOpacity() const { return m_modalOpacity; }
+    QString typeDate() const { return m_typeDate; }
+    CustomTimePicker* customTimePicker() { return &m_picker; }
+    int quotesNumber() const { return m_quotesNumber; }
+    bool isSwitching() const { return m_isSwitching; }
+    const QList<core::WeekendDays>& weekDays() const { return *m_weekDays; }
+
+    static QString TimeText(core::DateTime time);
+
+Q_SIGNALS:
+    void switchesChanged();
+    void quotesNumberChanged();
+    void daysChanged();
+    void windowChanged();
+    void modalChanged();
+    // The page goes back to its top.
+    void scrollToTop();
+
+private:
+    engine::Task initiate();
+    core::DateTime todayAt(const QString& timeText) const;
+    core::DateTime todayAt(QTime time) const;
+    void setWindowTexts(const QString& from, const QString& to);
+    void setModal(bool shown, double opacity);
+    void save();
+
+    core::PersonalData& m_personalData;
+    core::FileManager& m_fileManager;
+    NotificationsManager& m_notifications;
+    engine::FrameClock& m_clock;
+    std::function<core::DateTime()> m_now;
+    CustomTimePicker m_picker;
+    engine::TaskSet m_tasks;
+
+    QList<core::WeekendDays> m_ownDays;
+    QList<core::WeekendDays>* m_weekDays = &m_ownDays;
+    int m_quotesNumber = 0;
+    bool m_newQuotes = true;
+    bool m_randomQuotes = false;
+    bool m_panelShown = false;
+    QString m_quotesNumberText = QStringLiteral("0");
+    QString m_fromDate = QStringLiteral("09:00");
+    QString m_toDate = QStringLiteral("18:00");
+    QString m_typeDate;
+    core::DateTime selectedDate;
+    bool m_isSwitching = false;
+    bool m_isClosing = false;
+    bool m_modalShown = false;
+    double m_modalOpacity = 0.0;
+};
+
+} // namespace notifications
