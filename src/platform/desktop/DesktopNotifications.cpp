@@ -1,0 +1,112 @@
+#include "DesktopNotifications.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QStandardPaths>
+
+Q_LOGGING_CATEGORY(lcDesktopNotifications, "tovi.notifications.desktop")
+
+namespace platform {
+
+DesktopNotifications::DesktopNotifications(Options options, QObject* parent)
+    : Notifications(parent)
+    , m_file(options.dataFolder)
+    , m_openedFrom(std::move(options.openedFrom))
+    , m_startAgent(std::move(options.startAgent))
+{
+    m_flush.setSingleShot(true);
+    m_flush.setInterval(0);
+    connect(&m_flush, &QTimer::timeout, this, &DesktopNotifications::Flush);
+}
+
+DesktopNotifications::~DesktopNotifications()
+{
+    Flush();
+}
+
+void DesktopNotifications::change(std::function<void(ScheduledNotificationsFile::Plan&)> step)
+{
+    m_pending.push_back(std::move(step));
+    m_flush.start();
+}
+
+void DesktopNotifications::RegisterChannel(const NotificationChannel& channel)
+{
+    change([channel](ScheduledNotificationsFile::Plan& plan) {
+        plan.Channels.removeIf([&](const NotificationChannel& c) { return c.Id == channel.Id; });
+        plan.Channels.append(channel);
+    });
+}
+
+void DesktopNotifications::CancelAllScheduled()
+{
+    change([](ScheduledNotificationsFile::Plan& plan) { plan.Entries.clear(); });
+}
+
+void DesktopNotifications::ShowNow(const Notification& notification)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    change([notification, now](ScheduledNotificationsFile::Plan& plan) {
+        plan.Entries.append(ScheduledNotificationsFile::MakeEntry(notification, now));
+    });
+}
+
+void DesktopNotifications::Schedule(const Notification& notification)
+{
+    const qint64 at = notification.DeliveryTime.ToQDateTime().toMSecsSinceEpoch();
+    change([notification, at](ScheduledNotificationsFile::Plan& plan) {
+        plan.Entries.append(ScheduledNotificationsFile::MakeEntry(notification, at));
+    });
+}
+
+bool DesktopNotifications::Flush()
+{
+    m_flush.stop();
+    if (m_pending.empty())
+        return true;
+    auto steps = std::exchange(m_pending, {});
+    const bool saved = m_file.Update([&](ScheduledNotificationsFile::Plan& plan) {
+        for (const auto& step : steps)
+            step(plan);
+    });
+    if (!saved)
+        qCWarning(lcDesktopNotifications).noquote()
+            << "[!] Could not write the scheduled notifications to" << m_file.Path();
+    if (m_startAgent)
+        m_startAgent();
+    return saved;
+}
+
+void DesktopNotifications::Tapped(const TappedNotification& notification)
+{
+    Q_EMIT notificationTapped(notification);
+}
+
+QString DesktopNotifications::AgentPath()
+{
+    const QString beside =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tovi-notifier"));
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+    return QStandardPaths::findExecutable(QStringLiteral("tovi-notifier"));
+}
+
+void DesktopNotifications::StartAgent(const QString& dataFolder)
+{
+    const QString agent = AgentPath();
+    if (agent.isEmpty()) {
+        qCWarning(lcDesktopNotifications) << "[!] tovi-notifier is not installed: scheduled"
+                                             " notifications wait until it runs";
+        return;
+    }
+    QStringList arguments;
+    if (!dataFolder.isEmpty())
+        arguments << QStringLiteral("--data-dir") << dataFolder;
+    QProcess::startDetached(agent, arguments);
+}
+
+} // namespace platform
