@@ -27,6 +27,8 @@ packages=(
   xvfb xauth imagemagick dbus dbus-x11
   # the built-in music (scripts/make-music.sh)
   sox libsox-fmt-base python3
+  # desktop notifications in tests: a real notification server
+  dunst
   # font sources bundled into the app
   fonts-noto-core
 )

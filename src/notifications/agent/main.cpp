@@ -33,7 +33,7 @@ QString defaultAppPath()
 }
 
 // Plans the next two weeks from the stored settings and quotes, as the app does at start.
-void renewPlan(const QString& folder, const platform::NotificationAgent& agent)
+bool renewPlan(const QString& folder, const platform::NotificationAgent& agent)
 {
     core::StoredFiles files(folder);
     auto settings = core::StoredFiles::Parse<core::PersonalData>(
@@ -42,10 +42,12 @@ void renewPlan(const QString& folder, const platform::NotificationAgent& agent)
         files.PathOf(core::CommonVariables::QuotesListPathFile));
     if (settings.status != core::StoredFiles::ReadStatus::Loaded ||
         quotes.status != core::StoredFiles::ReadStatus::Loaded)
-        return;
+        return false;
     core::QuotesManager cache;
     cache.InitCacheList(quotes.record.Value().List);
     const core::Notifications stored = settings.record.Value().Notifications;
+    if (!stored.ScheduledNotification)
+        return false;
     platform::DesktopNotifications service({folder, std::nullopt, {}});
     engine::FrameClock clock;
     engine::Random random;
@@ -56,7 +58,7 @@ void renewPlan(const QString& folder, const platform::NotificationAgent& agent)
          }});
     service.RegisterChannel(notifications::NotificationsManager::QuotesChannel());
     manager.StartSchedule();
-    service.Flush();
+    return service.Flush();
 }
 
 } // namespace
@@ -95,7 +97,7 @@ int main(int argc, char* argv[])
     platform::NotificationAgent agent({folder, parser.isSet(dataDir) ? folder : QString(),
                                        parser.isSet(app) ? parser.value(app) : defaultAppPath(),
                                        offset,
-                                       [&folder, &agentPointer] { renewPlan(folder, *agentPointer); }});
+                                       [&folder, &agentPointer] { return renewPlan(folder, *agentPointer); }});
     agentPointer = &agent;
     if (!agent.Start())
         return 0; // another agent serves this folder

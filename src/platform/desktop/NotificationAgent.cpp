@@ -206,10 +206,11 @@ bool NotificationAgent::renewIfDue(const ScheduledNotificationsFile::Plan& plan)
     if (today < lastDay || m_renewedOn == today)
         return false;
     m_renewedOn = today;
-    qCInfo(lcAgent).noquote() << "[#] Renewing the notification plan";
-    m_options.renew();
+    const bool renewed = m_options.renew();
+    if (renewed)
+        qCInfo(lcAgent).noquote() << "[#] Renewed the notification plan for two more weeks";
     saveState();
-    return true;
+    return renewed;
 }
 
 bool NotificationAgent::deliver(const ScheduledNotificationsFile::Entry& entry)

@@ -39,8 +39,9 @@ public:
         QString appPath;
         // Added to the real clock: tests set the agent's clock by hand.
         qint64 clockOffsetMs = 0;
-        // Plans anew from the stored settings; run when the plan's last day has begun.
-        std::function<void()> renew;
+        // Plans anew from the stored settings, when the plan's last day has begun; true
+        // when it made a new plan.
+        std::function<bool()> renew;
     };
 
     explicit NotificationAgent(Options options, QObject* parent = nullptr);
