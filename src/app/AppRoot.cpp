@@ -45,6 +45,13 @@ QString AppRoot::builtInQuotes()
 
 void AppRoot::Start()
 {
+    if (!m_notifications) {
+        m_notifications = new notifications::NotificationsManager(
+            {m_notificationService, *m_singletons.Instance<core::QuotesManager>(),
+             m_quoteState.PersonalData.Notifications, m_clock, m_random},
+            this);
+        m_singletons.Adopt(m_notifications.data());
+    }
     m_sceneLoader.ShowScene(startup::SceneLoader::StartupScene);
 }
 
@@ -63,13 +70,20 @@ void AppRoot::enterScene(const QString& sceneName)
             builtInQuotes(), this);
         m_scene = m_splash;
         m_splash->StartSplashAnimation();
+        // The scheduler starts once every stored file is loaded, the quotes among them.
+        if (m_splash->StartupDone())
+            m_notifications->Start();
+        else
+            connect(m_splash, &startup::SplashscreenManager::startupFinished, m_notifications,
+                    &notifications::NotificationsManager::Start, Qt::SingleShotConnection);
     } else if (sceneName == CommonVariables::ScenesOnBoarding) {
         m_scene = m_onboarding = new startup::OnBoardingUIManager(m_clock, m_sceneLoader, this);
     } else if (sceneName == CommonVariables::ScenesApplication) {
         m_scene = m_main = new MainScene({m_quoteState, m_favoritesState, m_fileManager,
                                           m_singletons, m_services.clipboard, m_toast, m_share,
-                                          m_services.gallery, m_clock, m_random, m_audioManager,
-                                          m_services.audioFilePicker, m_services.links},
+                                          m_services.gallery, *m_notifications, m_clock, m_random,
+                                          m_audioManager, m_services.audioFilePicker,
+                                          m_services.links},
                                          this);
     }
     Q_EMIT sceneChanged();

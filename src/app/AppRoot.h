@@ -9,6 +9,7 @@
 #include "engine/Singletons.h"
 #include "platform/AudioFilePicker.h"
 #include "platform/AudioPlayer.h"
+#include "notifications/NotificationsManager.h"
 #include "platform/Clipboard.h"
 #include "platform/GallerySaver.h"
 #include "platform/LinkOpener.h"
@@ -54,6 +55,8 @@ public:
     AppRoot(const QString& dataFolder, Services services, QObject* parent = nullptr);
     ~AppRoot() override;
 
+    // The device's notifications; without them the scheduler stays idle. Before Start().
+    void SetNotifications(platform::Notifications& service) { m_notificationService = &service; }
     // Opens the start-up scene.
     void Start();
 
@@ -72,6 +75,7 @@ public:
     core::StoredFiles& storedFiles() { return m_files; }
     engine::Singletons& singletons() { return m_singletons; }
     engine::Random& random() { return m_random; }
+    notifications::NotificationsManager* notificationsManager() const { return m_notifications; }
 
 Q_SIGNALS:
     void sceneChanged();
@@ -95,6 +99,8 @@ private:
     platform::DesktopShare m_share;
     settings::AudioManager m_audioManager;
     startup::SceneLoader m_sceneLoader;
+    platform::Notifications* m_notificationService = nullptr;
+    QPointer<notifications::NotificationsManager> m_notifications;
     // The current scene's object; it goes once the scene's layout is gone.
     QPointer<startup::SplashscreenManager> m_splash;
     QPointer<startup::OnBoardingUIManager> m_onboarding;

@@ -55,13 +55,20 @@ MainScene::MainScene(Services s, QObject* parent)
             m_home.footer()->CheckForCollapsed();
     });
 
-    // A favorite tapped on the favorites page is shown on the home page.
+    // A favorite tapped on the favorites page, and a quote notification tapped while the app
+    // runs, are shown on the home page.
+    auto showOnHome = [this](const QString& quote) {
+        m_home.globalManager()->AssignQuote(quote);
+        m_pages.SwitchPageTo(CommonVariables::HomepageObjectName);
+    };
     connect(m_favorites.logic()->favoritesQuotesAdapter(),
             &favorites::FavoritesQuotesAdapter::assignQuoteRequested, m_home.globalManager(),
-            [this](const QString& quote) {
-                m_home.globalManager()->AssignQuote(quote);
-                m_pages.SwitchPageTo(CommonVariables::HomepageObjectName);
-            });
+            showOnHome);
+    connect(&s.notifications, &notifications::NotificationsManager::quoteNotificationTapped,
+            m_home.globalManager(), showOnHome);
+    // The quote of the notification that opened the app comes first.
+    m_home.globalManager()->pressedNotificationContent =
+        std::exchange(s.notifications.pressedNotificationContent, QString());
 
     m_home.Start();
 }

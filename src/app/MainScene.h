@@ -9,6 +9,7 @@
 #include "home/HomeScope.h"
 #include "platform/AudioFilePicker.h"
 #include "platform/LinkOpener.h"
+#include "notifications/NotificationsManager.h"
 #include "platform/Clipboard.h"
 #include "platform/GallerySaver.h"
 #include "platform/Toast.h"
@@ -44,6 +45,7 @@ public:
         platform::Toast& toast;
         platform::DesktopShare& share;
         platform::GallerySaver& gallery;
+        notifications::NotificationsManager& notifications;
         engine::FrameClock& clock;
         engine::Random& random;
         settings::AudioManager& audioManager;

@@ -6,6 +6,7 @@
 #include "engine/FrameDriver.h"
 #include "platform/DataFolder.h"
 #include "platform/desktop/DbusScreenAwake.h"
+#include "platform/desktop/DesktopLaunch.h"
 #include "platform/desktop/DesktopClipboard.h"
 #include "platform/desktop/DesktopLinkOpener.h"
 #include "platform/desktop/DialogAudioFilePicker.h"
@@ -34,6 +35,7 @@ void describeOptions(QCommandLineParser& parser, QCommandLineOption& dataDir,
     parser.addVersionOption();
     parser.addOption(dataDir);
     parser.addOption(server);
+    parser.addOptions(platform::DesktopLaunch::Options());
 }
 
 // Who makes the app: where the desktop keeps its preferences ("~/.config/Tovi/tovi.conf")
@@ -101,6 +103,9 @@ int main(int argc, char* argv[])
 
     app::SetUpAppearance();
 
+    platform::DesktopLaunch launch(parser, folder, parser.isSet(dataDir) ? folder : QString());
+    if (launch.HandedOver())
+        return 0;
     // With a data folder of its own, the app keeps its preferences there too.
     std::unique_ptr<platform::SettingsPreferences> preferences;
     if (parser.isSet(dataDir)) {
@@ -118,6 +123,7 @@ int main(int argc, char* argv[])
     platform::DesktopLinkOpener links;
     app::AppRoot root(folder, {*preferences, screenAwake, clipboard, gallery, audioPlayer,
                                audioFilePicker, links});
+    root.SetNotifications(launch.Notifications());
     engine::FrameDriver driver(root.clock());
 
     // Start-up first: a later run's quote list is read on a worker thread while the
@@ -132,6 +138,7 @@ int main(int argc, char* argv[])
                        : qobject_cast<QQuickWindow*>(engine.rootObjects().front());
     if (!window)
         return 1;
+    launch.BringForward(*window);
     if (app::StartupReport::Requested())
         new app::StartupReport(root, *window);
     return QGuiApplication::exec();

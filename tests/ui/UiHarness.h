@@ -71,6 +71,7 @@ public:
         , m_size(size)
     {
         PrepareApplication();
+        m_root.SetNotifications(m_notifications);
         startup::SceneLoader* loader = m_root.sceneLoader();
         QObject::connect(loader, &startup::SceneLoader::currentSceneChanged, &m_root,
                          [this, loader] { m_scenes.append(loader->currentScene()); });
@@ -238,6 +239,7 @@ public:
     platform::doubles::FakeAudioPlayer& AudioPlayer() { return m_audioPlayer; }
     platform::doubles::ScriptedAudioFilePicker& AudioFilePicker() { return m_audioFilePicker; }
     platform::doubles::RecordingLinkOpener& Links() { return m_links; }
+    platform::doubles::RecordingNotifications& Notifications() { return m_notifications; }
 
 private:
     static QQuickItem* findItem(QQuickItem* item, const QString& objectName)
@@ -260,6 +262,7 @@ private:
     platform::doubles::FakeAudioPlayer m_audioPlayer;
     platform::doubles::ScriptedAudioFilePicker m_audioFilePicker;
     platform::doubles::RecordingLinkOpener m_links;
+    platform::doubles::RecordingNotifications m_notifications;
     app::AppRoot m_root;
     HandClockAnimations m_animations;
     // Destroyed before the root: the layouts hold pointers into it.
