@@ -17,7 +17,7 @@ QStringList MainScene::PageNames()
     return {CommonVariables::HomepageObjectName, startup::PagesManipulator::SearchPageName,
             favorites::FavoritesScope::FavoritesPageName,
             favorites::FavoritesScope::CategoriesPageName, settings::SettingsScope::SettingsPageName,
-            CommonVariables::SceneGestures};
+            CommonVariables::SceneGestures, notifications::NotificationsScope::PageName};
 }
 
 MainScene::MainScene(Services s, QObject* parent)
@@ -40,6 +40,8 @@ MainScene::MainScene(Services s, QObject* parent)
     , m_search({*m_pages.page(startup::PagesManipulator::SearchPageName),
                 {s.fileManager.Files(), *m_favorites.logic(), *m_home.globalManager(), m_pages,
                  s.toast, s.clock}})
+    , m_notifications({*m_pages.page(notifications::NotificationsScope::PageName), m_pages,
+                       s.quotes.PersonalData, s.fileManager, s.notifications, s.clock})
 {
     // The scene before this one has taken its switcher with it.
     if (!s.singletons.Adopt(&m_pages))

@@ -10,6 +10,7 @@
 #include "platform/AudioFilePicker.h"
 #include "platform/LinkOpener.h"
 #include "notifications/NotificationsManager.h"
+#include "notifications/NotificationsScope.h"
 #include "platform/Clipboard.h"
 #include "platform/GallerySaver.h"
 #include "platform/Toast.h"
@@ -34,6 +35,7 @@ class MainScene : public QObject {
     Q_PROPERTY(home::HomeScope* home READ home CONSTANT)
     Q_PROPERTY(settings::SettingsScope* settings READ settings CONSTANT)
     Q_PROPERTY(search::SearchScope* search READ search CONSTANT)
+    Q_PROPERTY(notifications::NotificationsScope* notifications READ notifications CONSTANT)
 
 public:
     struct Services {
@@ -64,6 +66,7 @@ public:
     home::HomeScope* home() { return &m_home; }
     settings::SettingsScope* settings() { return &m_settings; }
     search::SearchScope* search() { return &m_search; }
+    notifications::NotificationsScope* notifications() { return &m_notifications; }
 
 private:
     platform::DesktopShare& m_share;
@@ -72,6 +75,7 @@ private:
     home::HomeScope m_home;
     settings::SettingsScope m_settings;
     search::SearchScope m_search;
+    notifications::NotificationsScope m_notifications;
 };
 
 } // namespace app

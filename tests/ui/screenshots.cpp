@@ -205,6 +205,45 @@ public:
         Shoot(s, u"7-gestures"_s);
     }
 
+    // The notification settings with random quotes on, opened from the settings page, then
+    // its time dialog.
+    void NotificationSettings()
+    {
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        if (!Check(leaveFirstRunBehind(folder.path(), preferences), "no first run"))
+            return;
+        core::PersonalData personal;
+        personal.Notifications.ScheduledNotification = true;
+        personal.Notifications.QuotesPerDay = 3;
+        personal.Notifications.Days = {core::WeekendDays::Monday, core::WeekendDays::Thursday,
+                                       core::WeekendDays::Saturday};
+        if (!Check(core::StoredFiles(folder.path())
+                       .Write(CommonVariables::PersonalDataPathFile, personal),
+                   "cannot write the settings"))
+            return;
+        AppSession s(folder.path(), preferences, m_size);
+        s.Start();
+        if (!Check(s.Loaded(), "Main.qml did not load") ||
+            !Check(s.RunUntilScene(CommonVariables::ScenesApplication), "no main scene"))
+            return;
+        s.Run(1.0);
+        if (!Check(s.Click(u"navSettings"_s), "no settings tab"))
+            return;
+        s.Run(1.0);
+        settle(s);
+        if (!Check(s.Click(u"openNotifications"_s), "no notifications row"))
+            return;
+        s.Run(1.0);
+        settle(s);
+        Shoot(s, u"20-notifications"_s);
+        if (!Check(s.Click(u"fromDate"_s), "no start time button"))
+            return;
+        s.Run(1.3);
+        settle(s);
+        Shoot(s, u"20-notifications-time"_s);
+    }
+
     // Shapes that have just come into view draw in the window's next frame.
     static void settle(AppSession& s)
     {
@@ -438,6 +477,7 @@ int main(int argc, char* argv[])
         shooter.DamagedFileToast();
         shooter.ActionBar();
         shooter.FavoritesAndSearch();
+        shooter.NotificationSettings();
         status = std::max(status, shooter.status);
     }
     return status;

@@ -56,6 +56,10 @@ Item {
             anchors.fill: parent
             scope: scene.mainScene.settings
         }
+        Notifications {
+            anchors.fill: parent
+            scope: scene.mainScene.notifications
+        }
     }
 
     ShareSheet {

@@ -1,0 +1,23 @@
+#include "NotificationsScope.h"
+
+namespace notifications {
+
+NotificationsScope::NotificationsScope(Services s, QObject* parent)
+    : QObject(parent)
+    , m_page(s.page)
+    , m_pages(s.pages)
+    , m_settings({s.personalData, s.fileManager, s.notifications, s.clock})
+{
+    // Each showing reads the stored settings again.
+    connect(&m_page, &engine::Page::shownChanged, &m_settings, [this](bool shown) {
+        if (shown)
+            m_settings.InitiatePage();
+    });
+}
+
+void NotificationsScope::Back()
+{
+    m_pages.BackToPreviousPage();
+}
+
+} // namespace notifications
