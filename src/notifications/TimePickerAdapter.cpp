@@ -1,6 +1,7 @@
 #include "TimePickerAdapter.h"
 
 #include <cmath>
+#include <utility>
 
 namespace notifications {
 
@@ -97,22 +98,30 @@ void TimePickerAdapter::Drag(double rows)
 {
     if (m_count <= 0)
         return;
+    const double now = m_clock.Time();
     if (!m_dragging) {
         CancelAnimations();
         m_dragging = true;
+        m_dragSpeed = 0.0;
+    } else if (now > m_lastDragTime) {
+        m_dragSpeed = rows / (now - m_lastDragTime);
     }
+    m_lastDragTime = now;
     SetPosition(m_position + rows);
 }
 
-void TimePickerAdapter::Release(double rowsPerSecond)
+void TimePickerAdapter::Release()
 {
-    m_dragging = false;
+    const bool wasDragging = std::exchange(m_dragging, false);
     if (m_count <= 0)
         return;
+    // Held still before letting go: no flick.
+    const double rowsPerSecond =
+        wasDragging && m_clock.Time() - m_lastDragTime < FlickWindowSeconds ? m_dragSpeed : 0.0;
     // A flick carries on for a moment, then the wheel rests on a whole row.
     const double carried = m_position + std::clamp(rowsPerSecond, -40.0, 40.0) * 0.25;
     const double rest = std::round(carried - positionCentring(0)) + positionCentring(0);
-    animateTo(rest, std::abs(rowsPerSecond) > 1.0 ? 0.45 : SnapSeconds);
+    animateTo(rest, std::abs(rowsPerSecond) > 1.0 ? FlickSeconds : SnapSeconds);
 }
 
 void TimePickerAdapter::SetPosition(double position)

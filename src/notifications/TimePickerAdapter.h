@@ -33,6 +33,8 @@ public:
 
     static constexpr double StepSeconds = 0.15;
     static constexpr double SnapSeconds = 0.2;
+    static constexpr double FlickSeconds = 0.45;
+    static constexpr double FlickWindowSeconds = 0.1;
 
     TimePickerAdapter(engine::FrameClock& clock, Params params, QObject* parent = nullptr);
 
@@ -47,7 +49,8 @@ public:
     // The user's ways of turning the wheel.
     Q_INVOKABLE void ScrollRows(int rows);
     Q_INVOKABLE void Drag(double rows);
-    Q_INVOKABLE void Release(double rowsPerSecond = 0.0);
+    // A wheel let go while still moving carries on for a moment, then rests on a row.
+    Q_INVOKABLE void Release();
     // Once per frame: picks the middle visible row, colours the rows, reports a change.
     void Update();
 
@@ -90,6 +93,8 @@ private:
     double m_target = 0.0;
     bool m_scrolling = false;
     bool m_dragging = false;
+    double m_lastDragTime = 0.0;
+    double m_dragSpeed = 0.0; // rows per second
     int m_selectedValue = 0;
     int m_selectedRow = -1;
 };

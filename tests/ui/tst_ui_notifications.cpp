@@ -35,6 +35,45 @@ bool prepareLaterRun(const QString& folder, MemoryPreferences& preferences,
     return core::StoredFiles(folder).Write(CommonVariables::PersonalDataPathFile, personal);
 }
 
+using notifications::NotificationsUIManager;
+
+NotificationsUIManager& settingsOf(AppSession& s)
+{
+    return *s.Root().main()->notifications()->settings();
+}
+
+// The notifications page on screen, as the settings page's row opens it.
+bool openNotificationsPage(AppSession& s)
+{
+    s.Root().main()->pages()->SwitchPageTo(u"Notifications"_s);
+    return s.RunUntil([&] {
+        return s.Shown(u"notificationsScroll"_s) && !s.Root().main()->pages()->isSwitching();
+    });
+}
+
+// Opens the time dialog for the start time and waits until its wheels have settled.
+bool openStartTimeDialog(AppSession& s)
+{
+    if (!s.Click(u"fromDate"_s)) {
+        qWarning("the start time button is not on screen");
+        return false;
+    }
+    const bool settled = s.RunUntil([&] {
+        return settingsOf(s).modalOpacity() == 1.0 && !settingsOf(s).isSwitching() &&
+               !settingsOf(s).customTimePicker()->Turning() &&
+               !settingsOf(s).customTimePicker()->Animating();
+    });
+    // The picker publishes the time under the wheels at the start of the next frame.
+    s.Step();
+    return settled;
+}
+
+QColor rowColor(AppSession& s, const QString& name)
+{
+    QQuickItem* row = s.Item(name);
+    return row ? row->property("color").value<QColor>() : QColor();
+}
+
 bool openHome(AppSession& s)
 {
     s.Start();
@@ -67,6 +106,9 @@ private Q_SLOTS:
     void openedFromAQuoteNotification();
     void tappedWhileRunningShowsOnHome();
     void startPlansTwoSecondsLater();
+    void pickerShowsTheMiddleRowAsTheTime();
+    void wheelsTurnWithMouseWheelDragAndKeys();
+    void confirmingInTheDialogStoresTheTime();
 };
 
 void NotificationsUiTest::openedFromAQuoteNotification()
@@ -119,6 +161,129 @@ void NotificationsUiTest::startPlansTwoSecondsLater()
     // Every day, three a day, two weeks, less today's times already past.
     QVERIFY(s.Notifications().scheduled.size() >= 39);
     QVERIFY(s.Notifications().scheduled.size() <= 42);
+}
+
+void NotificationsUiTest::pickerShowsTheMiddleRowAsTheTime()
+{
+    QTemporaryDir folder;
+    MemoryPreferences preferences;
+    QVERIFY(prepareLaterRun(folder.path(), preferences, randomQuotesOn()));
+    AppSession s(folder.path(), preferences);
+    QVERIFY(openHome(s));
+    QVERIFY(openNotificationsPage(s));
+    QVERIFY(openStartTimeDialog(s));
+    notifications::CustomTimePicker* picker = settingsOf(s).customTimePicker();
+    picker->InitWithDate(core::DateTime::FromDateAndTime(QDate(2030, 6, 1), QTime(7, 5), {}));
+    s.Run(0.6);
+
+    const QColor accent(0xD6, 0xAE, 0x5B);
+    QCOMPARE(s.Text(u"HourRow2"_s), u"07");
+    QCOMPARE(s.Text(u"MinuteRow2"_s), u"05");
+    QCOMPARE(rowColor(s, u"HourRow2"_s), accent);
+    QCOMPARE(rowColor(s, u"MinuteRow2"_s), accent);
+    QVERIFY(rowColor(s, u"HourRow1"_s) != accent);
+    // The highlighted row sits in the middle of the wheel.
+    QCOMPARE(s.SceneRect(u"HourRow2"_s).center().y(), s.SceneRect(u"Hour"_s).center().y());
+    const core::DateTime shared = settingsOf(s).customTimePickerDate;
+    QCOMPARE(shared.Date(), QDate::currentDate());
+    QCOMPARE(shared.TimeOfDay(), QTime(7, 5, 0));
+
+    // With four rows on show, the lower of the two middle ones is the value.
+    picker->hourAdapter()->setVisibleRows(4);
+    picker->InitWithDate(core::DateTime::FromDateAndTime(QDate(2030, 6, 1), QTime(7, 5), {}));
+    s.Run(0.6);
+    QCOMPARE(s.Text(u"HourRow2"_s), u"07");
+    QCOMPARE(rowColor(s, u"HourRow2"_s), accent);
+    QCOMPARE(settingsOf(s).customTimePickerDate.TimeOfDay(), QTime(7, 5, 0));
+}
+
+void NotificationsUiTest::wheelsTurnWithMouseWheelDragAndKeys()
+{
+    QTemporaryDir folder;
+    MemoryPreferences preferences;
+    QVERIFY(prepareLaterRun(folder.path(), preferences, randomQuotesOn()));
+    AppSession s(folder.path(), preferences);
+    QVERIFY(openHome(s));
+    QVERIFY(openNotificationsPage(s));
+    QVERIFY(openStartTimeDialog(s));
+    auto time = [&] { return settingsOf(s).customTimePickerDate.TimeOfDay(); };
+    QCOMPARE(time(), QTime(0, 0));
+
+    // The hour wheel has the keyboard when the dialog opens.
+    s.PressKey(Qt::Key_Down);
+    s.PressKey(Qt::Key_Down);
+    s.Run(0.4);
+    QCOMPARE(time(), QTime(2, 0));
+    s.PressKey(Qt::Key_Up);
+    s.Run(0.4);
+    QCOMPARE(time(), QTime(1, 0));
+
+    // A notch of the mouse wheel away from the user turns back a row.
+    const QPointF minute = s.SceneRect(u"Minute"_s).center();
+    for (int notch : {-120, -120, -120, 120}) {
+        QWheelEvent wheel(minute, s.Window()->mapToGlobal(minute), {}, {0, notch},
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(s.Window(), &wheel);
+        s.Run(0.3);
+    }
+    QCOMPARE(time(), QTime(1, 2));
+
+    // Dragged up by two rows and a bit, it rests on a whole row two further on.
+    const double row = s.SceneRect(u"MinuteRow2"_s).height();
+    QTest::mousePress(s.Window(), Qt::LeftButton, {}, minute.toPoint());
+    s.Step();
+    for (int i = 1; i <= 10; ++i) {
+        QTest::mouseMove(s.Window(), (minute - QPointF(0, row * 2.2 * i / 10)).toPoint());
+        s.Step();
+    }
+    s.Run(0.2);
+    QTest::mouseRelease(s.Window(), Qt::LeftButton, {},
+                        (minute - QPointF(0, row * 2.2)).toPoint());
+    s.Run(0.6);
+    QCOMPARE(time(), QTime(1, 4));
+
+    // Let go while moving, it carries on further.
+    QTest::mousePress(s.Window(), Qt::LeftButton, {}, minute.toPoint());
+    s.Step();
+    for (int i = 1; i <= 4; ++i) {
+        QTest::mouseMove(s.Window(), (minute - QPointF(0, row * i / 4)).toPoint());
+        s.Step();
+    }
+    QTest::mouseRelease(s.Window(), Qt::LeftButton, {}, (minute - QPointF(0, row)).toPoint());
+    s.Run(0.8);
+    QVERIFY(time() > QTime(1, 6));
+}
+
+void NotificationsUiTest::confirmingInTheDialogStoresTheTime()
+{
+    QTemporaryDir folder;
+    MemoryPreferences preferences;
+    QVERIFY(prepareLaterRun(folder.path(), preferences, randomQuotesOn()));
+    AppSession s(folder.path(), preferences);
+    QVERIFY(openHome(s));
+    QVERIFY(openNotificationsPage(s));
+    QCOMPARE(s.Text(u"fromDate"_s), u"00:00");
+    QVERIFY(openStartTimeDialog(s));
+    for (int i = 0; i < 6; ++i)
+        s.PressKey(Qt::Key_Down);
+    s.Run(0.5);
+    const int cancels = s.Notifications().cancels;
+    QVERIFY(s.Click(u"confirmChangeTime"_s));
+    QVERIFY(s.RunUntil([&] { return !s.Shown(u"changeTimeModal"_s); }, 1.0));
+    QCOMPARE(s.Text(u"fromDate"_s), u"06:00");
+    QCOMPARE(s.Notifications().cancels, cancels + 1);
+    const auto stored = core::StoredFiles::Parse<core::PersonalData>(
+        QDir(folder.path()).filePath(CommonVariables::PersonalDataPathFile));
+    QCOMPARE(stored.record.Value().Notifications.StartingTime.TimeOfDay(), QTime(6, 0));
+
+    // The dialog's own way out changes nothing.
+    s.Run(0.5);
+    QVERIFY(openStartTimeDialog(s));
+    s.PressKey(Qt::Key_Down);
+    s.Run(0.3);
+    QVERIFY(s.Click(u"closeChangeTime"_s));
+    QVERIFY(s.RunUntil([&] { return !s.Shown(u"changeTimeModal"_s); }, 1.0));
+    QCOMPARE(s.Text(u"fromDate"_s), u"06:00");
 }
 
 QTEST_MAIN(NotificationsUiTest)

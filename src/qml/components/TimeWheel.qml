@@ -81,27 +81,18 @@ FocusScope {
     MouseArea {
         id: drag
         property real lastY: 0
-        property real lastTime: 0
-        property real speed: 0
 
         anchors.fill: parent
         preventStealing: true
         onPressed: mouse => {
             wheel.forceActiveFocus()
             lastY = mouse.y
-            lastTime = Date.now()
-            speed = 0
         }
         onPositionChanged: mouse => {
-            const rows = (lastY - mouse.y) / wheel.rowHeight
-            const now = Date.now()
-            if (now > lastTime)
-                speed = rows / ((now - lastTime) / 1000)
+            wheel.adapter.Drag((lastY - mouse.y) / wheel.rowHeight)
             lastY = mouse.y
-            lastTime = now
-            wheel.adapter.Drag(rows)
         }
-        onReleased: wheel.adapter.Release(Date.now() - lastTime < 100 ? speed : 0)
+        onReleased: wheel.adapter.Release()
         onWheel: event => {
             if (event.angleDelta.y !== 0)
                 wheel.adapter.ScrollRows(event.angleDelta.y > 0 ? -1 : 1)
