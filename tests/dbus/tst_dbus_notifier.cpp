@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
 using platform::NotificationAgent;
 using platform::ScheduledNotificationsFile;
 
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void planIsDeliveredAtItsTimeAndClickOpensTheApp();
     void lateTimesAreShownOnceOrDropped();
     void withoutAServerThePlanWaits();
+    void aNewPlanIsSeenWhileRunning();
     void oneAgentPerFolder();
     void lastPlannedDayRenewsThePlan();
 
@@ -153,10 +155,10 @@ void DbusNotifierTest::planIsDeliveredAtItsTimeAndClickOpensTheApp()
     QCOMPARE(shown.summary, u"Tovi");
     QCOMPARE(shown.appName, u"Tovi");
     QCOMPARE(shown.icon, u"tovi");
-    QVERIFY(shown.actions.contains(u"default"_qs));
+    QVERIFY(shown.actions.contains(u"default"_s));
     QVERIFY(first.Content.Body.contains(u'@'));
     QCOMPARE(shown.body, NotificationAgent::BodyFor(first.Content.Body, true));
-    QVERIFY(shown.body.contains(u"\nal doilea rând &amp; &lt;încă&gt; unul"_qs));
+    QVERIFY(shown.body.contains(u"\nal doilea rând &amp; &lt;încă&gt; unul"_s));
 
     // A click opens the app on that quote, in its stored form.
     m_server.Click(shown.id);
@@ -177,9 +179,9 @@ void DbusNotifierTest::lateTimesAreShownOnceOrDropped()
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     ScheduledNotificationsFile file(m_folder->path());
     ScheduledNotificationsFile::Plan plan;
-    plan.Entries = {ScheduledNotificationsFile::MakeEntry(quote(u"Două ore"_qs), now - 7'200'000),
-                    ScheduledNotificationsFile::MakeEntry(quote(u"Jumătate de oră"_qs), now - 1'800'000),
-                    ScheduledNotificationsFile::MakeEntry(quote(u"Peste o oră"_qs), now + 3'600'000)};
+    plan.Entries = {ScheduledNotificationsFile::MakeEntry(quote(u"Două ore"_s), now - 7'200'000),
+                    ScheduledNotificationsFile::MakeEntry(quote(u"Jumătate de oră"_s), now - 1'800'000),
+                    ScheduledNotificationsFile::MakeEntry(quote(u"Peste o oră"_s), now + 3'600'000)};
     QVERIFY(file.Save(plan));
 
     QProcess* agent = startAgent();
@@ -202,7 +204,7 @@ void DbusNotifierTest::withoutAServerThePlanWaits()
     ScheduledNotificationsFile file(m_folder->path());
     ScheduledNotificationsFile::Plan plan;
     plan.Entries = {ScheduledNotificationsFile::MakeEntry(
-        quote(u"Aștept"_qs), QDateTime::currentMSecsSinceEpoch() - 60'000)};
+        quote(u"Aștept"_s), QDateTime::currentMSecsSinceEpoch() - 60'000)};
     QVERIFY(file.Save(plan));
 
     QProcess* agent = startAgent();
@@ -217,6 +219,23 @@ void DbusNotifierTest::withoutAServerThePlanWaits()
     QVERIFY(m_server.Register());
     QTRY_COMPARE_WITH_TIMEOUT(m_server.shown.size(), 1, WaitMs);
     QCOMPARE(m_server.shown.first().body, u"Aștept");
+}
+
+void DbusNotifierTest::aNewPlanIsSeenWhileRunning()
+{
+    startAgent();
+    QTest::qWait(300);
+    // The running app plans a second ahead.
+    platform::DesktopNotifications service({m_folder->path(), std::nullopt, {}});
+    platform::Notification n = quote(u"Planificat acum"_s);
+    n.DeliveryTime = core::DateTime::FromQDateTime(QDateTime::currentDateTime().addMSecs(1000),
+                                                   core::DateTimeKind::Local);
+    service.Schedule(n);
+    QVERIFY(service.Flush());
+    QTest::qWait(300);
+    QCOMPARE(m_server.shown.size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.shown.size(), 1, WaitMs);
+    QCOMPARE(m_server.shown.first().body, u"Planificat acum");
 }
 
 void DbusNotifierTest::oneAgentPerFolder()
@@ -249,7 +268,7 @@ void DbusNotifierTest::lastPlannedDayRenewsThePlan()
     ScheduledNotificationsFile file(m_folder->path());
     ScheduledNotificationsFile::Plan plan;
     plan.Entries = {ScheduledNotificationsFile::MakeEntry(
-        quote(u"Ultimul"_qs), noon.addSecs(3600).toMSecsSinceEpoch())};
+        quote(u"Ultimul"_s), noon.addSecs(3600).toMSecsSinceEpoch())};
     QVERIFY(file.Save(plan));
 
     startAgent({QStringLiteral("--now"), noon.toString(Qt::ISODate)});

@@ -1,5 +1,7 @@
 #include "DesktopNotifications.h"
 
+#include "NotificationAgent.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -44,14 +46,17 @@ void DesktopNotifications::RegisterChannel(const NotificationChannel& channel)
 
 void DesktopNotifications::CancelAllScheduled()
 {
-    change([](ScheduledNotificationsFile::Plan& plan) { plan.Entries.clear(); });
+    // What was shown at once counts as shown already, as on a phone.
+    change([](ScheduledNotificationsFile::Plan& plan) {
+        plan.Entries.removeIf([](const auto& entry) { return !entry.Immediate; });
+    });
 }
 
 void DesktopNotifications::ShowNow(const Notification& notification)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     change([notification, now](ScheduledNotificationsFile::Plan& plan) {
-        plan.Entries.append(ScheduledNotificationsFile::MakeEntry(notification, now));
+        plan.Entries.append(ScheduledNotificationsFile::MakeEntry(notification, now, true));
     });
 }
 
@@ -69,9 +74,14 @@ bool DesktopNotifications::Flush()
     if (m_pending.empty())
         return true;
     auto steps = std::exchange(m_pending, {});
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const bool saved = m_file.Update([&](ScheduledNotificationsFile::Plan& plan) {
         for (const auto& step : steps)
             step(plan);
+        // Notifications shown at once are done with after the hour the agent has for them.
+        plan.Entries.removeIf([now](const auto& entry) {
+            return entry.Immediate && now - entry.AtUtcMs > NotificationAgent::LateLimitMs;
+        });
     });
     if (!saved)
         qCWarning(lcDesktopNotifications).noquote()

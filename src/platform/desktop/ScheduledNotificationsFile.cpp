@@ -60,7 +60,8 @@ QJsonObject entryToJson(const ScheduledNotificationsFile::Entry& e)
                   {u"wallClock"_s, double(n.DeliveryTime.Raw())},
                   {u"smallIcon"_s, n.SmallIcon},
                   {u"largeIcon"_s, n.LargeIcon},
-                  {u"reschedule"_s, n.Reschedule}};
+                  {u"reschedule"_s, n.Reschedule},
+                  {u"immediate"_s, e.Immediate}};
     if (n.BadgeNumber)
         o.insert(u"badge"_s, *n.BadgeNumber);
     return o;
@@ -83,6 +84,7 @@ std::optional<ScheduledNotificationsFile::Entry> entryFromJson(const QJsonObject
     if (o.contains(u"badge"))
         n.BadgeNumber = o.value(u"badge").toInt();
     n.Reschedule = o.value(u"reschedule").toBool();
+    e.Immediate = o.value(u"immediate").toBool();
     return e;
 }
 
@@ -94,9 +96,9 @@ ScheduledNotificationsFile::ScheduledNotificationsFile(const QString& dataFolder
 }
 
 ScheduledNotificationsFile::Entry ScheduledNotificationsFile::MakeEntry(
-    const Notification& notification, qint64 atUtcMs)
+    const Notification& notification, qint64 atUtcMs, bool immediate)
 {
-    return {QUuid::createUuid().toString(QUuid::WithoutBraces), notification, atUtcMs};
+    return {QUuid::createUuid().toString(QUuid::WithoutBraces), notification, atUtcMs, immediate};
 }
 
 ScheduledNotificationsFile::Plan ScheduledNotificationsFile::Load(bool* ok) const

@@ -20,6 +20,8 @@ public:
         QString Id; // unique across plans
         Notification Content;
         qint64 AtUtcMs = 0; // when to show it, in milliseconds since the epoch
+        // Shown at once rather than scheduled: cancelling the schedule leaves it alone.
+        bool Immediate = false;
     };
     struct Plan {
         QList<NotificationChannel> Channels;
@@ -35,7 +37,8 @@ public:
     // Reads, changes and writes the plan while holding the lock.
     bool Update(const std::function<void(Plan&)>& change) const;
 
-    static Entry MakeEntry(const Notification& notification, qint64 atUtcMs);
+    static Entry MakeEntry(const Notification& notification, qint64 atUtcMs,
+                           bool immediate = false);
 
 private:
     QString m_path;
