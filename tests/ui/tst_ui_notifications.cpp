@@ -8,6 +8,8 @@
 #include "records/PersonalData.h"
 
 #include <QTemporaryDir>
+
+#include <optional>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -84,6 +86,19 @@ bool openHome(AppSession& s)
     });
 }
 
+// A later run in a folder of its own, prepared with these notification settings.
+struct LaterRun {
+    explicit LaterRun(const core::Notifications& settings)
+    {
+        prepared = prepareLaterRun(folder.path(), preferences, settings);
+        session.emplace(folder.path(), preferences);
+    }
+    QTemporaryDir folder;
+    MemoryPreferences preferences;
+    bool prepared = false;
+    std::optional<AppSession> session;
+};
+
 core::Notifications randomQuotesOn()
 {
     core::Notifications n;
@@ -95,6 +110,13 @@ core::Notifications randomQuotesOn()
     n.StartingTime = core::DateTime::FromDateAndTime(QDate(2024, 1, 1), QTime(0, 0), {});
     n.EndingTime = core::DateTime::FromDateAndTime(QDate(2024, 1, 1), QTime(23, 59), {});
     return n;
+}
+
+// The app on the notifications page with the start time's dialog open and settled.
+bool openTimeDialog(LaterRun& run)
+{
+    return run.prepared && openHome(*run.session) && openNotificationsPage(*run.session) &&
+           openStartTimeDialog(*run.session);
 }
 
 } // namespace
@@ -113,10 +135,9 @@ private Q_SLOTS:
 
 void NotificationsUiTest::openedFromAQuoteNotification()
 {
-    QTemporaryDir folder;
-    MemoryPreferences preferences;
-    QVERIFY(prepareLaterRun(folder.path(), preferences, {}));
-    AppSession s(folder.path(), preferences);
+    LaterRun run({});
+    QVERIFY(run.prepared);
+    AppSession& s = *run.session;
     s.Notifications().openedFrom =
         platform::TappedNotification{u"quotes_notification0"_s, u"Din notificare@al doilea rând"_s};
     QVERIFY(openHome(s));
@@ -128,10 +149,9 @@ void NotificationsUiTest::openedFromAQuoteNotification()
 
 void NotificationsUiTest::tappedWhileRunningShowsOnHome()
 {
-    QTemporaryDir folder;
-    MemoryPreferences preferences;
-    QVERIFY(prepareLaterRun(folder.path(), preferences, {}));
-    AppSession s(folder.path(), preferences);
+    LaterRun run({});
+    QVERIFY(run.prepared);
+    AppSession& s = *run.session;
     QVERIFY(openHome(s));
     const QString before = s.Root().main()->home()->globalManager()->currentQuoteText();
     s.Notifications().Tap(u"quotes_notification1"_s, u"Listă nouă"_s);
@@ -145,10 +165,9 @@ void NotificationsUiTest::tappedWhileRunningShowsOnHome()
 
 void NotificationsUiTest::startPlansTwoSecondsLater()
 {
-    QTemporaryDir folder;
-    MemoryPreferences preferences;
-    QVERIFY(prepareLaterRun(folder.path(), preferences, randomQuotesOn()));
-    AppSession s(folder.path(), preferences);
+    LaterRun run(randomQuotesOn());
+    QVERIFY(run.prepared);
+    AppSession& s = *run.session;
     s.Notifications().scheduled.append(platform::Notification{});
     s.Start();
     QVERIFY(s.Loaded());
@@ -165,13 +184,9 @@ void NotificationsUiTest::startPlansTwoSecondsLater()
 
 void NotificationsUiTest::pickerShowsTheMiddleRowAsTheTime()
 {
-    QTemporaryDir folder;
-    MemoryPreferences preferences;
-    QVERIFY(prepareLaterRun(folder.path(), preferences, randomQuotesOn()));
-    AppSession s(folder.path(), preferences);
-    QVERIFY(openHome(s));
-    QVERIFY(openNotificationsPage(s));
-    QVERIFY(openStartTimeDialog(s));
+    LaterRun run(randomQuotesOn());
+    QVERIFY(openTimeDialog(run));
+    AppSession& s = *run.session;
     notifications::CustomTimePicker* picker = settingsOf(s).customTimePicker();
     picker->InitWithDate(core::DateTime::FromDateAndTime(QDate(2030, 6, 1), QTime(7, 5), {}));
     s.Run(0.6);
@@ -199,13 +214,9 @@ void NotificationsUiTest::pickerShowsTheMiddleRowAsTheTime()
 
 void NotificationsUiTest::wheelsTurnWithMouseWheelDragAndKeys()
 {
-    QTemporaryDir folder;
-    MemoryPreferences preferences;
-    QVERIFY(prepareLaterRun(folder.path(), preferences, randomQuotesOn()));
-    AppSession s(folder.path(), preferences);
-    QVERIFY(openHome(s));
-    QVERIFY(openNotificationsPage(s));
-    QVERIFY(openStartTimeDialog(s));
+    LaterRun run(randomQuotesOn());
+    QVERIFY(openTimeDialog(run));
+    AppSession& s = *run.session;
     auto time = [&] { return settingsOf(s).customTimePickerDate.TimeOfDay(); };
     QCOMPARE(time(), QTime(0, 0));
 
@@ -256,14 +267,10 @@ void NotificationsUiTest::wheelsTurnWithMouseWheelDragAndKeys()
 
 void NotificationsUiTest::confirmingInTheDialogStoresTheTime()
 {
-    QTemporaryDir folder;
-    MemoryPreferences preferences;
-    QVERIFY(prepareLaterRun(folder.path(), preferences, randomQuotesOn()));
-    AppSession s(folder.path(), preferences);
-    QVERIFY(openHome(s));
-    QVERIFY(openNotificationsPage(s));
-    QCOMPARE(s.Text(u"fromDate"_s), u"00:00");
-    QVERIFY(openStartTimeDialog(s));
+    LaterRun run(randomQuotesOn());
+    QVERIFY(openTimeDialog(run));
+    AppSession& s = *run.session;
+    QCOMPARE(settingsOf(s).customTimePickerDate.TimeOfDay(), QTime(0, 0));
     for (int i = 0; i < 6; ++i)
         s.PressKey(Qt::Key_Down);
     s.Run(0.5);
@@ -273,7 +280,7 @@ void NotificationsUiTest::confirmingInTheDialogStoresTheTime()
     QCOMPARE(s.Text(u"fromDate"_s), u"06:00");
     QCOMPARE(s.Notifications().cancels, cancels + 1);
     const auto stored = core::StoredFiles::Parse<core::PersonalData>(
-        QDir(folder.path()).filePath(CommonVariables::PersonalDataPathFile));
+        QDir(run.folder.path()).filePath(CommonVariables::PersonalDataPathFile));
     QCOMPARE(stored.record.Value().Notifications.StartingTime.TimeOfDay(), QTime(6, 0));
 
     // The dialog's own way out changes nothing.
