@@ -72,9 +72,10 @@ bool NotificationAgent::Start()
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
-        bus.connect(QString(), ObjectPath, Service, QStringLiteral("ActionInvoked"), this,
+        // Only the notification server's own signals count.
+        bus.connect(Service, ObjectPath, Service, QStringLiteral("ActionInvoked"), this,
                     SLOT(onActionInvoked(uint, QString)));
-        bus.connect(QString(), ObjectPath, Service, QStringLiteral("NotificationClosed"), this,
+        bus.connect(Service, ObjectPath, Service, QStringLiteral("NotificationClosed"), this,
                     SLOT(onNotificationClosed(uint, uint)));
         m_serverWatcher = std::make_unique<QDBusServiceWatcher>(
             Service, bus, QDBusServiceWatcher::WatchForRegistration);

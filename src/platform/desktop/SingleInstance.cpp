@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
+#include <QStandardPaths>
 
 namespace platform {
 
@@ -14,7 +15,7 @@ constexpr qint64 MaxMessageBytes = 1 << 20;
 } // namespace
 
 SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent)
-    : QObject(parent), m_name(ServerName(dataFolder))
+    : QObject(parent), m_name(ServerName(dataFolder)), m_server(this)
 {
     connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::onConnection);
 }
@@ -22,10 +23,13 @@ SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent)
 QString SingleInstance::ServerName(const QString& dataFolder)
 {
     const QByteArray folder = QDir(dataFolder).canonicalPath().toUtf8();
-    return QStringLiteral("tovi-") +
-           QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1)
-                                   .toHex()
-                                   .left(16));
+    const QString name =
+        QStringLiteral("tovi-") +
+        QString::fromLatin1(
+            QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
+    // In the user's own runtime folder, so that nobody else can put a socket in its place.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? name : QDir(runtime).filePath(name);
 }
 
 bool SingleInstance::HandOver(const std::optional<TappedNotification>& tapped)

@@ -32,7 +32,7 @@ private:
     void onConnection();
 
     QString m_name;
-    QLocalServer m_server;
+    QLocalServer m_server; // a child, so that it moves with this object to another thread
 };
 
 } // namespace platform

@@ -1,11 +1,13 @@
 #include "platform/desktop/DesktopNotifications.h"
 #include "platform/desktop/NotificationAgent.h"
 #include "platform/desktop/ScheduledNotificationsFile.h"
+#include "platform/desktop/SingleInstance.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using platform::DesktopNotifications;
 using platform::ScheduledNotificationsFile;
@@ -37,6 +39,7 @@ private Q_SLOTS:
     void bodiesForTheServer_data();
     void bodiesForTheServer();
     void tapsAreHandedToTheApp();
+    void secondStartHandsOverToTheFirst();
 };
 
 void DesktopNotificationsTest::changesOfOneTurnAreWrittenTogether()
@@ -164,6 +167,36 @@ void DesktopNotificationsTest::tapsAreHandedToTheApp()
     service.Tapped({QStringLiteral("quotes_notification0"), QStringLiteral("Z")});
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.first().first().value<platform::TappedNotification>().Text, u"Z");
+}
+
+void DesktopNotificationsTest::secondStartHandsOverToTheFirst()
+{
+    QTemporaryDir folder;
+    QTemporaryDir otherFolder;
+    // The first instance answers from a thread of its own, as another process would.
+    QThread thread;
+    auto* first = new platform::SingleInstance(folder.path());
+    QVERIFY(first->Listen());
+    first->moveToThread(&thread);
+    QObject::connect(&thread, &QThread::finished, first, &QObject::deleteLater);
+    QList<std::optional<platform::TappedNotification>> received;
+    QObject::connect(first, &platform::SingleInstance::activated, first,
+                     [&received](const std::optional<platform::TappedNotification>& tapped) {
+                         received.append(tapped);
+                     });
+    thread.start();
+
+    platform::SingleInstance second(folder.path());
+    QVERIFY(second.HandOver(platform::TappedNotification{QStringLiteral("quotes_notification0"),
+                                                         QStringLiteral("Un citat@al doilea")}));
+    QVERIFY(second.HandOver(std::nullopt));
+    // Another data folder is another app.
+    QVERIFY(!platform::SingleInstance(otherFolder.path()).HandOver(std::nullopt));
+    thread.quit();
+    thread.wait();
+    QCOMPARE(received.size(), 2);
+    QCOMPARE(received.first()->Text, u"Un citat@al doilea");
+    QVERIFY(!received.last().has_value());
 }
 
 QTEST_GUILESS_MAIN(DesktopNotificationsTest)
