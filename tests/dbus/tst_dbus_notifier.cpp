@@ -8,6 +8,7 @@
 #include "platform/desktop/DesktopNotifications.h"
 #include "platform/desktop/NotificationAgent.h"
 #include "platform/desktop/ScheduledNotificationsFile.h"
+#include "platform/desktop/SingleInstance.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -70,12 +71,13 @@ private Q_SLOTS:
     void planIsDeliveredAtItsTimeAndClickOpensTheApp();
     void lateTimesAreShownOnceOrDropped();
     void withoutAServerThePlanWaits();
+    void clickReachesTheRunningApp();
     void aNewPlanIsSeenWhileRunning();
     void oneAgentPerFolder();
     void lastPlannedDayRenewsThePlan();
 
 private:
-    QProcess* startAgent(const QStringList& extra = {});
+    QProcess* startAgent(const QStringList& extra = {}, const QString& app = {});
 
     std::unique_ptr<QTemporaryDir> m_folder;
     FakeNotificationServer m_server;
@@ -110,13 +112,14 @@ void DbusNotifierTest::cleanup()
     m_server.Unregister();
 }
 
-QProcess* DbusNotifierTest::startAgent(const QStringList& extra)
+QProcess* DbusNotifierTest::startAgent(const QStringList& extra, const QString& app)
 {
     auto* agent = new QProcess;
     agent->setProcessChannelMode(QProcess::SeparateChannels);
-    agent->start(agentPath(), QStringList{QStringLiteral("--data-dir"), m_folder->path(),
-                                          QStringLiteral("--app"), writeFakeApp(m_folder->path())} +
-                                  extra);
+    agent->start(agentPath(),
+                 QStringList{QStringLiteral("--data-dir"), m_folder->path(), QStringLiteral("--app"),
+                             app.isEmpty() ? writeFakeApp(m_folder->path()) : app} +
+                     extra);
     agent->waitForStarted(5000);
     m_agents.append(agent);
     return agent;
@@ -219,6 +222,32 @@ void DbusNotifierTest::withoutAServerThePlanWaits()
     QVERIFY(m_server.Register());
     QTRY_COMPARE_WITH_TIMEOUT(m_server.shown.size(), 1, WaitMs);
     QCOMPARE(m_server.shown.first().body, u"Aștept");
+}
+
+void DbusNotifierTest::clickReachesTheRunningApp()
+{
+    const QString app = QString::fromLocal8Bit(qgetenv("TOVI_APP"));
+    if (!QFileInfo(app).isExecutable())
+        QSKIP("TOVI_APP names the app");
+    // This test stands for the running app: a second start hands its notification over.
+    platform::SingleInstance running(m_folder->path());
+    QVERIFY(running.Listen());
+    QList<std::optional<platform::TappedNotification>> handed;
+    connect(&running, &platform::SingleInstance::activated, this,
+            [&handed](const std::optional<platform::TappedNotification>& t) { handed.append(t); });
+
+    ScheduledNotificationsFile file(m_folder->path());
+    ScheduledNotificationsFile::Plan plan;
+    plan.Entries = {ScheduledNotificationsFile::MakeEntry(
+        quote(u"Deschide-mă@pe mine"_s), QDateTime::currentMSecsSinceEpoch())};
+    QVERIFY(file.Save(plan));
+    startAgent({}, app);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.shown.size(), 1, WaitMs);
+    m_server.Click(m_server.shown.first().id);
+    QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 1, WaitMs);
+    QVERIFY(handed.first().has_value());
+    QCOMPARE(handed.first()->Channel, u"quotes_notification0");
+    QCOMPARE(handed.first()->Text, u"Deschide-mă@pe mine");
 }
 
 void DbusNotifierTest::aNewPlanIsSeenWhileRunning()
