@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 namespace {
 
 QString defaultAppPath()
@@ -82,7 +84,13 @@ int main(int argc, char* argv[])
     parser.addOptions({dataDir, app, now});
     parser.process(application);
 
-    const QString folder = platform::DataFolder(parser.value(dataDir));
+    const core::Result<QString> dataFolder = platform::DataFolder(parser.value(dataDir));
+    if (!dataFolder) {
+        std::fprintf(stderr, "tovi-notifier: no data folder: %s\n",
+                     qUtf8Printable(dataFolder.GetError().ToString()));
+        return 1;
+    }
+    const QString folder = dataFolder.Value();
     qint64 offset = 0;
     if (parser.isSet(now)) {
         const QDateTime start = QDateTime::fromString(parser.value(now), Qt::ISODateWithMs);
