@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcDesktopNotifications, "tovi.notifications.desktop")
 
 namespace platform {
@@ -109,8 +111,10 @@ void DesktopNotifications::StartAgent(const QString& dataFolder)
 {
     const QString agent = AgentPath();
     if (agent.isEmpty()) {
-        qCWarning(lcDesktopNotifications) << "[!] tovi-notifier is not installed: scheduled"
-                                             " notifications wait until it runs";
+        static bool told = false;
+        if (!std::exchange(told, true))
+            qCWarning(lcDesktopNotifications) << "[!] tovi-notifier is not installed: scheduled"
+                                                 " notifications wait until it runs";
         return;
     }
     QStringList arguments;
