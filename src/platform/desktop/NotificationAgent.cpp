@@ -24,6 +24,17 @@ namespace {
 const QString Service = QStringLiteral("org.freedesktop.Notifications");
 const QString ObjectPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString DefaultAction = QStringLiteral("default");
+
+// When the plan's last quote is due; 0 for a plan without quotes.
+qint64 lastQuoteTime(const ScheduledNotificationsFile::Plan& plan)
+{
+    qint64 last = 0;
+    for (const auto& entry : plan.Entries) {
+        if (entry.Content.Channel == NotificationAgent::QuotesChannel)
+            last = std::max(last, entry.AtUtcMs);
+    }
+    return last;
+}
 } // namespace
 
 NotificationAgent::NotificationAgent(Options options, QObject* parent)
@@ -168,11 +179,7 @@ void NotificationAgent::check()
         wakeAt(now + RetryMs);
 
     // The last planned day of quotes begins: look then whether the plan needs renewing.
-    qint64 lastQuote = 0;
-    for (const auto& entry : std::as_const(m_plan.Entries)) {
-        if (entry.Content.Channel == QuotesChannel)
-            lastQuote = std::max(lastQuote, entry.AtUtcMs);
-    }
+    const qint64 lastQuote = lastQuoteTime(m_plan);
     if (lastQuote > 0 && m_options.renew) {
         const QDateTime dayStart(QDateTime::fromMSecsSinceEpoch(lastQuote).date(), QTime(0, 0));
         const qint64 renewAt = dayStart.toMSecsSinceEpoch();
@@ -191,14 +198,8 @@ void NotificationAgent::check()
 
 bool NotificationAgent::renewIfDue(const ScheduledNotificationsFile::Plan& plan)
 {
-    if (!m_options.renew)
-        return false;
-    qint64 lastQuote = 0;
-    for (const auto& entry : plan.Entries) {
-        if (entry.Content.Channel == QuotesChannel)
-            lastQuote = std::max(lastQuote, entry.AtUtcMs);
-    }
-    if (lastQuote == 0)
+    const qint64 lastQuote = lastQuoteTime(plan);
+    if (!m_options.renew || lastQuote == 0)
         return false;
     const QDate today = QDateTime::fromMSecsSinceEpoch(NowMs()).date();
     const QDate lastDay = QDateTime::fromMSecsSinceEpoch(lastQuote).date();
