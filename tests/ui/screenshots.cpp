@@ -231,6 +231,10 @@ public:
         if (!Check(s.Click(u"navSettings"_s), "no settings tab"))
             return;
         s.Run(1.0);
+        QQuickItem* scroll = s.Item(u"settingsScroll"_s);
+        scroll->setProperty("contentY", std::max(0.0, scroll->property("contentHeight").toDouble() -
+                                                          scroll->height()));
+        s.Run(0.2);
         settle(s);
         if (!Check(s.Click(u"openNotifications"_s), "no notifications row"))
             return;

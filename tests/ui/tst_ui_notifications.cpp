@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <optional>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -44,13 +45,31 @@ NotificationsUIManager& settingsOf(AppSession& s)
     return *s.Root().main()->notifications()->settings();
 }
 
-// The notifications page on screen, as the settings page's row opens it.
+// Scrolls the settings page until its row `name` is in view, as a user would.
+bool scrollSettingsTo(AppSession& s, const QString& name)
+{
+    QQuickItem* scroll = s.Item(u"settingsScroll"_s);
+    QQuickItem* row = s.Item(name);
+    if (!scroll || !row)
+        return false;
+    auto* content = scroll->property("contentItem").value<QQuickItem*>();
+    const double y = row->mapToItem(content, QPointF(0, 0)).y();
+    const double most = std::max(0.0, scroll->property("contentHeight").toDouble() - scroll->height());
+    scroll->setProperty("contentY", std::clamp(y - scroll->height() / 3, 0.0, most));
+    s.Run(0.2);
+    return true;
+}
+
+// The notifications page on screen, opened as a user does: the settings tab, then its row.
 bool openNotificationsPage(AppSession& s)
 {
-    s.Root().main()->pages()->SwitchPageTo(u"Notifications"_s);
-    return s.RunUntil([&] {
-        return s.Shown(u"notificationsScroll"_s) && !s.Root().main()->pages()->isSwitching();
-    });
+    auto settled = [&] { return !s.Root().main()->pages()->isSwitching(); };
+    if (!s.Click(u"navSettings"_s) || !s.RunUntil(settled))
+        return false;
+    s.Run(0.3);
+    if (!scrollSettingsTo(s, u"openNotifications"_s) || !s.Click(u"openNotifications"_s))
+        return false;
+    return s.RunUntil([&] { return s.Shown(u"notificationsScroll"_s) && settled(); });
 }
 
 // Opens the time dialog for the start time and waits until its wheels have settled.
