@@ -83,21 +83,14 @@ Item {
             width: scrollRect.width - 120 * page.ratio
             spacing: 40 * page.ratio
 
-            component Card: Rectangle {
-                width: column.width
-                radius: 36 * page.ratio
-                color: Theme.surface
-                border.color: Theme.darkBorder
-                border.width: 1
-            }
-
-            component SwitchRow: Card {
+            component SettingSwitch: Item {
                 id: row
                 required property string title
                 required property string detail
                 required property bool on
                 signal toggled(bool on)
-                height: Math.max(72, 240 * page.ratio)
+                width: parent ? parent.width : 0
+                height: Math.max(72, 230 * page.ratio)
 
                 Column {
                     anchors.left: parent.left
@@ -150,7 +143,7 @@ Item {
                 }
             }
 
-            component Label: Text {
+            component Caption: Text {
                 color: Theme.softText
                 font.family: Theme.sans
                 font.pixelSize: Math.max(12, 38 * page.ratio)
@@ -158,132 +151,150 @@ Item {
 
             Item { width: 1; height: 10 * page.ratio }
 
-            SwitchRow {
-                objectName: "newQuotes"
-                title: "Citate noi"
-                detail: "Anunță-mă când apare o listă nouă de citate"
-                on: page.settings.newQuotes
-                onToggled: on => page.settings.ToggleNewQuotesNotification(on)
+            SettingsSection {
+                x: -40 * page.ratio
+                width: column.width + 80 * page.ratio
+                title: "Ce primești"
+
+                SettingSwitch {
+                    objectName: "newQuotes"
+                    title: "Citate noi"
+                    detail: "Anunță-mă când apare o listă nouă de citate"
+                    on: page.settings.newQuotes
+                    onToggled: on => page.settings.ToggleNewQuotesNotification(on)
+                }
+                Rectangle {
+                    x: 50 * page.ratio
+                    width: parent.width - 50 * page.ratio
+                    height: 1
+                    color: Theme.darkBorder
+                }
+                SettingSwitch {
+                    objectName: "randomQuotes"
+                    title: "Citate aleatorii"
+                    detail: "Primește citate la ore diferite, în zilele alese"
+                    on: page.settings.randomQuotes
+                    onToggled: on => page.settings.ToggleRandomQuotes(on)
+                }
             }
 
-            SwitchRow {
-                objectName: "randomQuotes"
-                title: "Citate aleatorii"
-                detail: "Primește citate la ore diferite, în zilele alese"
-                on: page.settings.randomQuotes
-                onToggled: on => page.settings.ToggleRandomQuotes(on)
-            }
-
-            Card {
+            SettingsSection {
                 id: panel
                 objectName: "scheduleNotificationPanel"
+                x: -40 * page.ratio
+                width: column.width + 80 * page.ratio
                 visible: page.settings.scheduleNotificationPanel
-                height: panelColumn.height + 100 * page.ratio
+                title: "Program"
 
-                Column {
-                    id: panelColumn
-                    x: 50 * page.ratio
-                    y: 50 * page.ratio
-                    width: parent.width - 100 * page.ratio
-                    spacing: 36 * page.ratio
+                Item {
+                    width: parent.width
+                    height: panelColumn.height + 100 * page.ratio
 
-                    Label { text: "Câte citate pe zi" }
-                    Row {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        spacing: 50 * page.ratio
-                        PillButton {
-                            objectName: "quotesMinus"
-                            ratio: page.ratio
-                            filled: false
-                            text: "−"
-                            Accessible.name: "Mai puține citate"
-                            implicitWidth: implicitHeight
-                            onClicked: page.settings.DecrementQuotesNumber()
-                        }
-                        Text {
-                            objectName: "quotesNumberText"
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 160 * page.ratio
-                            text: page.settings.quotesNumberText
-                            color: Theme.accent
-                            font.family: Theme.serif
-                            font.pixelSize: Math.max(20, 80 * page.ratio)
-                            horizontalAlignment: Text.AlignHCenter
-                        }
-                        PillButton {
-                            objectName: "quotesPlus"
-                            ratio: page.ratio
-                            filled: false
-                            text: "+"
-                            Accessible.name: "Mai multe citate"
-                            implicitWidth: implicitHeight
-                            onClicked: page.settings.IncrementQuotesNumber()
-                        }
-                    }
+                    Column {
+                        id: panelColumn
+                        x: 50 * page.ratio
+                        y: 50 * page.ratio
+                        width: parent.width - 100 * page.ratio
+                        spacing: 36 * page.ratio
 
-                    Label { text: "În zilele" }
-                    Row {
-                        id: days
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        spacing: 18 * page.ratio
-                        Repeater {
-                            model: 7
-                            delegate: Rectangle {
-                                id: day
-                                required property int index
-                                readonly property color tint: page.settings.dayColors[index]
-                                readonly property bool chosen: Qt.colorEqual(tint, Theme.accent)
-                                objectName: "day" + index
-                                width: (panelColumn.width - 6 * days.spacing) / 7
-                                height: width
-                                radius: width / 2
-                                color: tint
-                                border.color: chosen ? Theme.accent : Theme.inactiveButton
-                                border.width: 1
-                                Accessible.role: Accessible.CheckBox
-                                Accessible.name: page.dayNames[index]
-                                Accessible.checked: chosen
-                                Text {
-                                    anchors.centerIn: parent
-                                    text: page.dayNames[day.index].slice(0, 2)
-                                    color: day.chosen ? Theme.background : Theme.softText
-                                    font.family: Theme.sans
-                                    font.bold: day.chosen
-                                    font.pixelSize: Math.max(11, 34 * page.ratio)
-                                }
-                                MouseArea {
-                                    anchors.fill: parent
-                                    onClicked: page.settings.ToggleDayOfWeek(day.index)
+                        Caption { text: "Câte citate pe zi" }
+                        Row {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            spacing: 50 * page.ratio
+                            PillButton {
+                                objectName: "quotesMinus"
+                                ratio: page.ratio
+                                filled: false
+                                text: "−"
+                                Accessible.name: "Mai puține citate"
+                                implicitWidth: implicitHeight
+                                onClicked: page.settings.DecrementQuotesNumber()
+                            }
+                            Text {
+                                objectName: "quotesNumberText"
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 160 * page.ratio
+                                text: page.settings.quotesNumberText
+                                color: Theme.accent
+                                font.family: Theme.serif
+                                font.pixelSize: Math.max(20, 80 * page.ratio)
+                                horizontalAlignment: Text.AlignHCenter
+                            }
+                            PillButton {
+                                objectName: "quotesPlus"
+                                ratio: page.ratio
+                                filled: false
+                                text: "+"
+                                Accessible.name: "Mai multe citate"
+                                implicitWidth: implicitHeight
+                                onClicked: page.settings.IncrementQuotesNumber()
+                            }
+                        }
+
+                        Caption { text: "În zilele" }
+                        Row {
+                            id: days
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            spacing: 18 * page.ratio
+                            Repeater {
+                                model: 7
+                                delegate: Rectangle {
+                                    id: day
+                                    required property int index
+                                    readonly property color tint: page.settings.dayColors[index]
+                                    readonly property bool chosen: Qt.colorEqual(tint, Theme.accent)
+                                    objectName: "day" + index
+                                    width: (panelColumn.width - 6 * days.spacing) / 7
+                                    height: width
+                                    radius: width / 2
+                                    color: tint
+                                    border.color: chosen ? Theme.accent : Theme.inactiveButton
+                                    border.width: 1
+                                    Accessible.role: Accessible.CheckBox
+                                    Accessible.name: page.dayNames[index]
+                                    Accessible.checked: chosen
+                                    Text {
+                                        anchors.centerIn: parent
+                                        text: page.dayNames[day.index].slice(0, 2)
+                                        color: day.chosen ? Theme.background : Theme.softText
+                                        font.family: Theme.sans
+                                        font.bold: day.chosen
+                                        font.pixelSize: Math.max(11, 34 * page.ratio)
+                                    }
+                                    MouseArea {
+                                        anchors.fill: parent
+                                        onClicked: page.settings.ToggleDayOfWeek(day.index)
+                                    }
                                 }
                             }
                         }
-                    }
 
-                    Label { text: "Între orele" }
-                    Row {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        spacing: 40 * page.ratio
-                        PillButton {
-                            objectName: "fromDate"
-                            ratio: page.ratio
-                            filled: false
-                            text: page.settings.fromDate
-                            Accessible.name: "De la ora " + text
-                            onClicked: page.settings.OpenChangeTimeModal("from")
-                        }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: "–"
-                            color: Theme.softText
-                            font.pixelSize: Math.max(14, 48 * page.ratio)
-                        }
-                        PillButton {
-                            objectName: "toDate"
-                            ratio: page.ratio
-                            filled: false
-                            text: page.settings.toDate
-                            Accessible.name: "Până la ora " + text
-                            onClicked: page.settings.OpenChangeTimeModal("to")
+                        Caption { text: "Între orele" }
+                        Row {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            spacing: 40 * page.ratio
+                            PillButton {
+                                objectName: "fromDate"
+                                ratio: page.ratio
+                                filled: false
+                                text: page.settings.fromDate
+                                Accessible.name: "De la ora " + text
+                                onClicked: page.settings.OpenChangeTimeModal("from")
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "–"
+                                color: Theme.softText
+                                font.pixelSize: Math.max(14, 48 * page.ratio)
+                            }
+                            PillButton {
+                                objectName: "toDate"
+                                ratio: page.ratio
+                                filled: false
+                                text: page.settings.toDate
+                                Accessible.name: "Până la ora " + text
+                                onClicked: page.settings.OpenChangeTimeModal("to")
+                            }
                         }
                     }
                 }
