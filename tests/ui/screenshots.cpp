@@ -163,21 +163,10 @@ public:
         core::StoredFiles(folder.path()).Write(CommonVariables::PersonalDataPathFile, personal);
 
         AppSession s(folder.path(), preferences, m_size);
-        s.Start();
-        if (!Check(s.Loaded(), "Main.qml did not load") ||
-            !Check(s.RunUntilScene(CommonVariables::ScenesApplication), "no main scene"))
+        if (!openSettings(s))
             return;
-        s.Run(1.0);
-        if (!Check(s.Click(u"navSettings"_s), "no settings tab"))
-            return;
-        s.Run(1.0);
-        settle(s);
         Shoot(s, u"6-settings"_s);
-        QQuickItem* scroll = s.Item(u"settingsScroll"_s);
-        scroll->setProperty("contentY", std::max(0.0, scroll->property("contentHeight").toDouble() -
-                                                          scroll->height()));
-        s.Run(0.2);
-        settle(s);
+        QQuickItem* scroll = scrollSettingsToEnd(s);
         Shoot(s, u"6-settings-end"_s);
         scroll->setProperty("contentY", 0.0);
         s.Run(0.2);
@@ -223,19 +212,9 @@ public:
                    "cannot write the settings"))
             return;
         AppSession s(folder.path(), preferences, m_size);
-        s.Start();
-        if (!Check(s.Loaded(), "Main.qml did not load") ||
-            !Check(s.RunUntilScene(CommonVariables::ScenesApplication), "no main scene"))
+        if (!openSettings(s))
             return;
-        s.Run(1.0);
-        if (!Check(s.Click(u"navSettings"_s), "no settings tab"))
-            return;
-        s.Run(1.0);
-        QQuickItem* scroll = s.Item(u"settingsScroll"_s);
-        scroll->setProperty("contentY", std::max(0.0, scroll->property("contentHeight").toDouble() -
-                                                          scroll->height()));
-        s.Run(0.2);
-        settle(s);
+        scrollSettingsToEnd(s);
         if (!Check(s.Click(u"openNotifications"_s), "no notifications row"))
             return;
         s.Run(1.0);
@@ -246,6 +225,32 @@ public:
         s.Run(1.3);
         settle(s);
         Shoot(s, u"20-notifications-time"_s);
+    }
+
+    // Starts the run and opens the settings tab.
+    bool openSettings(AppSession& s)
+    {
+        s.Start();
+        if (!Check(s.Loaded(), "Main.qml did not load") ||
+            !Check(s.RunUntilScene(CommonVariables::ScenesApplication), "no main scene"))
+            return false;
+        s.Run(1.0);
+        if (!Check(s.Click(u"navSettings"_s), "no settings tab"))
+            return false;
+        s.Run(1.0);
+        settle(s);
+        return true;
+    }
+
+    // The settings page scrolled to its end; returns its scroll view.
+    static QQuickItem* scrollSettingsToEnd(AppSession& s)
+    {
+        QQuickItem* scroll = s.Item(u"settingsScroll"_s);
+        scroll->setProperty("contentY", std::max(0.0, scroll->property("contentHeight").toDouble() -
+                                                          scroll->height()));
+        s.Run(0.2);
+        settle(s);
+        return scroll;
     }
 
     // Shapes that have just come into view draw in the window's next frame.
