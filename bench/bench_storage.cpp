@@ -20,9 +20,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -178,20 +178,30 @@ qint64 peakSoFar(bool wasReset)
 
 // What the loaded list needs to occupy: for every entry its QString in the QList's array
 // (sizeof(QString)) and its text's block (a 16-byte header and the UTF-16 with its
-// terminator), plus the array's own 16-byte header. Texts sharing one block count once.
-// Spare capacity in the array or the texts and the allocator's overhead are left out: they
-// are part of what a read costs beyond the list, which is what the ratio is about.
+// terminator), plus the array's own 16-byte header. A block that several texts share counts
+// once, whole. Spare capacity in the array or in a text's own block and the allocator's
+// overhead are left out: they are part of what a read costs beyond the list, which is what
+// the ratio is about.
 qint64 listFootprint(const QStringList& list)
 {
     constexpr qint64 blockHeader = 16; // QArrayData: reference count, flags, capacity
     qint64 bytes = blockHeader + qint64(list.size()) * qint64(sizeof(QString));
-    QSet<const void*> seen;
+    struct Use {
+        qsizetype texts = 0;
+        qint64 units = 0;
+    };
+    QHash<QArrayData*, Use> blocks;
     for (const QString& text : list) {
-        const void* block = const_cast<QString&>(text).data_ptr().d_ptr();
-        if (block && !seen.contains(block)) {
-            seen.insert(block);
-            bytes += blockHeader + (qint64(text.size()) + 1) * 2;
+        if (QArrayData* block = const_cast<QString&>(text).data_ptr().d_ptr()) {
+            Use& use = blocks[block];
+            ++use.texts;
+            use.units = text.size() + 1;
         }
+    }
+    for (auto it = blocks.cbegin(); it != blocks.cend(); ++it) {
+        const qint64 units =
+            it.value().texts > 1 ? it.key()->allocatedCapacity() : it.value().units;
+        bytes += blockHeader + units * 2;
     }
     return bytes;
 }

@@ -108,7 +108,7 @@ private:
         if (value.IsNull())
             out = QString();
         else if (value.type == Value::Type::Object && value.object.kind == ObjectHandle::Kind::String)
-            out = m_graph.strings[value.object.index];
+            out = m_graph.String(value.object.index);
         else
             typeMismatch("a text");
     }

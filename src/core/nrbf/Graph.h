@@ -2,6 +2,7 @@
 
 #include "Format.h"
 #include "Result.h"
+#include "nrbf/TextBlocks.h"
 
 #include <QByteArrayView>
 #include <QList>
@@ -83,7 +84,11 @@ public:
     // Index of the named member in the object's class, or -1.
     int MemberIndex(const ClassObject& object, QStringView name) const;
 
-    std::vector<QString> strings;
+    // The string objects' texts, and one that shares its block.
+    QString String(std::uint32_t index) const { return TextBlocks::String(strings[index]); }
+
+    std::vector<Text> strings;
+    TextBlocks texts;
     std::vector<ClassInfo> classes;
     std::vector<ClassObject> classObjects;
     std::vector<ArrayObject> arrays;

@@ -109,6 +109,7 @@ public:
     void Run()
     {
         m_graph.byteSize = m_size;
+        m_graph.texts = TextBlocks(m_size);
         const std::int32_t rootId = readHeader();
         for (;;) {
             if (m_stack.empty()) {
@@ -174,7 +175,7 @@ private:
         return value;
     }
 
-    QString lengthPrefixedString(const char* what)
+    std::uint32_t lengthPrefix(const char* what)
     {
         const qint64 start = m_pos;
         std::uint32_t length = 0;
@@ -187,9 +188,33 @@ private:
                 break;
         }
         need(length, what);
+        return length;
+    }
+
+    QString lengthPrefixedString(const char* what)
+    {
+        const qint64 start = m_pos;
+        const std::uint32_t length = lengthPrefix(what);
         const char* text = reinterpret_cast<const char*>(m_data + m_pos);
         m_pos += length;
         return decode(QByteArrayView(text, length), start, what);
+    }
+
+    // A string object's text, decoded straight into the graph's text blocks. The bytes after
+    // it are read as scratch where the file has enough of them.
+    Text lengthPrefixedText(const char* what)
+    {
+        const qint64 start = m_pos;
+        const std::uint32_t length = lengthPrefix(what);
+        const unsigned char* bytes = m_data + m_pos;
+        m_pos += length;
+        char16_t* room = m_graph.texts.Room(length, Utf8::WriteSlack);
+        const qsizetype units = m_size - m_pos >= Utf8::ReadSlack
+                                    ? Utf8::DecodePadded(bytes, length, room)
+                                    : Utf8::Decode(bytes, length, room);
+        if (units < 0)
+            fail(start, QStringLiteral("%1 is not valid UTF-8").arg(QLatin1StringView(what)));
+        return m_graph.texts.Commit(units);
     }
 
     QString decode(QByteArrayView utf8, qint64 at, const char* what)
@@ -274,7 +299,7 @@ private:
         case RecordType::BinaryObjectString: {
             const std::int32_t id = int32("a string record");
             handle = {ObjectHandle::Kind::String, std::uint32_t(m_graph.strings.size())};
-            m_graph.strings.push_back(lengthPrefixedString("a string"));
+            m_graph.strings.push_back(lengthPrefixedText("a string"));
             registerObject(id, handle, at);
             break;
         }
@@ -581,7 +606,7 @@ private:
         case PrimitiveType::Decimal:
             // Kept as its text; no stored record of the app has one.
             value.bits = m_graph.strings.size();
-            m_graph.strings.push_back(lengthPrefixedString("a decimal"));
+            m_graph.strings.push_back(lengthPrefixedText("a decimal"));
             break;
         case PrimitiveType::Null:
         case PrimitiveType::String:

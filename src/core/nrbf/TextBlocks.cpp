@@ -1,0 +1,90 @@
+#include "nrbf/TextBlocks.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+namespace core::nrbf {
+
+namespace {
+using Block = QTypedArrayData<char16_t>;
+
+// Large enough that the allocations stop showing, small enough that a list whose texts are
+// mostly gone does not hold much more than it needs.
+constexpr qsizetype LargestBlockUnits = 128 * 1024;
+constexpr qsizetype SmallestBlockUnits = 256;
+} // namespace
+
+TextBlocks::TextBlocks(qsizetype expectedUnits)
+    : m_blockUnits(std::clamp(expectedUnits, SmallestBlockUnits, LargestBlockUnits))
+{
+}
+
+TextBlocks::TextBlocks(TextBlocks&& other) noexcept
+    : m_blockUnits(other.m_blockUnits)
+    , m_blocks(std::move(other.m_blocks))
+    , m_next(std::exchange(other.m_next, nullptr))
+    , m_end(std::exchange(other.m_end, nullptr))
+{
+    other.m_blocks.clear();
+}
+
+TextBlocks& TextBlocks::operator=(TextBlocks&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_blockUnits = other.m_blockUnits;
+        m_blocks = std::move(other.m_blocks);
+        other.m_blocks.clear();
+        m_next = std::exchange(other.m_next, nullptr);
+        m_end = std::exchange(other.m_end, nullptr);
+    }
+    return *this;
+}
+
+TextBlocks::~TextBlocks()
+{
+    release();
+}
+
+void TextBlocks::release() noexcept
+{
+    // The strings made from the blocks hold references of their own.
+    for (QArrayData* block : m_blocks) {
+        if (block && !block->deref())
+            Block::deallocate(block);
+    }
+    m_blocks.clear();
+}
+
+char16_t* TextBlocks::Room(qsizetype units, qsizetype slack)
+{
+    const qsizetype needed = units + 1 + slack; // the terminator, then the scratch
+    if (m_end - m_next < needed) {
+        m_blocks.push_back(nullptr); // first, so that a failure below leaks nothing
+        const auto [block, data] = Block::allocate(std::max(needed, m_blockUnits));
+        if (!block)
+            throw std::bad_alloc();
+        m_blocks.back() = block;
+        m_next = data;
+        m_end = data + block->allocatedCapacity();
+    }
+    return m_next;
+}
+
+Text TextBlocks::Commit(qsizetype units)
+{
+    const Text text{m_blocks.back(), m_next, units};
+    m_next[units] = u'\0';
+    m_next += units + 1;
+    return text;
+}
+
+QString TextBlocks::String(const Text& text)
+{
+    text.block->ref();
+    return QString(QStringPrivate(static_cast<Block*>(text.block), const_cast<char16_t*>(text.data),
+                                  text.size));
+}
+
+} // namespace core::nrbf

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace core::nrbf {
+
+// A decoded text of a graph, inside one of its TextBlocks.
+struct Text {
+    QArrayData* block = nullptr;
+    const char16_t* data = nullptr;
+    qsizetype size = 0;
+};
+
+// The texts of one stored file, decoded back to back into a few large blocks instead of one
+// allocation each: a quote list is mostly its texts, and a hundred thousand small
+// allocations and frees cost more than decoding them. A QString made from a Text shares its
+// block, the way Qt's own strings share theirs, and keeps the whole block alive for as long
+// as it lives. Every text is followed by a terminating zero, as in any QString.
+class TextBlocks {
+public:
+    // `expectedUnits` sizes the blocks: the texts of a file never need more units than the
+    // file has bytes.
+    explicit TextBlocks(qsizetype expectedUnits = 0);
+    TextBlocks(TextBlocks&& other) noexcept;
+    TextBlocks& operator=(TextBlocks&& other) noexcept;
+    TextBlocks(const TextBlocks&) = delete;
+    TextBlocks& operator=(const TextBlocks&) = delete;
+    ~TextBlocks();
+
+    // Room for a text of up to `units` units and `slack` units of scratch after it.
+    char16_t* Room(qsizetype units, qsizetype slack);
+    // Keeps the first `units` units written into the last Room as a text.
+    Text Commit(qsizetype units);
+
+    static QString String(const Text& text);
+
+private:
+    void release() noexcept;
+
+    qsizetype m_blockUnits;
+    std::vector<QArrayData*> m_blocks;
+    char16_t* m_next = nullptr;
+    char16_t* m_end = nullptr;
+};
+
+} // namespace core::nrbf
