@@ -1,38 +1,44 @@
 #include "nrbf/Writer.h"
+#include "nrbf/Utf8.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace core::nrbf {
 
 void ByteSink::String(QStringView text)
 {
-    // Encode straight into the buffer behind room for the longest prefix, then close the gap
-    // once the UTF-8 length is known.
-    constexpr qsizetype MaxPrefix = 5;
+    // Encode straight into the buffer behind room for the prefix the shortest encoding would
+    // need, then move the text along in the rare case that the encoding is long enough to
+    // need a longer one.
     const qsizetype start = m_bytes.size();
-    m_bytes.resize(start + MaxPrefix + m_encoder.requiredSpace(text.size()));
-    char* const body = m_bytes.data() + start + MaxPrefix;
-    const auto length = std::uint32_t(m_encoder.appendToBuffer(body, text) - body);
+    const qsizetype guess = prefixSize(std::uint32_t(text.size()));
+    const qsizetype room = guess + Utf8::MaxEncodedSize(text.size());
+    if (m_bytes.capacity() - start < room)
+        m_bytes.reserve(std::max(2 * m_bytes.capacity(), start + room));
+    m_bytes.resize(start + room);
+    char* const body = m_bytes.data() + start + guess;
+    const auto length = std::uint32_t(
+        Utf8::Encode(reinterpret_cast<const char16_t*>(text.utf16()), text.size(), body));
+    const qsizetype actual = prefixSize(length);
+    if (actual != guess)
+        std::memmove(body + (actual - guess), body, length);
 
-    char prefix[MaxPrefix];
-    qsizetype prefixSize = 0;
+    char* out = m_bytes.data() + start;
     std::uint32_t rest = length;
     do {
         std::uint8_t b = rest & 0x7F;
         rest >>= 7;
         if (rest)
             b |= 0x80;
-        prefix[prefixSize++] = char(b);
+        *out++ = char(b);
     } while (rest);
-
-    char* const out = m_bytes.data() + start;
-    std::memmove(out + prefixSize, body, length);
-    std::memcpy(out, prefix, std::size_t(prefixSize));
-    m_bytes.resize(start + prefixSize + length);
+    m_bytes.resize(start + actual + length);
 }
 
 void RecordWriter::writeStringSlots(const QStringList& list)
 {
+    m_stringIds.Reserve(m_stringIds.Size() + list.size());
     qsizetype nulls = 0;
     const auto flushNulls = [&] {
         if (nulls == 1) {
@@ -46,7 +52,11 @@ void RecordWriter::writeStringSlots(const QStringList& list)
         }
         nulls = 0;
     };
-    for (const QString& text : list) {
+    constexpr qsizetype Ahead = 16;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i + Ahead < list.size())
+            m_stringIds.Prefetch(list[i + Ahead]);
+        const QString& text = list[i];
         if (text.isNull()) {
             ++nulls;
             continue;

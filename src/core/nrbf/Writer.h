@@ -3,10 +3,10 @@
 #include "CommonVariables.h"
 #include "nrbf/Format.h"
 #include "nrbf/RecordTraits.h"
+#include "nrbf/StorageIds.h"
 
 #include <QByteArray>
 #include <QHash>
-#include <QStringEncoder>
 
 #include <deque>
 #include <functional>
@@ -30,9 +30,16 @@ private:
     {
         m_bytes.append(static_cast<const char*>(data), size);
     }
+    // Bytes of the 7-bit length prefix for `length`.
+    static qsizetype prefixSize(std::uint32_t length)
+    {
+        qsizetype size = 1;
+        while (length >>= 7)
+            ++size;
+        return size;
+    }
 
     QByteArray m_bytes;
-    QStringEncoder m_encoder{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
 };
 
 // Writes one record and everything it holds as a stored file. Objects go out in the order
@@ -230,7 +237,7 @@ private:
         // A text is known by its storage, as .NET knows a string by its object: copies of
         // one QString share it, so a repeated category is written once and referenced after,
         // without hashing every character of every quote.
-        std::int32_t& knownId = m_stringIds[{text.constData(), text.size()}];
+        std::int32_t& knownId = m_stringIds[text];
         if (knownId != 0) { // ids start at 1, so 0 means new
             m_out.Record(RecordType::MemberReference);
             m_out.Int32(knownId);
@@ -314,7 +321,7 @@ private:
     ByteSink m_out;
     std::int32_t m_nextId = 1;
     std::int32_t m_libraryId = 0;
-    QHash<std::pair<const QChar*, qsizetype>, std::int32_t> m_stringIds;
+    StorageIds m_stringIds;
     QHash<QString, std::int32_t> m_classIds;
     std::deque<std::function<void()>> m_queue;
 };
