@@ -12,10 +12,14 @@
 // freed blocks back to the kernel and then pays a page fault for every 4 KiB of them again
 // (a third of a 100,000-quote read on a VM where a fault costs about 2.5 µs). The timing
 // process therefore tells glibc to keep its heap; the memory runs use the defaults.
+//
+// The floor is what no reader can go below: reading the file's bytes (from the page cache)
+// and transcoding the quotes' UTF-8 once, in one piece, with the fastest decoder there is.
 
 #include "BenchQuotes.h"
 #include "DateTime.h"
 #include "nrbf/RecordFile.h"
+#include "nrbf/Utf8.h"
 #include "records/Quotes.h"
 
 #include <QCoreApplication>
@@ -37,6 +41,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -137,6 +142,28 @@ QString timingLine(const char* operation, qsizetype count, double toviMs,
                                                     QString::number(*peerMs / toviMs, 'f', 1));
     }
     return line;
+}
+
+// The floor's operation: the file read whole, then all of the quotes' text decoded once.
+double floorMs(const QString& file, const Quotes& quotes, int runs)
+{
+    QByteArray text;
+    for (const QString& quote : quotes.List)
+        text += quote.toUtf8();
+    const qsizetype textSize = text.size();
+    text.append(QByteArray(core::nrbf::Utf8::ReadSlack, '\0'));
+    std::vector<char16_t> units(std::size_t(textSize + core::nrbf::Utf8::WriteSlack));
+    return bestMs(runs, [&] {
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly))
+            fail(file + u": " + in.errorString());
+        const QByteArray bytes = in.readAll();
+        const qsizetype decoded = core::nrbf::Utf8::DecodePadded(
+            reinterpret_cast<const unsigned char*>(text.constData()), textSize, units.data());
+        if (decoded < 0 || bytes.size() < textSize)
+            fail(u"the floor's text does not decode"_s);
+        return bytes;
+    });
 }
 
 // --- memory --------------------------------------------------------------------------
@@ -295,6 +322,8 @@ void benchmark(const QTemporaryDir& dir, const Size& size)
                          peer ? std::optional(peer->readMs) : std::nullopt));
     printLine(timingLine("write", size.quotes, writeMs,
                          peer ? std::optional(peer->writeMs) : std::nullopt));
+    printLine(u"floor %1 quotes: %2 ms"_s.arg(size.quotes).arg(
+        QString::number(floorMs(file, quotes, size.runs), 'f', 1)));
     printLine(memoryLine(file, size.quotes));
 }
 
