@@ -231,6 +231,36 @@ private Q_SLOTS:
         QCOMPARE(f.cache.GetCacheList().size(), 2);
     }
 
+    // The texts of a list are decoded into blocks they share: they must stand on their own
+    // once the file is closed and replaced, and changing one must leave its neighbours alone.
+    void quoteTextsStandOnTheirOwn()
+    {
+        Fixture f;
+        Quotes written;
+        for (int i = 0; i < 30'000; ++i)
+            written.List.append(u"Citatul %1: înțelepciunea își are rădăcina în școală, ș și ț."_s.arg(i));
+        QVERIFY(f.files.Write(CommonVariables::QuotesListPathFile, written));
+        QVERIFY(QFileInfo(f.path(CommonVariables::QuotesListPathFile)).size() > 1 << 21); // many blocks
+
+        QCOMPARE(f.manager.LoadQuotesFile(), FileManager::LoadResult::Loaded);
+        QVERIFY(f.files.Write(CommonVariables::QuotesListPathFile, Quotes{{u"Altul"_s}, 1, {}}));
+        QVERIFY(f.files.Remove(CommonVariables::QuotesListPathFile));
+        QCOMPARE(f.quotes.UnseenQuotes, written.List);
+
+        QStringList loaded = f.quotes.UnseenQuotes;
+        f.quotes.UnseenQuotes.clear();
+        f.cache.InitCacheList({});
+        QString kept = loaded[1];
+        QString next = loaded[2];
+        loaded.clear();
+        kept.append(u" — adăugat"_s);
+        kept[0] = u'c';
+        QCOMPARE(next, written.List[2]);
+        next.clear(); // `kept` may now be the last text of its block
+        kept.append(u'!');
+        QCOMPARE(kept, u'c' + written.List[1].sliced(1) + u" — adăugat!"_s);
+    }
+
     void categoriesAreSetUpOnce()
     {
         Fixture f;
