@@ -1,8 +1,11 @@
 // libFuzzer target for the stored-file reader: any bytes must either be refused with an error
 // at a byte inside them, or parse into a graph that binds (or refuses to bind) as every
-// record. A record that binds must survive being written and read back unchanged.
+// record. A record that binds must survive being written and read back unchanged. The same
+// bytes, taken as one text, must decode alike on every path of the UTF-8 codec, and encode
+// back to themselves when they are UTF-8.
 
 #include "nrbf/RecordFile.h"
+#include "nrbf/Utf8.h"
 #include "records/Categories.h"
 #include "records/FavoritesList.h"
 #include "records/ObsoleteRecords.h"
@@ -12,6 +15,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -47,10 +52,40 @@ void bindAndRewrite(const Graph& graph, std::size_t size)
         failed("a record that loaded reads back different:", T::ClassName.toString());
 }
 
+void checkCodecPaths(const std::uint8_t* data, std::size_t size)
+{
+    const auto length = qsizetype(size);
+    std::vector<char16_t> scalar(size + 1);
+    const qsizetype units = Utf8::Decode(data, length, scalar.data(), Utf8::Path::Scalar);
+    std::vector<std::uint8_t> padded(data, data + size);
+    padded.resize(size + Utf8::ReadSlack, 0xC3);
+    for (Utf8::Path path : {Utf8::Path::Sse2, Utf8::Path::Avx2}) {
+        if (!Utf8::Supports(path))
+            continue;
+        std::vector<char16_t> out(size + Utf8::WriteSlack);
+        for (bool withSlack : {false, true}) {
+            const qsizetype got = withSlack ? Utf8::DecodePadded(padded.data(), length, out.data(), path)
+                                            : Utf8::Decode(data, length, out.data(), path);
+            if (got != units ||
+                (units > 0 && std::memcmp(out.data(), scalar.data(), std::size_t(units) * 2)))
+                failed("a vector path of the UTF-8 decoder disagrees with the scalar one");
+        }
+    }
+    if (units < 0)
+        return;
+    for (Utf8::Path path : {Utf8::Path::Scalar, Utf8::Path::Sse2, Utf8::Path::Avx2}) {
+        std::vector<char> encoded(std::size_t(Utf8::MaxEncodedSize(units)) + 1);
+        const qsizetype bytes = Utf8::Encode(scalar.data(), units, encoded.data(), path);
+        if (bytes != length || (size > 0 && std::memcmp(encoded.data(), data, size)))
+            failed("UTF-8 does not encode back to itself");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    checkCodecPaths(data, size);
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const Result<Graph> graph = Graph::Parse(bytes);
     if (!graph) {

@@ -463,6 +463,12 @@ Path detectBestPath()
 
 const Path bestPath = detectBestPath();
 
+// The path that runs when `requested` is asked for: never one the processor lacks.
+Path runnable(Path requested)
+{
+    return std::uint8_t(requested) <= std::uint8_t(bestPath) ? requested : bestPath;
+}
+
 } // namespace
 
 Path BestPath()
@@ -477,22 +483,16 @@ bool Supports(Path path)
 
 qsizetype DecodePadded(const unsigned char* data, qsizetype size, char16_t* out, Path path)
 {
-    switch (path) {
+    switch (runnable(path)) {
 #ifdef TOVI_UTF8_X86
     case Path::Avx2:
-        if (bestPath == Path::Avx2)
-            return decodeAvx2(data, size, out);
-        [[fallthrough]];
+        return decodeAvx2(data, size, out);
     case Path::Sse2:
         return decodeSse2(data, size, out);
-#else
-    case Path::Avx2:
-    case Path::Sse2:
 #endif
-    case Path::Scalar:
-        break;
+    default:
+        return decodeScalar(data, size, out);
     }
-    return decodeScalar(data, size, out);
 }
 
 qsizetype DecodePadded(const unsigned char* data, qsizetype size, char16_t* out)
@@ -502,7 +502,7 @@ qsizetype DecodePadded(const unsigned char* data, qsizetype size, char16_t* out)
 
 qsizetype Decode(const unsigned char* data, qsizetype size, char16_t* out, Path path)
 {
-    if (path == Path::Scalar)
+    if (runnable(path) == Path::Scalar)
         return decodeScalar(data, size, out);
     // In place up to a character boundary that leaves the slack inside the text and the
     // room; the rest through a padded copy. Cutting before a byte that is not a
@@ -541,22 +541,16 @@ bool Decode(const unsigned char* data, qsizetype size, QString& out)
 
 qsizetype Encode(const char16_t* data, qsizetype size, char* out, Path path)
 {
-    switch (path) {
+    switch (runnable(path)) {
 #ifdef TOVI_UTF8_X86
     case Path::Avx2:
-        if (bestPath == Path::Avx2)
-            return encodeAvx2(data, size, out);
-        [[fallthrough]];
+        return encodeAvx2(data, size, out);
     case Path::Sse2:
         return encodeSse2(data, size, out);
-#else
-    case Path::Avx2:
-    case Path::Sse2:
 #endif
-    case Path::Scalar:
-        break;
+    default:
+        return encodeScalar(data, size, out);
     }
-    return encodeScalar(data, size, out);
 }
 
 qsizetype Encode(const char16_t* data, qsizetype size, char* out)
