@@ -86,7 +86,9 @@ Item {
 
     Shape {
         anchors.fill: parent
-        layer.enabled: true
+        // Multisampling smooths the shapes on the GPU; the software renderer smooths them
+        // itself, and a layer there is only one more full-size pass.
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.samples: 4
         ShapePath {
             strokeColor: "#3A7450"; strokeWidth: Math.max(1, 3 * root.u); fillColor: "transparent"

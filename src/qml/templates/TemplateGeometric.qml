@@ -67,7 +67,9 @@ Item {
 
     Shape {
         anchors.fill: parent
-        layer.enabled: true
+        // Multisampling smooths the shapes on the GPU; the software renderer smooths them
+        // itself, and a layer there is only one more full-size pass.
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.samples: 4
         ShapePath { strokeColor: "transparent"; fillColor: "#1A2859"; PathSvg { path: root.triangles(3) } }
         ShapePath { strokeColor: "transparent"; fillColor: "#22336E"; PathSvg { path: root.triangles(2) } }
@@ -110,7 +112,7 @@ Item {
         width: 22 * root.u; height: 14 * root.u
         anchors.horizontalCenter: parent.horizontalCenter
         y: authorText.y - authorText.gap / 2 - height / 2
-        layer.enabled: true
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.samples: 4
         ShapePath {
             strokeColor: "transparent"

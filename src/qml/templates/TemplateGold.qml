@@ -42,7 +42,9 @@ Item {
     // Outer frame with concave corners; multisampled because its lines are thin.
     Shape {
         anchors.fill: parent
-        layer.enabled: true
+        // Multisampling smooths the shapes on the GPU; the software renderer smooths them
+        // itself, and a layer there is only one more full-size pass.
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.samples: 4
         ShapePath {
             id: frame

@@ -48,7 +48,9 @@ Item {
 
     Shape {
         anchors.fill: parent
-        layer.enabled: true
+        // Multisampling smooths the shapes on the GPU; the software renderer smooths them
+        // itself, and a layer there is only one more full-size pass.
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.samples: 4
         ShapePath {
             // Thin strokes get rounded up to a pixel on thumbnails; fade them to match.
