@@ -55,6 +55,16 @@ bool FrameClock::HasWork() const
     return !m_updates.empty() || !m_delays.empty() || !m_waits.empty() || !m_tweens.Empty();
 }
 
+double FrameClock::IdleSecondsUntilDue() const
+{
+    if (m_delays.empty() || !m_updates.empty() || !m_waits.empty() || !m_tweens.Empty())
+        return 0.0;
+    double due = m_delays.front().due;
+    for (const DelayedCall& d : m_delays)
+        due = std::min(due, d.due);
+    return std::max(0.0, due - m_time);
+}
+
 int FrameClock::AddUpdate(QObject* owner, std::function<void(double)> update)
 {
     const int id = m_nextUpdateId++;

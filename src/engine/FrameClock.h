@@ -34,6 +34,9 @@ public:
 
     // True while a frame would do anything: the driver may sleep when false.
     bool HasWork() const;
+    // Seconds until the next delayed call is due when delayed calls are all that is
+    // pending (nothing moves on screen meanwhile), else 0: the driver may sleep that long.
+    double IdleSecondsUntilDue() const;
 
     // Runs `update` at the start of every frame while `owner` lives; returns an id.
     int AddUpdate(QObject* owner, std::function<void(double dt)> update);

@@ -1,8 +1,14 @@
 #include "FrameDriver.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
+
+namespace {
+// Shorter waits are ticked through: a timer would not be more precise than the frames.
+constexpr double MinSleepSeconds = 0.25;
+}
 
 FrameDriver::FrameDriver(FrameClock& clock, double framesPerSecond, QObject* parent)
     : QObject(parent)
@@ -11,7 +17,9 @@ FrameDriver::FrameDriver(FrameClock& clock, double framesPerSecond, QObject* par
 {
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(int(1000.0 * m_frameSeconds));
+    m_sleep.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &FrameDriver::tick);
+    connect(&m_sleep, &QTimer::timeout, this, &FrameDriver::tick);
     connect(&m_clock, &FrameClock::wakeRequested, this, &FrameDriver::wake);
     if (m_clock.HasWork())
         wake();
@@ -19,9 +27,14 @@ FrameDriver::FrameDriver(FrameClock& clock, double framesPerSecond, QObject* par
 
 void FrameDriver::wake()
 {
+    if (m_sleeping) {
+        // Wakes soon, outside the caller; the time slept still counts for the delayed calls.
+        m_sleep.start(0);
+        return;
+    }
     if (m_timer.isActive())
         return;
-    // After a sleep the next frame counts as one ordinary frame, so nothing jumps.
+    // After an idle stop the next frame counts as one ordinary frame, so nothing jumps.
     m_sinceLastFrame.start();
     m_timer.start();
 }
@@ -30,10 +43,28 @@ void FrameDriver::tick()
 {
     const double elapsed = double(m_sinceLastFrame.nsecsElapsed()) / 1e9;
     m_sinceLastFrame.restart();
-    // A stalled machine must not make animations skip to their end.
-    m_clock.Advance(std::clamp(elapsed, 0.0, 0.1));
-    if (!m_clock.HasWork())
+    // A stalled machine must not make animations skip to their end; a sleep had none.
+    const double step = m_sleeping ? elapsed : std::clamp(elapsed, 0.0, 0.1);
+    m_sleeping = false;
+    m_clock.Advance(step);
+    if (!m_clock.HasWork()) {
         m_timer.stop();
+        return;
+    }
+    sleepIfIdle();
+}
+
+void FrameDriver::sleepIfIdle()
+{
+    const double idle = m_clock.IdleSecondsUntilDue();
+    if (idle < MinSleepSeconds) {
+        if (!m_timer.isActive())
+            m_timer.start();
+        return;
+    }
+    m_timer.stop();
+    m_sleeping = true;
+    m_sleep.start(int(std::ceil(idle * 1000.0)));
 }
 
 } // namespace engine

@@ -8,7 +8,8 @@
 namespace engine {
 
 // Ticks a FrameClock in real time at the display rate while it has work, and lets it sleep
-// (no timer, no wake-ups) while it has none.
+// (no timer, no wake-ups) while it has none. When only delayed calls are pending (a check
+// every half hour, say), it sleeps until the first is due instead of ticking idle frames.
 class FrameDriver : public QObject {
     Q_OBJECT
 
@@ -19,11 +20,14 @@ public:
 private:
     void wake();
     void tick();
+    void sleepIfIdle();
 
     FrameClock& m_clock;
     QTimer m_timer;
+    QTimer m_sleep;
     QElapsedTimer m_sinceLastFrame;
     double m_frameSeconds;
+    bool m_sleeping = false;
 };
 
 } // namespace engine
