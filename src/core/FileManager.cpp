@@ -61,10 +61,20 @@ bool FileManager::CreateQuotesList(const QStringList& result)
     record.List = result;
     record.LastUpdateTime = DateTime::Now();
     record.BuildNumber = m_quotes.CurrentVersion;
-    m_quotes.UnseenQuotes = result;
+    return StoreQuotesList(record, nrbf::WriteRecord(record));
+}
+
+bool FileManager::StoreQuotesList(const Quotes& record, const QByteArray& encoded)
+{
+    // A list that did not reach the disk must not replace the one in use: the old list,
+    // its version and its unseen quotes stay, and the next check tries again.
+    if (!m_files.WriteBytes(CommonVariables::QuotesListPathFile, encoded))
+        return false;
+    m_quotes.UnseenQuotes = record.List;
     m_quotes.LastQuoteUpdates = record.LastUpdateTime;
+    m_quotes.CurrentVersion = record.BuildNumber;
     qCDebug(lcStorage) << "[#] Created quotes list with success";
-    return m_files.Write(CommonVariables::QuotesListPathFile, record);
+    return true;
 }
 
 FileManager::LoadResult FileManager::LoadQuotesFile()

@@ -36,7 +36,10 @@ public:
     // an empty piece an empty quote.
     static QStringList SplitQuoteText(QStringView text);
     bool ReadQuotesFromTextAsset(QStringView text);
+    // Stores `result` as the quote list; the shared state takes it only once it is written.
     bool CreateQuotesList(const QStringList& result);
+    // The same for a record encoded elsewhere; its BuildNumber becomes the current version.
+    bool StoreQuotesList(const Quotes& record, const QByteArray& encoded);
     // Loads the stored list into the shared state and the cache. A damaged file is replaced
     // by the built-in list when one is set.
     LoadResult LoadQuotesFile();

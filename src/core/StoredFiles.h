@@ -110,6 +110,12 @@ public:
         return writeBytes(fileName, nrbf::WriteRecord(record));
     }
 
+    // Bytes encoded elsewhere (off the UI thread), written like any record.
+    bool WriteBytes(const QString& fileName, const QByteArray& bytes)
+    {
+        return writeBytes(fileName, bytes);
+    }
+
     const QList<StorageProblem>& Problems() const { return m_problems; }
     QList<StorageProblem> TakeProblems() { return std::exchange(m_problems, {}); }
     // Called on the thread that finishes reads and writes, once for each problem found.

@@ -227,3 +227,37 @@ public:
 };
 
 } // namespace platform::doubles
+
+#include "platform/WebClient.h"
+
+namespace platform::doubles {
+
+// No server to reach: every request ends at once as a connection error.
+class UnreachableWeb : public WebClient {
+public:
+    std::unique_ptr<WebReply> Get(const QUrl& url, qint64) override { return fail(url); }
+    std::unique_ptr<WebReply> PostForm(const QUrl& url, const QByteArray&) override
+    {
+        return fail(url);
+    }
+    QList<QUrl> asked;
+
+private:
+    class FailedReply : public WebReply {
+    public:
+        FailedReply() { Finish({true, QStringLiteral("No server in this run"), 0, {}}); }
+    };
+    std::unique_ptr<WebReply> fail(const QUrl& url)
+    {
+        asked.append(url);
+        return std::make_unique<FailedReply>();
+    }
+};
+
+class SwitchableConnectivity : public Connectivity {
+public:
+    bool IsConnected() const override { return connected; }
+    bool connected = false;
+};
+
+} // namespace platform::doubles

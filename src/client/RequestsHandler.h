@@ -1,0 +1,134 @@
+#pragma once
+
+#include "Downloader.h"
+#include "RequestFormRows.h"
+#include "platform/Toast.h"
+#include "engine/Page.h"
+#include "startup/PagesManipulator.h"
+
+#include <QColor>
+#include <QObject>
+
+namespace client {
+
+// The quote submission form: checks the e-mail and the quote, marks faulty inputs with an
+// error row, allows 3 sends in 12 hours, posts the form and shows the result page.
+class RequestsHandler : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString fullName READ fullName WRITE setFullName NOTIFY inputsChanged)
+    Q_PROPERTY(QString age READ age WRITE setAge NOTIFY inputsChanged)
+    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY inputsChanged)
+    Q_PROPERTY(QString hashtag READ hashtag WRITE setHashtag NOTIFY inputsChanged)
+    Q_PROPERTY(QString instagram READ instagram WRITE setInstagram NOTIFY inputsChanged)
+    Q_PROPERTY(QString quote READ quote WRITE setQuote NOTIFY inputsChanged)
+    Q_PROPERTY(client::RequestFormRows* rows READ rows CONSTANT)
+    Q_PROPERTY(QColor emailBorderColor READ emailBorderColor NOTIFY looksChanged)
+    Q_PROPERTY(QColor quoteBorderColor READ quoteBorderColor NOTIFY looksChanged)
+    Q_PROPERTY(QColor submitColor READ submitColor NOTIFY looksChanged)
+    Q_PROPERTY(QColor submitTextColor READ submitTextColor NOTIFY looksChanged)
+    Q_PROPERTY(bool loadingShown READ loadingShown NOTIFY resultChanged)
+    Q_PROPERTY(QString bigTitle READ bigTitle NOTIFY resultChanged)
+    Q_PROPERTY(QString infoText READ infoText NOTIFY resultChanged)
+    Q_PROPERTY(bool tryAgainShown READ tryAgainShown NOTIFY resultChanged)
+    Q_PROPERTY(bool sendMoreShown READ sendMoreShown NOTIFY resultChanged)
+
+public:
+    static inline const QString FormPageName = QStringLiteral("Request");
+    static inline const QString ResultPageName = QStringLiteral("RequestSubmit");
+
+    struct Services {
+        platform::WebClient& web;
+        const ServerAddress& server;
+        core::QuoteState& quotes;
+        core::FileManager& files;
+        platform::Toast& toast;
+        startup::PagesManipulator& pages;
+        engine::Page& page;
+        engine::FrameClock& clock;
+    };
+
+    explicit RequestsHandler(Services services, QObject* parent = nullptr);
+
+    Q_INVOKABLE void SubmitForm();
+    Q_INVOKABLE void ResolveSubmitButton();
+    Q_INVOKABLE void TryRemoveEmailError();
+    Q_INVOKABLE void TryRemoveInputError();
+    Q_INVOKABLE void PutInformativeMessage();
+    Q_INVOKABLE void RemoveInformativeMessage();
+    Q_INVOKABLE void SetForceMaintainInputs();
+    // The result page's buttons: back to the form, keeping the inputs or not.
+    Q_INVOKABLE void TryAgain();
+    Q_INVOKABLE void SendMore();
+
+    void ValidateData();
+    bool ValidateLimit();
+    void AddErrorPrefab(const QString& errorType);
+    void SetupInputFields(const QString& fullName, const QString& age, const QString& quote,
+                          const QString& instagram, const QString& email, const QString& hashtag);
+
+    static bool IsValidEmailInput(const QString& text);
+    static bool IsValidQuoteInput(const QString& text);
+    // The form's body, fields in the order the server reads them.
+    QByteArray FormBody() const;
+
+    QString fullName() const { return m_fullName; }
+    QString age() const { return m_age; }
+    QString email() const { return m_email; }
+    QString hashtag() const { return m_hashtag; }
+    QString instagram() const { return m_instagram; }
+    QString quote() const { return m_quote; }
+    void setFullName(const QString& text) { setInput(m_fullName, text); }
+    void setAge(const QString& text) { setInput(m_age, text); }
+    void setEmail(const QString& text) { setInput(m_email, text); }
+    void setHashtag(const QString& text) { setInput(m_hashtag, text); }
+    void setInstagram(const QString& text) { setInput(m_instagram, text); }
+    void setQuote(const QString& text) { setInput(m_quote, text); }
+    RequestFormRows* rows() { return &m_rows; }
+    QColor emailBorderColor() const { return m_emailBorderColor; }
+    QColor quoteBorderColor() const { return m_quoteBorderColor; }
+    QColor submitColor() const { return m_submitColor; }
+    QColor submitTextColor() const { return m_submitTextColor; }
+    bool loadingShown() const { return m_loadingShown; }
+    QString bigTitle() const { return m_bigTitle; }
+    QString infoText() const { return m_infoText; }
+    bool tryAgainShown() const { return m_tryAgainShown; }
+    bool sendMoreShown() const { return m_sendMoreShown; }
+    bool errorEmailInput() const { return m_errorEmailInput; }
+    bool errorQuoteInput() const { return m_errorQuoteInput; }
+    bool informativeMessageActive() const { return m_informativeMessageActive; }
+    bool isSending() const { return m_isSending; }
+
+Q_SIGNALS:
+    void inputsChanged();
+    void looksChanged();
+    void resultChanged();
+    // The form goes back to its top, and the inputs' carets after their last character.
+    void scrollToTop();
+    void inputsReset();
+
+private:
+    void pageShown();
+    engine::Task StartPublishRequest();
+    void setInput(QString& field, const QString& text);
+
+    Services m_services;
+    RequestFormRows m_rows;
+    QString m_fullName, m_age, m_email, m_hashtag, m_instagram, m_quote;
+    bool m_errorEmailInput = false;
+    bool m_errorQuoteInput = false;
+    bool m_informativeMessageActive = false;
+    bool m_forceMaintainInputs = false;
+    bool m_isSending = false;
+    QColor m_emailBorderColor;
+    QColor m_quoteBorderColor;
+    QColor m_submitColor;
+    QColor m_submitTextColor;
+    bool m_loadingShown = false;
+    QString m_bigTitle;
+    QString m_infoText;
+    bool m_tryAgainShown = false;
+    bool m_sendMoreShown = false;
+    engine::TaskSet m_tasks;
+};
+
+} // namespace client

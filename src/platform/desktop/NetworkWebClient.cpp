@@ -1,0 +1,138 @@
+#include "NetworkWebClient.h"
+
+#include <QLoggingCategory>
+#include <QNetworkInformation>
+#include <QNetworkReply>
+#include <QSslCertificate>
+
+Q_LOGGING_CATEGORY(lcNetwork, "tovi.network")
+
+namespace platform {
+
+namespace {
+
+// Wraps one QNetworkReply: collects the body up to the cap and reports how it ended.
+class NetworkReply : public WebReply {
+public:
+    NetworkReply(QNetworkReply* reply, qint64 maxBodyBytes)
+        : m_reply(reply)
+        , m_max(maxBodyBytes)
+    {
+        m_reply->setParent(this);
+        connect(m_reply, &QNetworkReply::readyRead, this, &NetworkReply::read);
+        connect(m_reply, &QNetworkReply::finished, this, &NetworkReply::done);
+    }
+
+    ~NetworkReply() override
+    {
+        if (!m_reply->isFinished()) {
+            m_reply->disconnect(this);
+            m_reply->abort();
+        }
+    }
+
+private:
+    void read()
+    {
+        if (m_tooLarge)
+            return;
+        m_body += m_reply->readAll();
+        if (m_body.size() > m_max) {
+            m_tooLarge = true;
+            m_body.clear();
+            m_reply->abort();
+        }
+    }
+
+    void done()
+    {
+        WebResponse response;
+        read();
+        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (m_tooLarge) {
+            response.connectionError = true;
+            response.errorText = QStringLiteral("The answer is larger than %1 bytes").arg(m_max);
+        } else if (!status.isValid() || m_reply->error() == QNetworkReply::OperationCanceledError
+                   || m_reply->error() == QNetworkReply::TimeoutError) {
+            // No HTTP answer came about (or it was cut off by the time-out).
+            response.connectionError = true;
+            response.errorText = m_reply->errorString();
+        } else {
+            response.status = status.toInt();
+            response.body = std::move(m_body);
+        }
+        Finish(std::move(response));
+    }
+
+    QNetworkReply* m_reply;
+    qint64 m_max;
+    QByteArray m_body;
+    bool m_tooLarge = false;
+};
+
+} // namespace
+
+NetworkWebClient::NetworkWebClient(int transferTimeoutMs)
+    : m_ssl(QSslConfiguration::defaultConfiguration())
+    , m_transferTimeoutMs(transferTimeoutMs)
+{
+    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+bool NetworkWebClient::AddCaFile(const QString& pemFile)
+{
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(pemFile);
+    if (certificates.isEmpty())
+        return false;
+    m_ssl.addCaCertificates(certificates);
+    return true;
+}
+
+QNetworkRequest NetworkWebClient::request(const QUrl& url) const
+{
+    QNetworkRequest request(url);
+    request.setSslConfiguration(m_ssl);
+    request.setTransferTimeout(m_transferTimeoutMs);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Tovi"));
+    return request;
+}
+
+std::unique_ptr<WebReply> NetworkWebClient::Get(const QUrl& url, qint64 maxBodyBytes)
+{
+    return std::make_unique<NetworkReply>(m_network.get(request(url)), maxBodyBytes);
+}
+
+std::unique_ptr<WebReply> NetworkWebClient::PostForm(const QUrl& url, const QByteArray& form)
+{
+    QNetworkRequest post = request(url);
+    post.setHeader(QNetworkRequest::ContentTypeHeader,
+                   QStringLiteral("application/x-www-form-urlencoded"));
+    // The server's answer to a submission is short; its body is not read.
+    return std::make_unique<NetworkReply>(m_network.post(post, form), 64 * 1024);
+}
+
+NetworkInformationConnectivity::NetworkInformationConnectivity()
+{
+    if (!QNetworkInformation::loadDefaultBackend())
+        qCDebug(lcNetwork) << "[!] No network information backend; assuming a connection";
+}
+
+bool NetworkInformationConnectivity::IsConnected() const
+{
+    const QNetworkInformation* info = QNetworkInformation::instance();
+    if (!info)
+        return true;
+    switch (info->reachability()) {
+    case QNetworkInformation::Reachability::Disconnected:
+        return false;
+    case QNetworkInformation::Reachability::Local:
+        // A link without a route out; the server may still be on it (self-hosted).
+    case QNetworkInformation::Reachability::Site:
+    case QNetworkInformation::Reachability::Online:
+    case QNetworkInformation::Reachability::Unknown:
+        return true;
+    }
+    return true;
+}
+
+} // namespace platform

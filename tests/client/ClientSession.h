@@ -1,0 +1,86 @@
+#pragma once
+
+#include "../unit/TestSupport.h"
+#include "FileManager.h"
+#include "QuotesManager.h"
+#include "SharedState.h"
+#include "StoredFiles.h"
+#include "client/VersionManager.h"
+#include "engine/FrameClock.h"
+#include "platform/desktop/NetworkWebClient.h"
+#include "platform/doubles/PlatformDoubles.h"
+#include "records/Quotes.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+
+// The app's side of the server in a data folder of its own: its state, its stored files and
+// a real web client that trusts the test CA. The frame clock is driven by hand; network
+// answers arrive through the event loop.
+struct ClientSession {
+    class Online : public platform::Connectivity {
+    public:
+        bool IsConnected() const override { return connected; }
+        bool connected = true;
+    };
+
+    ClientSession(const QString& baseUrl, const QString& caFile, int timeoutMs = 10'000)
+        : files(dir.path())
+        , fileManager(files, quotes, favorites, cache)
+        , web(timeoutMs)
+        , server(baseUrl)
+        , versions({{web, server, quotes, fileManager, cache, clock}, online, &notifications})
+    {
+        if (!caFile.isEmpty())
+            web.AddCaFile(caFile);
+        quotes.PersonalData = fileManager.LoadPersonalData();
+    }
+
+    // A stored list in use, as a later start leaves it.
+    void StoreList(const QStringList& list, std::int32_t version)
+    {
+        quotes.CurrentVersion = version;
+        fileManager.CreateQuotesList(list);
+        cache.InitCacheList(list);
+    }
+
+    core::Quotes StoredList()
+    {
+        return files.Read<core::Quotes>(core::CommonVariables::QuotesListPathFile).record;
+    }
+
+    // Frames until `done` holds, letting the network answer in between; false after 20 s.
+    template <class Condition>
+    bool RunUntil(Condition done)
+    {
+        QDeadlineTimer deadline(20'000);
+        while (!done()) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            clock.NextFrame();
+        }
+        return true;
+    }
+
+    // One whole background check.
+    bool Check()
+    {
+        engine::Task check = versions.DownloadUpdates();
+        return RunUntil([&] { return check.Done(); });
+    }
+
+    QTemporaryDir dir;
+    engine::FrameClock clock;
+    core::StoredFiles files;
+    core::QuoteState quotes;
+    core::FavoritesState favorites;
+    core::QuotesManager cache;
+    core::FileManager fileManager;
+    platform::NetworkWebClient web;
+    client::ServerAddress server;
+    Online online;
+    platform::doubles::RecordingNotifications notifications;
+    client::VersionManager versions;
+};
