@@ -192,8 +192,11 @@ int main(int argc, char* argv[])
     platform::doubles::FakeAudioPlayer audioPlayer;
     platform::doubles::ScriptedAudioFilePicker audioFilePicker;
     platform::doubles::RecordingLinkOpener links;
+    platform::doubles::UnreachableWeb web;
+    platform::doubles::SwitchableConnectivity offline;
+    const client::ServerAddress server(core::CommonVariables::SecuredDefaultWebsite);
     app::AppRoot root(data.path(), {preferences, screenAwake, clipboard, gallery, audioPlayer,
-                                    audioFilePicker, links});
+                                    audioFilePicker, links, web, offline, server});
     engine::FrameDriver driver(root.clock());
     root.Start();
     QQmlApplicationEngine engine;

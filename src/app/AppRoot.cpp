@@ -83,7 +83,9 @@ void AppRoot::enterScene(const QString& sceneName)
                                           m_singletons, m_services.clipboard, m_toast, m_share,
                                           m_services.gallery, *m_notifications, m_clock, m_random,
                                           m_audioManager, m_services.audioFilePicker,
-                                          m_services.links},
+                                          m_services.links, m_services.web,
+                                          m_services.connectivity, m_notificationService,
+                                          m_services.server},
                                          this);
     }
     Q_EMIT sceneChanged();

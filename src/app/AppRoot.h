@@ -50,6 +50,9 @@ public:
         platform::AudioPlayer& audioPlayer;
         platform::AudioFilePicker& audioFilePicker;
         platform::LinkOpener& links;
+        platform::WebClient& web;
+        platform::Connectivity& connectivity;
+        const client::ServerAddress& server;
     };
 
     AppRoot(const QString& dataFolder, Services services, QObject* parent = nullptr);

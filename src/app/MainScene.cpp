@@ -14,10 +14,11 @@ Q_LOGGING_CATEGORY(lcScene, "tovi.scene")
 
 QStringList MainScene::PageNames()
 {
-    return {CommonVariables::HomepageObjectName, startup::PagesManipulator::SearchPageName,
+    return QStringList{CommonVariables::HomepageObjectName, startup::PagesManipulator::SearchPageName,
             favorites::FavoritesScope::FavoritesPageName,
             favorites::FavoritesScope::CategoriesPageName, settings::SettingsScope::SettingsPageName,
-            CommonVariables::SceneGestures, notifications::NotificationsScope::PageName};
+            CommonVariables::SceneGestures, notifications::NotificationsScope::PageName}
+           + client::ClientScope::PageNames();
 }
 
 MainScene::MainScene(Services s, QObject* parent)
@@ -35,13 +36,15 @@ MainScene::MainScene(Services s, QObject* parent)
                   *m_pages.page(CommonVariables::SceneGestures), s.quotes, s.fileManager,
                   s.audioManager, *m_home.gestures(), s.audioFilePicker, s.links, s.toast, m_pages,
                   s.clock,
-                  {CommonVariables::SecuredDefaultWebsite, CommonVariables::ToviContactMail,
+                  {s.server.Base().toString(), CommonVariables::ToviContactMail,
                    QStringLiteral(TOVI_PACKAGE_ID), CommonVariables::SecuredDefaultWebsite}})
     , m_search({*m_pages.page(startup::PagesManipulator::SearchPageName),
                 {s.fileManager.Files(), *m_favorites.logic(), *m_home.globalManager(), m_pages,
                  s.toast, s.clock}})
     , m_notifications({*m_pages.page(notifications::NotificationsScope::PageName), m_pages,
                        s.quotes.PersonalData, s.fileManager, s.notifications, s.clock})
+    , m_client({m_pages, s.quotes, s.fileManager, *s.singletons.Instance<core::QuotesManager>(),
+                s.web, s.connectivity, s.notificationService, s.server, s.toast, s.clock})
 {
     // The scene before this one has taken its switcher with it.
     if (!s.singletons.Adopt(&m_pages))
@@ -73,6 +76,7 @@ MainScene::MainScene(Services s, QObject* parent)
         std::exchange(s.notifications.pressedNotificationContent, QString());
 
     m_home.Start();
+    m_client.Start();
 }
 
 } // namespace app

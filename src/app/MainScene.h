@@ -5,6 +5,7 @@
 #include "engine/FrameClock.h"
 #include "engine/Random.h"
 #include "engine/Singletons.h"
+#include "client/ClientScope.h"
 #include "favorites/FavoritesScope.h"
 #include "home/HomeScope.h"
 #include "platform/AudioFilePicker.h"
@@ -36,6 +37,7 @@ class MainScene : public QObject {
     Q_PROPERTY(settings::SettingsScope* settings READ settings CONSTANT)
     Q_PROPERTY(search::SearchScope* search READ search CONSTANT)
     Q_PROPERTY(notifications::NotificationsScope* notifications READ notifications CONSTANT)
+    Q_PROPERTY(client::ClientScope* client READ client CONSTANT)
 
 public:
     struct Services {
@@ -53,6 +55,11 @@ public:
         settings::AudioManager& audioManager;
         platform::AudioFilePicker& audioFilePicker;
         platform::LinkOpener& links;
+        platform::WebClient& web;
+        platform::Connectivity& connectivity;
+        // The device's notifications, when there are any.
+        platform::Notifications* notificationService;
+        const client::ServerAddress& server;
     };
 
     // The pages the switcher knows, "Home" first; the scene's layout holds one item for each.
@@ -67,6 +74,7 @@ public:
     settings::SettingsScope* settings() { return &m_settings; }
     search::SearchScope* search() { return &m_search; }
     notifications::NotificationsScope* notifications() { return &m_notifications; }
+    client::ClientScope* client() { return &m_client; }
 
 private:
     platform::DesktopShare& m_share;
@@ -76,6 +84,7 @@ private:
     settings::SettingsScope m_settings;
     search::SearchScope m_search;
     notifications::NotificationsScope m_notifications;
+    client::ClientScope m_client;
 };
 
 } // namespace app

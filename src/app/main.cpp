@@ -10,6 +10,7 @@
 #include "platform/desktop/DesktopClipboard.h"
 #include "platform/desktop/DesktopLinkOpener.h"
 #include "platform/desktop/DialogAudioFilePicker.h"
+#include "platform/desktop/NetworkWebClient.h"
 #include "platform/desktop/PicturesFolderSaver.h"
 #include "platform/desktop/QtAudioPlayer.h"
 #include "platform/desktop/SettingsPreferences.h"
@@ -27,14 +28,12 @@ Q_IMPORT_QML_PLUGIN(ToviPlugin)
 
 namespace {
 
-void describeOptions(QCommandLineParser& parser, QCommandLineOption& dataDir,
-                     QCommandLineOption& server)
+void describeOptions(QCommandLineParser& parser, const QList<QCommandLineOption>& own)
 {
     parser.setApplicationDescription(QStringLiteral("Citate inspiraționale, unul câte unul."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOption(dataDir);
-    parser.addOption(server);
+    parser.addOptions(own);
     parser.addOptions(platform::DesktopLaunch::Options());
 }
 
@@ -73,12 +72,18 @@ int main(int argc, char* argv[])
                                QStringLiteral("Keep the app's files in DIR."), QStringLiteral("DIR"));
     QCommandLineOption server(QStringLiteral("server"),
                               QStringLiteral("Use the quote server at URL."), QStringLiteral("URL"));
+    QCommandLineOption caFile(
+        QStringLiteral("ca-file"),
+        QStringLiteral("Also trust the certificate authority in FILE (PEM), for a self-hosted "
+                       "server."),
+        QStringLiteral("FILE"));
+    const QList<QCommandLineOption> options{dataDir, server, caFile};
     if (asksForHelpOrVersion(argc, argv)) {
         // Answered without a window, so it works without a display too.
         QCoreApplication application(argc, argv);
         nameTheApp();
         QCommandLineParser parser;
-        describeOptions(parser, dataDir, server);
+        describeOptions(parser, options);
         parser.process(application);
         return 0;
     }
@@ -89,7 +94,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("tovi"));
 
     QCommandLineParser parser;
-    describeOptions(parser, dataDir, server);
+    describeOptions(parser, options);
     parser.process(application);
 
     // Without its folder the app would take every start for a first run: it does not start.
@@ -121,8 +126,16 @@ int main(int argc, char* argv[])
     platform::QtAudioPlayer audioPlayer;
     platform::DialogAudioFilePicker audioFilePicker;
     platform::DesktopLinkOpener links;
+    platform::NetworkWebClient web;
+    if (parser.isSet(caFile) && !web.AddCaFile(parser.value(caFile))) {
+        std::fprintf(stderr, "tovi: no certificate in %s\n", qUtf8Printable(parser.value(caFile)));
+        return 1;
+    }
+    platform::NetworkInformationConnectivity connectivity;
+    const client::ServerAddress serverAddress(
+        parser.isSet(server) ? parser.value(server) : core::CommonVariables::SecuredDefaultWebsite);
     app::AppRoot root(folder, {*preferences, screenAwake, clipboard, gallery, audioPlayer,
-                               audioFilePicker, links});
+                               audioFilePicker, links, web, connectivity, serverAddress});
     root.SetNotifications(launch.Notifications());
     engine::FrameDriver driver(root.clock());
 

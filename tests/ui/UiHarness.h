@@ -66,7 +66,7 @@ public:
     AppSession(const QString& dataFolder, platform::doubles::MemoryPreferences& preferences,
                QSize size = PhoneSize)
         : m_root(dataFolder, {preferences, m_screenAwake, m_clipboard, m_gallery, m_audioPlayer,
-                              m_audioFilePicker, m_links})
+                              m_audioFilePicker, m_links, m_web, m_connectivity, m_server})
         , m_animations(m_root.clock())
         , m_size(size)
     {
@@ -262,6 +262,9 @@ private:
     platform::doubles::FakeAudioPlayer m_audioPlayer;
     platform::doubles::ScriptedAudioFilePicker m_audioFilePicker;
     platform::doubles::RecordingLinkOpener m_links;
+    platform::doubles::UnreachableWeb m_web;
+    platform::doubles::SwitchableConnectivity m_connectivity;
+    const client::ServerAddress m_server{core::CommonVariables::SecuredDefaultWebsite};
     platform::doubles::RecordingNotifications m_notifications;
     app::AppRoot m_root;
     HandClockAnimations m_animations;

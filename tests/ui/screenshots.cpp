@@ -227,6 +227,48 @@ public:
         Shoot(s, u"20-notifications-time"_s);
     }
 
+    // The updates page and the submission form with its error rows, opened from the settings
+    // page, then the form's result page.
+    void ServerPages()
+    {
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        if (!Check(leaveFirstRunBehind(folder.path(), preferences), "no first run"))
+            return;
+        AppSession s(folder.path(), preferences, m_size);
+        if (!openSettings(s))
+            return;
+        scrollSettingsToEnd(s);
+        if (!Check(s.Click(u"openUpdates"_s), "no updates row"))
+            return;
+        s.Run(1.0);
+        settle(s);
+        Shoot(s, u"21-updates"_s);
+        if (!Check(s.Click(u"checkForUpdatesBtn"_s), "no check button"))
+            return;
+        s.Run(0.5);
+        settle(s);
+        Shoot(s, u"21-updates-checked"_s);
+        s.Main()->pages()->SwitchPageTo(u"Request"_s);
+        s.Run(1.0);
+        settle(s);
+        Shoot(s, u"22-request"_s);
+        client::RequestsHandler* form = s.Main()->client()->requests();
+        form->setFullName(u"Ana Pop"_s);
+        form->setEmail(u"ana@"_s);
+        form->setQuote(u"Scurt"_s);
+        form->SubmitForm();
+        s.Run(0.5);
+        settle(s);
+        Shoot(s, u"22-request-errors"_s);
+        form->setEmail(u"ana@pop.ro"_s);
+        form->setQuote(u"Nu renunța la ce îți dorești cu adevărat."_s);
+        form->SubmitForm();
+        s.Run(1.0);
+        settle(s);
+        Shoot(s, u"23-request-result"_s);
+    }
+
     // Starts the run and opens the settings tab.
     bool openSettings(AppSession& s)
     {
@@ -487,6 +529,7 @@ int main(int argc, char* argv[])
         shooter.ActionBar();
         shooter.FavoritesAndSearch();
         shooter.NotificationSettings();
+        shooter.ServerPages();
         status = std::max(status, shooter.status);
     }
     return status;

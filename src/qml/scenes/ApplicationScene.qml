@@ -60,6 +60,18 @@ Item {
             anchors.fill: parent
             scope: scene.mainScene.notifications
         }
+        UpdatesPage {
+            anchors.fill: parent
+            scope: scene.mainScene.client
+        }
+        RequestPage {
+            anchors.fill: parent
+            scope: scene.mainScene.client
+        }
+        RequestSubmitPage {
+            anchors.fill: parent
+            scope: scene.mainScene.client
+        }
     }
 
     ShareSheet {

@@ -64,7 +64,7 @@ public:
                   const QString& picturesFolder)
         : m_gallery(picturesFolder)
         , m_root(dataFolder, {preferences, m_screenAwake, m_clipboard, m_gallery, m_audioPlayer,
-                              m_audioFilePicker, m_links})
+                              m_audioFilePicker, m_links, m_web, m_connectivity, m_server})
         , m_animations(m_root.clock())
     {
     }
@@ -165,6 +165,9 @@ private:
     platform::doubles::FakeAudioPlayer m_audioPlayer;
     platform::doubles::ScriptedAudioFilePicker m_audioFilePicker;
     platform::doubles::RecordingLinkOpener m_links;
+    platform::doubles::UnreachableWeb m_web;
+    platform::doubles::SwitchableConnectivity m_connectivity;
+    const client::ServerAddress m_server{core::CommonVariables::SecuredDefaultWebsite};
     platform::PicturesFolderSaver m_gallery;
     app::AppRoot m_root;
     ui::HandClockAnimations m_animations;
