@@ -283,6 +283,25 @@ private Q_SLOTS:
         QVERIFY(!clock.HasWork());
     }
 
+    // What lets the app's driver sleep through a half-hour wait: only delayed calls pending.
+    void idleUntilTheFirstDelayedCallWhenNothingElseRuns()
+    {
+        engine::FrameClock clock;
+        QObject owner;
+        QCOMPARE(clock.IdleSecondsUntilDue(), 0.0);
+        clock.Delay(&owner, 1800.0, [] {});
+        clock.Delay(&owner, 5.0, [] {});
+        QCOMPARE(clock.IdleSecondsUntilDue(), 5.0);
+        clock.AdvanceBy(2.0, 0.5);
+        QCOMPARE(clock.IdleSecondsUntilDue(), 3.0);
+
+        // Anything that moves each frame keeps the frames coming.
+        clock.Tweens().Value(&owner, 0.0, 1.0, 0.5);
+        QCOMPARE(clock.IdleSecondsUntilDue(), 0.0);
+        clock.AdvanceBy(1.0);
+        QVERIFY(qAbs(clock.IdleSecondsUntilDue() - 2.0) < 1e-6);
+    }
+
     void delayedCallRunsInTheFrameItIsDue_data()
     {
         QTest::addColumn<double>("seconds");
