@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApiRecords.h"
 #include "ServerAddress.h"
 #include "engine/FrameClock.h"
 #include "engine/Task.h"
@@ -53,6 +54,9 @@ public:
     // Downloads the whole list and stores it in place of the local one, with the server's
     // version. A refused or unstored list changes nothing.
     static engine::Task DownloadQuotesList(Services services, UpdateCheck& check);
+
+    // The version answer read as the record; none for a body that is not a JSON object.
+    static std::optional<VersionOject> ReadVersion(const platform::WebResponse& response);
 
     // Waits until `reply` has finished, one frame at a time.
     static engine::FrameClock::Awaiter WaitFor(engine::FrameClock& clock,

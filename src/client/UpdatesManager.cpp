@@ -1,8 +1,6 @@
 #include "UpdatesManager.h"
 
-#include "ApiRecords.h"
 #include "CommonVariables.h"
-#include "JsonHelper.h"
 #include "SharedState.h"
 #include "platform/QtColor.h"
 
@@ -92,7 +90,7 @@ engine::Task UpdatesManager::GetRemoteVersion(RemoteVersion& result)
         co_return;
     }
     // The same answer the background check reads.
-    const auto version = JsonHelper::getJsonObject<VersionOject>(reply->Response().body);
+    const std::optional<VersionOject> version = Downloader::ReadVersion(reply->Response());
     result = version && m_services.quotes.CurrentVersion < version->number
                  ? RemoteVersion::Newer
                  : RemoteVersion::NotNewer;

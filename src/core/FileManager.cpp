@@ -61,20 +61,38 @@ bool FileManager::CreateQuotesList(const QStringList& result)
     record.List = result;
     record.LastUpdateTime = DateTime::Now();
     record.BuildNumber = m_quotes.CurrentVersion;
-    return StoreQuotesList(record, nrbf::WriteRecord(record));
+    // A list that did not reach the disk must not replace the one in use.
+    if (!m_files.Write(CommonVariables::QuotesListPathFile, record))
+        return false;
+    takeQuotesList(record);
+    return true;
 }
 
-bool FileManager::StoreQuotesList(const Quotes& record, const QByteArray& encoded)
+std::optional<QString> FileManager::QuotesListTarget() const
 {
-    // A list that did not reach the disk must not replace the one in use: the old list,
-    // its version and its unseen quotes stay, and the next check tries again.
-    if (!m_files.WriteBytes(CommonVariables::QuotesListPathFile, encoded))
+    if (!m_files.MayWrite(CommonVariables::QuotesListPathFile))
+        return std::nullopt;
+    return m_files.PathOf(CommonVariables::QuotesListPathFile);
+}
+
+bool FileManager::TakeWrittenQuotesList(const Quotes& record, const QString& failure)
+{
+    // Unwritten, the old list, its version and its unseen quotes stay: the next check tries
+    // again.
+    if (!failure.isEmpty()) {
+        m_files.ReportWriteFailure(CommonVariables::QuotesListPathFile, failure);
         return false;
+    }
+    takeQuotesList(record);
+    return true;
+}
+
+void FileManager::takeQuotesList(const Quotes& record)
+{
     m_quotes.UnseenQuotes = record.List;
     m_quotes.LastQuoteUpdates = record.LastUpdateTime;
     m_quotes.CurrentVersion = record.BuildNumber;
     qCDebug(lcStorage) << "[#] Created quotes list with success";
-    return true;
 }
 
 FileManager::LoadResult FileManager::LoadQuotesFile()

@@ -6,6 +6,7 @@
 #include "records/Quotes.h"
 
 #include <functional>
+#include <optional>
 
 namespace core {
 
@@ -38,8 +39,11 @@ public:
     bool ReadQuotesFromTextAsset(QStringView text);
     // Stores `result` as the quote list; the shared state takes it only once it is written.
     bool CreateQuotesList(const QStringList& result);
-    // The same for a record encoded elsewhere; its BuildNumber becomes the current version.
-    bool StoreQuotesList(const Quotes& record, const QByteArray& encoded);
+    // A list encoded and written off the UI thread: the path to write it to (none when the
+    // stored file must be left as it is), then the list taken in once written, its BuildNumber
+    // becoming the current version, or the failure reported.
+    std::optional<QString> QuotesListTarget() const;
+    bool TakeWrittenQuotesList(const Quotes& record, const QString& failure);
     // Loads the stored list into the shared state and the cache. A damaged file is replaced
     // by the built-in list when one is set.
     LoadResult LoadQuotesFile();
@@ -57,6 +61,7 @@ public:
 
 private:
     QStringList categoriesInUse() const;
+    void takeQuotesList(const Quotes& record);
 
     StoredFiles& m_files;
     QuoteState& m_quotes;

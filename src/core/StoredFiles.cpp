@@ -184,29 +184,39 @@ void StoredFiles::leaveUnreadable(const QString& fileName, const QString& reason
 bool StoredFiles::writeBytes(const QString& fileName, const QByteArray& bytes)
 {
     QString reason;
-    if (m_leftAlone.contains(fileName)) {
+    if (!MayWrite(fileName))
         reason = QStringLiteral("it could not be read, so it is left as it is");
-    } else {
-        QSaveFile file(PathOf(fileName));
-        if (!file.open(QIODevice::WriteOnly))
-            reason = file.errorString();
-        // Written straight to the descriptor, so that a short write keeps the system's
-        // reason (a full disk, a size limit) instead of Qt's "Unknown error".
-        else if (!writeAll(file.handle(), bytes, reason))
-            ;
-        // The data must reach the disk before the rename does, or a power cut could leave
-        // an empty file under the old name.
-        else if (::fdatasync(file.handle()) != 0)
-            reason = qt_error_string(errno);
-        else if (!file.commit())
-            reason = file.errorString();
-        else
-            return true;
-        file.cancelWriting();
-    }
+    else if (WriteWhole(PathOf(fileName), bytes, reason))
+        return true;
+    ReportWriteFailure(fileName, reason);
+    return false;
+}
+
+bool StoredFiles::WriteWhole(const QString& path, const QByteArray& bytes, QString& reason)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        reason = file.errorString();
+    // Written straight to the descriptor, so that a short write keeps the system's reason (a
+    // full disk, a size limit) instead of Qt's "Unknown error".
+    else if (!writeAll(file.handle(), bytes, reason))
+        ;
+    // The data must reach the disk before the rename does, or a power cut could leave an
+    // empty file under the old name.
+    else if (::fdatasync(file.handle()) != 0)
+        reason = qt_error_string(errno);
+    else if (!file.commit())
+        reason = file.errorString();
+    else
+        return true;
+    file.cancelWriting();
+    return false;
+}
+
+void StoredFiles::ReportWriteFailure(const QString& fileName, const QString& reason)
+{
     qCWarning(lcStorage).noquote() << "[!] Could not write" << fileName << "-" << reason;
     report({StorageProblem::Kind::WriteFailed, fileName, reason, {}});
-    return false;
 }
 
 void StoredFiles::putAside(const QString& fileName, const QString& reason)

@@ -110,11 +110,11 @@ public:
         return writeBytes(fileName, nrbf::WriteRecord(record));
     }
 
-    // Bytes encoded elsewhere (off the UI thread), written like any record.
-    bool WriteBytes(const QString& fileName, const QByteArray& bytes)
-    {
-        return writeBytes(fileName, bytes);
-    }
+    // A large file written off the UI thread: ask MayWrite first, write with WriteWhole on the
+    // worker, and report a failure back here.
+    bool MayWrite(const QString& fileName) const { return !m_leftAlone.contains(fileName); }
+    static bool WriteWhole(const QString& path, const QByteArray& bytes, QString& reason);
+    void ReportWriteFailure(const QString& fileName, const QString& reason);
 
     const QList<StorageProblem>& Problems() const { return m_problems; }
     QList<StorageProblem> TakeProblems() { return std::exchange(m_problems, {}); }

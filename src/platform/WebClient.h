@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -17,9 +18,16 @@ struct WebResponse {
     QString errorText;
     int status = 0;
     QByteArray body;
+    // "gzip" when the body came compressed: it is inflated by DecodedBody, on whichever thread
+    // reads it, so a large list is not inflated on the UI thread.
+    QByteArray contentEncoding;
 
     bool IsSuccess() const { return !connectionError && status >= 200 && status < 300; }
 };
+
+// The body as sent before any compression, at most `maxBytes` of it; none when it cannot be
+// inflated, is larger, or comes in an encoding the client did not ask for.
+std::optional<QByteArray> DecodedBody(const WebResponse& response, qint64 maxBytes);
 
 // One request under way. Destroying it aborts the transfer; `finished` is emitted once.
 class WebReply : public QObject {

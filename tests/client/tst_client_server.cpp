@@ -139,6 +139,9 @@ private Q_SLOTS:
         QTest::newRow("body cut off") << v
                                       << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 900\r\n\r\n"
                                                     "[{\"quote\":\"a\"}");
+        QTest::newRow("gzip that is not") << v
+                                          << QByteArray("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n"
+                                                        "Content-Length: 4\r\n\r\nabcd");
         QTest::newRow("no answer at all") << QByteArray() << QByteArray();
     }
     void badAnswersChangeNothing()

@@ -60,6 +60,7 @@ private:
         } else {
             response.status = status.toInt();
             response.body = std::move(m_body);
+            response.contentEncoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
         }
         Finish(std::move(response));
     }
@@ -94,6 +95,9 @@ QNetworkRequest NetworkWebClient::request(const QUrl& url) const
     request.setSslConfiguration(m_ssl);
     request.setTransferTimeout(m_transferTimeoutMs);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Tovi"));
+    // Asked for by name, Qt leaves the body compressed: the caller inflates it where the work
+    // does not hold up the UI (a whole list is 20 times its compressed size).
+    request.setRawHeader("Accept-Encoding", "gzip");
     return request;
 }
 
