@@ -245,7 +245,7 @@ public:
 private:
     class FailedReply : public WebReply {
     public:
-        FailedReply() { Finish({true, QStringLiteral("No server in this run"), 0, {}}); }
+        FailedReply() { Finish({true, QStringLiteral("No server in this run"), 0, {}, {}}); }
     };
     std::unique_ptr<WebReply> fail(const QUrl& url)
     {
