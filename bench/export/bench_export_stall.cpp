@@ -24,6 +24,7 @@
 
 #include "CommonVariables.h"
 #include "app/AppRoot.h"
+#include "app/AppWindow.h"
 #include "app/Appearance.h"
 #include "engine/FrameDriver.h"
 #include "platform/desktop/PicturesFolderSaver.h"
@@ -200,12 +201,7 @@ int main(int argc, char* argv[])
     engine::FrameDriver driver(root.clock());
     root.Start();
     QQmlApplicationEngine engine;
-    engine.addImportPath(u"qrc:/qt/qml"_s);
-    engine.setInitialProperties({{u"app"_s, QVariant::fromValue(&root)}});
-    engine.load(QUrl(u"qrc:/qt/qml/Tovi/Main.qml"_s));
-    auto* window = engine.rootObjects().isEmpty()
-                       ? nullptr
-                       : qobject_cast<QQuickWindow*>(engine.rootObjects().front());
+    QQuickWindow* window = app::LoadWindow(engine, root);
     if (!window)
         fail(u"Main.qml made no window"_s);
 

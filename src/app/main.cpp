@@ -1,6 +1,7 @@
 // Tovi: inspirational quotes, one at a time.
 
 #include "AppRoot.h"
+#include "AppWindow.h"
 #include "Appearance.h"
 #include "StartupReport.h"
 #include "engine/FrameDriver.h"
@@ -143,12 +144,7 @@ int main(int argc, char* argv[])
     // layouts load.
     root.Start();
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&root)}});
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tovi/Main.qml")));
-    auto* window = engine.rootObjects().isEmpty()
-                       ? nullptr
-                       : qobject_cast<QQuickWindow*>(engine.rootObjects().front());
+    QQuickWindow* window = app::LoadWindow(engine, root);
     if (!window)
         return 1;
     launch.BringForward(*window);

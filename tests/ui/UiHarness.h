@@ -4,6 +4,7 @@
 // platform services and no real-time driver: every frame is ticked by hand.
 
 #include "app/AppRoot.h"
+#include "app/AppWindow.h"
 #include "app/Appearance.h"
 #include "platform/doubles/PlatformDoubles.h"
 
@@ -22,6 +23,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
@@ -60,13 +62,15 @@ private:
 };
 
 // One run of the app. The data folder and the preferences belong to the caller, so a second
-// run can find what the first one left.
+// run can find what the first one left. Pictures go to a recording gallery unless the caller
+// hands a gallery of its own.
 class AppSession {
 public:
     AppSession(const QString& dataFolder, platform::doubles::MemoryPreferences& preferences,
-               QSize size = PhoneSize)
-        : m_root(dataFolder, {preferences, m_screenAwake, m_clipboard, m_gallery, m_audioPlayer,
-                              m_audioFilePicker, m_links, m_web, m_connectivity, m_server})
+               QSize size = PhoneSize, platform::GallerySaver* gallery = nullptr)
+        : m_root(dataFolder, {preferences, m_screenAwake, m_clipboard,
+                              gallery ? *gallery : m_gallery, m_audioPlayer, m_audioFilePicker,
+                              m_links, m_web, m_connectivity, m_server})
         , m_animations(m_root.clock())
         , m_size(size)
     {
@@ -84,11 +88,7 @@ public:
     void Start()
     {
         m_root.Start();
-        m_engine.addImportPath(u"qrc:/qt/qml"_s);
-        m_engine.setInitialProperties({{u"app"_s, QVariant::fromValue(&m_root)}});
-        m_engine.load(QUrl(u"qrc:/qt/qml/Tovi/Main.qml"_s));
-        if (!m_engine.rootObjects().isEmpty())
-            m_window = qobject_cast<QQuickWindow*>(m_engine.rootObjects().front());
+        m_window = app::LoadWindow(m_engine, m_root);
         if (!m_window)
             return;
         Resize(m_size);
@@ -233,8 +233,49 @@ public:
         return false;
     }
 
+    // Plays a save just begun on the export page out: the capture rendered by the window, the
+    // gallery's answer and the overlay's end. True when the gallery saved the picture;
+    // `failure` says what went wrong otherwise. Only the render and the gallery's writing
+    // thread are waited for in real time, far longer than either takes.
+    bool FinishSave(QString& failure)
+    {
+        constexpr int RenderTimeoutMs = 10'000;
+        constexpr int WriteTimeoutMs = 20'000;
+        home::HomeTemplatesManager* page = Home()->templates();
+        home::ScreenshotHandler* handler = Home()->screenshotHandler();
+        QSignalSpy requested(handler, &home::ScreenshotHandler::captureRequested);
+        QSignalSpy saved(handler, &home::ScreenshotHandler::saved);
+        if (!RunUntil([&] { return !requested.isEmpty(); }, 3.0)) {
+            failure = u"the picture was never asked for"_s;
+            return false;
+        }
+        // The hand clock waits for the render, so the give-up stays out of the way on a slow
+        // machine.
+        if (!QTest::qWaitFor([&] { return !handler->CapturePending(); }, RenderTimeoutMs)) {
+            failure = u"the window never rendered the capture area (grabToImage)"_s;
+            return false;
+        }
+        while (saved.isEmpty() && page->isSaving())
+            Step();
+        if (saved.isEmpty() &&
+            !QTest::qWaitFor([&] { return !saved.isEmpty(); }, WriteTimeoutMs)) {
+            failure = u"the gallery never answered"_s;
+            return false;
+        }
+        if (!RunUntil([&] { return !page->isSaving(); }, 3.0)) {
+            failure = u"the overlay did not end"_s;
+            return false;
+        }
+        if (!saved.front().front().toBool()) {
+            failure = u"the gallery could not save"_s;
+            return false;
+        }
+        return true;
+    }
+
     // What the app copied to the clipboard, oldest first.
     QStringList& CopiedTexts() { return m_clipboard.texts; }
+    // The recording gallery, when the session was not handed one.
     platform::doubles::RecordingGallerySaver& Gallery() { return m_gallery; }
     platform::doubles::FakeAudioPlayer& AudioPlayer() { return m_audioPlayer; }
     platform::doubles::ScriptedAudioFilePicker& AudioFilePicker() { return m_audioFilePicker; }

@@ -4,19 +4,13 @@
 // waited for.
 
 #include "CommonVariables.h"
-#include "app/AppRoot.h"
-#include "app/Appearance.h"
 #include "platform/desktop/PicturesFolderSaver.h"
-#include "platform/doubles/PlatformDoubles.h"
 #include "records/Quotes.h"
 #include "UiHarness.h"
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImageReader>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
@@ -24,21 +18,14 @@
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
-#include <cmath>
-
 Q_IMPORT_QML_PLUGIN(ToviPlugin)
 
 using namespace Qt::StringLiterals;
 using core::CommonVariables;
 using platform::doubles::MemoryPreferences;
+using ui::AppSession;
 
 namespace {
-
-constexpr double Frame = 1.0 / 60.0;
-// Wall-clock limits for what runs outside the hand clock: the window's render of the
-// capture area, the writing thread. Far above what either takes.
-constexpr int RenderTimeoutMs = 10'000;
-constexpr int WriteTimeoutMs = 20'000;
 
 const QStringList Quotes{
     u"Cine se scoală de dimineață departe ajunge."_s,
@@ -57,124 +44,20 @@ bool prepareLaterRun(const QString& folder, MemoryPreferences& preferences)
                        core::Quotes{Quotes, 1, core::DateTime::Now()});
 }
 
-// The app in its window, as main.cpp builds it, with the real desktop gallery.
-class ExportSession {
-public:
-    ExportSession(const QString& dataFolder, MemoryPreferences& preferences,
-                  const QString& picturesFolder)
-        : m_gallery(picturesFolder)
-        , m_root(dataFolder, {preferences, m_screenAwake, m_clipboard, m_gallery, m_audioPlayer,
-                              m_audioFilePicker, m_links, m_web, m_connectivity, m_server})
-        , m_animations(m_root.clock())
-    {
+// Saves template `position` from the open export page and plays the overlay out. True when
+// the gallery said it saved; `failure` says what went wrong otherwise.
+bool save(AppSession& s, int position, QString& failure)
+{
+    home::HomeTemplatesManager* page = s.Home()->templates();
+    page->SelectTemplate(position);
+    s.Run(0.6);
+    if (page->currentTemplatePosition() != position) {
+        failure = u"template %1 was not selected"_s.arg(position);
+        return false;
     }
-
-    bool Start()
-    {
-        m_root.Start();
-        m_engine.addImportPath(u"qrc:/qt/qml"_s);
-        m_engine.setInitialProperties({{u"app"_s, QVariant::fromValue(&m_root)}});
-        m_engine.load(QUrl(u"qrc:/qt/qml/Tovi/Main.qml"_s));
-        if (!m_engine.rootObjects().isEmpty())
-            m_window = qobject_cast<QQuickWindow*>(m_engine.rootObjects().front());
-        if (!m_window)
-            return false;
-        m_window->resize(405, 720);
-        if (!QTest::qWaitForWindowExposed(m_window))
-            return false;
-        ProcessEvents();
-        return true;
-    }
-
-    app::AppRoot& Root() { return m_root; }
-    engine::FrameClock& Clock() { return m_root.clock(); }
-
-    void ProcessEvents()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-    void Step()
-    {
-        Clock().Advance(Frame);
-        m_animations.advance();
-        ProcessEvents();
-    }
-    void Run(double seconds)
-    {
-        for (int i = 0, frames = int(std::ceil(seconds / Frame - 1e-9)); i < frames; ++i)
-            Step();
-    }
-    bool RunUntil(const std::function<bool()>& done, double seconds)
-    {
-        const double until = Clock().Time() + seconds;
-        while (!done()) {
-            if (Clock().Time() >= until)
-                return false;
-            Step();
-        }
-        return true;
-    }
-
-    // Saves template `position` from the open export page and plays the overlay out. True
-    // when the gallery said it saved; `failure` says what went wrong otherwise.
-    bool Save(int position, QString& failure)
-    {
-        home::HomeTemplatesManager* page = m_root.main()->home()->templates();
-        home::ScreenshotHandler* handler = m_root.main()->home()->screenshotHandler();
-        page->SelectTemplate(position);
-        Run(0.6);
-        if (page->currentTemplatePosition() != position) {
-            failure = u"template %1 was not selected"_s.arg(position);
-            return false;
-        }
-        QSignalSpy requested(handler, &home::ScreenshotHandler::captureRequested);
-        QSignalSpy saved(handler, &home::ScreenshotHandler::saved);
-        page->StartSave();
-        if (!RunUntil([&] { return requested.count() > 0; }, 3.0)) {
-            failure = u"the picture was never asked for"_s;
-            return false;
-        }
-        // The window renders the area on its own schedule; the hand clock waits for it, so
-        // the give-up stays out of the way on a slow machine.
-        if (!QTest::qWaitFor([&] { return !handler->CapturePending(); }, RenderTimeoutMs)) {
-            failure = u"the window never rendered the capture area (grabToImage)"_s;
-            return false;
-        }
-        while (saved.isEmpty() && page->isSaving())
-            Step();
-        if (saved.isEmpty() && !QTest::qWaitFor([&] { return !saved.isEmpty(); }, WriteTimeoutMs)) {
-            failure = u"the gallery never answered"_s;
-            return false;
-        }
-        if (!RunUntil([&] { return !page->isSaving(); }, 3.0)) {
-            failure = u"the overlay did not end"_s;
-            return false;
-        }
-        if (!saved.front().front().toBool()) {
-            failure = u"the gallery could not save"_s;
-            return false;
-        }
-        return true;
-    }
-
-private:
-    platform::doubles::RecordingScreenAwake m_screenAwake;
-    platform::doubles::RecordingClipboard m_clipboard;
-    platform::doubles::FakeAudioPlayer m_audioPlayer;
-    platform::doubles::ScriptedAudioFilePicker m_audioFilePicker;
-    platform::doubles::RecordingLinkOpener m_links;
-    platform::doubles::UnreachableWeb m_web;
-    platform::doubles::SwitchableConnectivity m_connectivity;
-    const client::ServerAddress m_server{core::CommonVariables::SecuredDefaultWebsite};
-    platform::PicturesFolderSaver m_gallery;
-    app::AppRoot m_root;
-    ui::HandClockAnimations m_animations;
-    // Destroyed before the root: the layouts hold pointers into it.
-    QQmlApplicationEngine m_engine;
-    QQuickWindow* m_window = nullptr;
-};
+    page->StartSave();
+    return s.FinishSave(failure);
+}
 
 QStringList picturesIn(const QDir& album)
 {
@@ -234,17 +117,19 @@ private Q_SLOTS:
         QTemporaryDir pictures;
         MemoryPreferences preferences;
         QVERIFY(prepareLaterRun(data.path(), preferences));
-        ExportSession s(data.path(), preferences, pictures.path());
-        QVERIFY(s.Start());
+        platform::PicturesFolderSaver gallery(pictures.path());
+        AppSession s(data.path(), preferences, ui::PhoneSize, &gallery);
+        s.Start();
+        QVERIFY(s.Loaded());
         QVERIFY(s.RunUntil([&] {
-            return s.Root().sceneLoader()->currentScene() == CommonVariables::ScenesApplication &&
-                   s.Root().main() && s.Root().main()->home()->globalManager()->hasQuote();
+            return s.Scene() == CommonVariables::ScenesApplication &&
+                   s.Home()->globalManager()->hasQuote();
         }, 10.0));
         s.Run(1.0);
 
-        s.Root().main()->home()->footer()->ScreenAction();
+        s.Home()->footer()->ScreenAction();
         s.Run(1.0);
-        QVERIFY(s.Root().main()->home()->exportPage()->shown());
+        QVERIFY(s.Home()->exportPage()->shown());
 
         const QDir album(QDir(pictures.path()).filePath(home::ScreenshotHandler::Album));
         static const QRegularExpression name(
@@ -255,7 +140,7 @@ private Q_SLOTS:
         const auto saveAndRead = [&](int position, QImage& picture) {
             before = picturesIn(album);
             const QDateTime started = QDateTime::currentDateTime();
-            if (!s.Save(position, failure))
+            if (!save(s, position, failure))
                 return false;
             QStringList added = picturesIn(album);
             for (const QString& old : std::as_const(before))
@@ -303,9 +188,9 @@ private Q_SLOTS:
         const qsizetype templatesDiffer = differingPixels(firstTemplate, secondTemplate);
         QVERIFY2(templatesDiffer > 1080 * 1080 / 4, qPrintable(QString::number(templatesDiffer)));
 
-        const QString firstQuote = s.Root().main()->home()->globalManager()->CurrentTovi();
-        s.Root().main()->home()->globalManager()->Generate();
-        QVERIFY(s.Root().main()->home()->globalManager()->CurrentTovi() != firstQuote);
+        const QString firstQuote = s.Home()->globalManager()->CurrentTovi();
+        s.Home()->globalManager()->Generate();
+        QVERIFY(s.Home()->globalManager()->CurrentTovi() != firstQuote);
         s.Step();
         QImage otherQuote;
         QVERIFY2(saveAndRead(2, otherQuote), qPrintable(failure));

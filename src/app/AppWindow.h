@@ -1,0 +1,15 @@
+#pragma once
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+namespace app {
+
+class AppRoot;
+
+// Loads the app's layouts into `engine` for `root`, the way every run does it: the module's
+// import path, the root handed to Main.qml, and the window it makes. Null when Main.qml made
+// no window; the engine's warnings say why. The executable imports the Tovi plugin itself.
+QQuickWindow* LoadWindow(QQmlApplicationEngine& engine, AppRoot& root);
+
+} // namespace app
