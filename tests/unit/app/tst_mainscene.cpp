@@ -1,0 +1,117 @@
+// The main scene as the app builds it: the page switcher, the scopes, and the connections
+// between subsystems, driven on the hand clock with the platform's test doubles.
+
+#include "CommonVariables.h"
+#include "FileManager.h"
+#include "app/MainScene.h"
+#include "platform/doubles/PlatformDoubles.h"
+#include "records/Quotes.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using core::CommonVariables;
+
+namespace {
+
+constexpr double Frame = 1.0 / 60.0;
+
+// A later run's main scene over a data folder of its own, its stored double-tap switch as
+// given.
+struct Scene {
+    explicit Scene(bool doubleTap)
+    {
+        const QStringList list{u"Unu"_s, u"Doi"_s, u"Trei"_s, u"Patru"_s};
+        files.Write(CommonVariables::QuotesListPathFile,
+                    core::Quotes{list, 1, core::DateTime::Now()});
+        fileManager.SetUpCategories();
+        quotes.UnseenQuotes = list;
+        quotes.PersonalData.Gestures.DoubleTap = doubleTap;
+        scene.emplace(app::MainScene::Services{quotes, favoritesState, fileManager, singletons,
+                                               clipboard, toast, share, gallery, clock, random});
+    }
+
+    void advance(double seconds) { clock.AdvanceBy(seconds, Frame); }
+    void tap()
+    {
+        scene->home()->gestures()->PointerDown(540.0, 800.0);
+        scene->home()->gestures()->PointerUp();
+    }
+    home::HomeButtonsActions& footer() { return *scene->home()->footer(); }
+
+    QTemporaryDir folder;
+    core::StoredFiles files{folder.path()};
+    core::QuoteState quotes;
+    core::FavoritesState favoritesState;
+    core::QuotesManager cache;
+    core::FileManager fileManager{files, quotes, favoritesState, cache};
+    engine::FrameClock clock;
+    engine::Random random{3};
+    engine::Singletons singletons;
+    platform::doubles::RecordingClipboard clipboard;
+    platform::doubles::RecordingToast toast;
+    platform::doubles::RecordingGallerySaver gallery;
+    platform::DesktopShare share{clipboard, toast, [](const QUrl&) { return false; }};
+    std::optional<app::MainScene> scene;
+};
+
+} // namespace
+
+class TestMainScene : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensOnTheHomePageWithAQuote()
+    {
+        Scene s(false);
+        QCOMPARE(s.scene->pages()->currentPageName(), CommonVariables::HomepageObjectName);
+        QCOMPARE(s.scene->home()->page(),
+                 s.scene->pages()->page(CommonVariables::HomepageObjectName));
+        QVERIFY(s.scene->home()->page()->shown());
+        QVERIFY(s.scene->home()->globalManager()->hasQuote());
+        QCOMPARE(s.singletons.registered<startup::PagesManipulator>(), s.scene->pages());
+    }
+
+    void doubleTapMakesAPictureWhenSwitchedOn_data()
+    {
+        QTest::addColumn<bool>("doubleTap");
+        QTest::newRow("switched on") << true;
+        QTest::newRow("switched off") << false;
+    }
+    void doubleTapMakesAPictureWhenSwitchedOn()
+    {
+        QFETCH(bool, doubleTap);
+        Scene s(doubleTap);
+        engine::Page* picturePage = s.scene->home()->exportPage();
+        s.tap();
+        s.advance(0.1);
+        s.tap();
+        s.advance(1.0);
+        QCOMPARE(picturePage->shown(), doubleTap);
+        QCOMPARE(picturePage->opacity(), 1.0);
+    }
+
+    void returningHomeFindsTheBarCollapsed()
+    {
+        Scene s(false);
+        s.footer().ToggleExtended();
+        s.advance(1.0);
+        QVERIFY(s.footer().extended());
+
+        // The switcher leaves the home page and comes back to it.
+        engine::Page* home = s.scene->pages()->page(CommonVariables::HomepageObjectName);
+        home->SetShown(false);
+        s.advance(0.5);
+        QVERIFY(s.footer().extended());
+        home->SetShown(true);
+        s.advance(1.0);
+        QVERIFY(!s.footer().extended());
+        QCOMPARE(s.footer().generateOffset(), 0.0);
+    }
+};
+
+QTEST_MAIN(TestMainScene)
+#include "tst_mainscene.moc"
