@@ -44,6 +44,7 @@ Item {
                 font.pixelSize: Math.max(16, 56 * sheet.ratio)
             }
             Text {
+                objectName: "shareText"
                 width: parent.width
                 text: sheet.share.text
                 color: Theme.softText
@@ -69,6 +70,7 @@ Item {
                 onClicked: sheet.share.SendByEmail()
             }
             PillButton {
+                objectName: "shareCancel"
                 width: parent.width
                 ratio: sheet.ratio
                 filled: false

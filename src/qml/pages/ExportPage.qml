@@ -54,6 +54,8 @@ Rectangle {
             model: page.manager.templatePreviews
             delegate: TemplateView {
                 required property TemplatePrefab modelData
+                required property int index
+                objectName: "preview" + index
                 anchors.fill: parent
                 prefab: modelData
                 catalog: catalog
@@ -127,6 +129,7 @@ Rectangle {
     }
 
     Text {
+        objectName: "templateName"
         anchors.top: row.bottom
         anchors.topMargin: 20 * page.ratio
         anchors.horizontalCenter: parent.horizontalCenter
