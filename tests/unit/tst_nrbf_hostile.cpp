@@ -1,6 +1,7 @@
 // The stored-file reader against damaged and hostile input: every fault must come back as an
 // error naming the byte it was found at, and files that are merely unusual must still load.
 
+#include "NrbfStream.h"
 #include "nrbf/RecordFile.h"
 #include "records/Categories.h"
 #include "records/FavoritesList.h"
@@ -15,239 +16,9 @@
 
 using namespace core;
 using namespace core::nrbf;
+using namespace nrbftest;
 
 namespace {
-
-constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
-
-const QByteArray Mscorlib =
-    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
-const QByteArray ListOfString =
-    "System.Collections.Generic.List`1[[System.String, " + Mscorlib + "]]";
-const QByteArray ListOfInt32 = "System.Collections.Generic.List`1[[System.Int32, " + Mscorlib + "]]";
-const QByteArray ListOfFavorites =
-    "System.Collections.Generic.List`1[[QuoteWithCategory, Tovi, Version=0.0.0.0, "
-    "Culture=neutral, PublicKeyToken=null]]";
-const QByteArray ListOfDays = "System.Collections.Generic.List`1[[WeekendDays, Tovi, "
-                              "Version=0.0.0.0, Culture=neutral, PublicKeyToken=null]]";
-
-// One member of a class record, as its metadata declares it.
-struct Member {
-    QByteArray name;
-    BinaryType type = BinaryType::Object;
-    PrimitiveType primitive = PrimitiveType::Null; // Primitive and PrimitiveArray
-    QByteArray className;                          // SystemClass and Class
-    std::int32_t libraryId = 0;                    // Class
-};
-
-Member Prim(QByteArray name, PrimitiveType type)
-{
-    return {std::move(name), BinaryType::Primitive, type, {}, 0};
-}
-Member Str(QByteArray name)
-{
-    return {std::move(name), BinaryType::String, PrimitiveType::Null, {}, 0};
-}
-Member Obj(QByteArray name)
-{
-    return {std::move(name), BinaryType::Object, PrimitiveType::Null, {}, 0};
-}
-Member Sys(QByteArray name, QByteArray className)
-{
-    return {std::move(name), BinaryType::SystemClass, PrimitiveType::Null, std::move(className), 0};
-}
-// The _items of a list of strings, numbers or other arrays, as its member type.
-Member Items(BinaryType type, PrimitiveType primitive = PrimitiveType::Null)
-{
-    return {"_items", type, primitive, {}, 0};
-}
-Member Cls(QByteArray name, QByteArray className, std::int32_t libraryId = 2)
-{
-    return {std::move(name), BinaryType::Class, PrimitiveType::Null, std::move(className),
-            libraryId};
-}
-
-// Writes streams record by record, so a test can put any fault exactly where it wants and
-// know the byte offset it put it at.
-class Stream {
-public:
-    qint64 Size() const { return m_bytes.size(); }
-    QByteArray Data() const { return m_bytes; }
-
-    Stream& Byte(std::uint8_t value)
-    {
-        m_bytes.append(char(value));
-        return *this;
-    }
-    Stream& Raw(QByteArrayView bytes)
-    {
-        m_bytes.append(bytes.data(), bytes.size());
-        return *this;
-    }
-    Stream& Int32(std::int32_t value) { return fixed(value); }
-    Stream& UInt64(std::uint64_t value) { return fixed(value); }
-    Stream& Record(RecordType type) { return Byte(std::uint8_t(type)); }
-
-    // The 7-bits-per-byte length prefix, in as few bytes as it takes.
-    Stream& Prefix(std::uint32_t length)
-    {
-        do {
-            std::uint8_t b = length & 0x7F;
-            length >>= 7;
-            if (length)
-                b |= 0x80;
-            Byte(b);
-        } while (length);
-        return *this;
-    }
-    Stream& Text(QByteArrayView utf8) { return Prefix(std::uint32_t(utf8.size())).Raw(utf8); }
-
-    Stream& Header(std::int32_t rootId = 1)
-    {
-        return Record(RecordType::SerializedStreamHeader).Int32(rootId).Int32(-1).Int32(1).Int32(0);
-    }
-    Stream& Library(std::int32_t id = 2, QByteArrayView name = "Tovi, Version=0.0.0.0, "
-                                                               "Culture=neutral, "
-                                                               "PublicKeyToken=null")
-    {
-        return Record(RecordType::BinaryLibrary).Int32(id).Text(name);
-    }
-    Stream& Class(std::int32_t id, QByteArrayView name, const std::vector<Member>& members,
-                  std::int32_t libraryId = 2)
-    {
-        Record(RecordType::ClassWithMembersAndTypes);
-        classInfo(id, name, members);
-        return Int32(libraryId);
-    }
-    Stream& SystemClass(std::int32_t id, QByteArrayView name, const std::vector<Member>& members)
-    {
-        Record(RecordType::SystemClassWithMembersAndTypes);
-        return classInfo(id, name, members);
-    }
-    Stream& ClassWithId(std::int32_t id, std::int32_t metadataId)
-    {
-        return Record(RecordType::ClassWithId).Int32(id).Int32(metadataId);
-    }
-    Stream& String(std::int32_t id, QByteArrayView utf8)
-    {
-        return Record(RecordType::BinaryObjectString).Int32(id).Text(utf8);
-    }
-    Stream& Reference(std::int32_t id) { return Record(RecordType::MemberReference).Int32(id); }
-    Stream& Null() { return Record(RecordType::ObjectNull); }
-    Stream& Nulls256(std::uint8_t count)
-    {
-        return Record(RecordType::ObjectNullMultiple256).Byte(count);
-    }
-    Stream& Nulls(std::int32_t count)
-    {
-        return Record(RecordType::ObjectNullMultiple).Int32(count);
-    }
-    Stream& StringArray(std::int32_t id, std::int32_t length)
-    {
-        return Record(RecordType::ArraySingleString).Int32(id).Int32(length);
-    }
-    Stream& ObjectArray(std::int32_t id, std::int32_t length)
-    {
-        return Record(RecordType::ArraySingleObject).Int32(id).Int32(length);
-    }
-    Stream& PrimitiveArray(std::int32_t id, std::int32_t length, PrimitiveType type)
-    {
-        return Record(RecordType::ArraySinglePrimitive).Int32(id).Int32(length).Byte(
-            std::uint8_t(type));
-    }
-    // A single-dimension BinaryArray of records of one class.
-    Stream& ClassArray(std::int32_t id, std::int32_t length, QByteArrayView className,
-                       std::int32_t libraryId = 2)
-    {
-        Record(RecordType::BinaryArray).Int32(id).Byte(std::uint8_t(BinaryArrayType::Single));
-        Int32(1).Int32(length).Byte(std::uint8_t(BinaryType::Class));
-        return Text(className).Int32(libraryId);
-    }
-    // A List<T>: its _items refer to `itemsId`, typed as the writer types each kind of list.
-    Stream& List(std::int32_t id, QByteArrayView listClass, Member items, std::int32_t itemsId,
-                 std::int32_t size)
-    {
-        items.name = "_items";
-        SystemClass(id, listClass,
-                    {items, Prim("_size", PrimitiveType::Int32),
-                     Prim("_version", PrimitiveType::Int32)});
-        return Reference(itemsId).Int32(size).Int32(0);
-    }
-    Stream& StringList(std::int32_t id, std::int32_t itemsId, std::int32_t size)
-    {
-        return List(id, ListOfString, Items(BinaryType::StringArray), itemsId, size);
-    }
-    Stream& End() { return Record(RecordType::MessageEnd); }
-
-private:
-    template <class T>
-    Stream& fixed(T value)
-    {
-        char raw[sizeof(T)];
-        std::memcpy(raw, &value, sizeof(T));
-        m_bytes.append(raw, sizeof(T));
-        return *this;
-    }
-
-    Stream& classInfo(std::int32_t id, QByteArrayView name, const std::vector<Member>& members)
-    {
-        Int32(id).Text(name).Int32(std::int32_t(members.size()));
-        for (const Member& member : members)
-            Text(member.name);
-        for (const Member& member : members)
-            Byte(std::uint8_t(member.type));
-        for (const Member& member : members) {
-            switch (member.type) {
-            case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray:
-                Byte(std::uint8_t(member.primitive));
-                break;
-            case BinaryType::SystemClass:
-                Text(member.className);
-                break;
-            case BinaryType::Class:
-                Text(member.className).Int32(member.libraryId);
-                break;
-            default:
-                break;
-            }
-        }
-        return *this;
-    }
-
-    QByteArray m_bytes;
-};
-
-// A root record with a single untyped member "Extra", which the app does not know: whatever
-// value follows decides whether the file parses, and binding never looks at it.
-Stream Holder()
-{
-    Stream s;
-    s.Header().Library().Class(1, "Gestures", {Obj("Extra")});
-    return s;
-}
-
-const std::vector<Member> QuotesMembers{Sys("List", ListOfString),
-                                        Prim("BuildNumber", PrimitiveType::Int32),
-                                        Prim("LastUpdateTime", PrimitiveType::DateTime)};
-
-// The Quotes root (id 1) with BuildNumber 7, whose List refers to object 3.
-Stream QuotesHead()
-{
-    Stream s;
-    s.Header().Library().Class(1, "Quotes", QuotesMembers).Reference(3).Int32(7).UInt64(0);
-    return s;
-}
-
-// The FavoritesList root (id 1) whose Quotes refer to the list 3.
-Stream FavoritesHead()
-{
-    Stream s;
-    s.Header().Library().Class(1, "FavoritesList", {Sys("Quotes", ListOfFavorites)}).Reference(3);
-    return s;
-}
-
-const std::vector<Member> FavoriteMembers{Str("Text"), Str("Category")};
 
 PersonalData SamplePersonalData()
 {
@@ -382,6 +153,30 @@ private Q_SLOTS:
 };
 
 // Faults in the record structure itself, found by the parser before any binding.
+namespace {
+
+// A file whose fault comes after the Holder's root record: `lead` writes what comes first,
+// `fault` the bytes the error must point at and the rest of the file.
+struct HolderFault {
+    const char* name;
+    void (*lead)(Stream&);
+    void (*fault)(Stream&);
+    QString message;
+};
+
+void AddHolderRow(const char* name, void (*lead)(Stream&), void (*fault)(Stream&),
+                  const QString& message)
+{
+    Stream s = Holder();
+    if (lead)
+        lead(s);
+    const qint64 at = s.Size();
+    fault(s);
+    QTest::newRow(name) << s.Data() << at << message;
+}
+
+} // namespace
+
 void TestNrbfHostile::refusesBrokenStructure_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -405,145 +200,73 @@ void TestNrbfHostile::refusesBrokenStructure_data()
         QTest::newRow("root is a string")
             << s.Data() << qint64(1) << QStringLiteral("the root object 3 is not a record");
     }
-    {
-        Stream s = Holder();
-        const qint64 at = s.Size();
-        s.End();
-        QTest::newRow("message end in a value")
-            << s.Data() << at << QStringLiteral("unexpected record type 11 in a value");
-    }
-    {
-        Stream s = Holder();
-        const qint64 at = s.Size();
-        s.Header().End();
-        QTest::newRow("stream header in a value")
-            << s.Data() << at << QStringLiteral("unexpected record type 0 in a value");
-    }
+
+    // clang-format off
+    const HolderFault holderFaults[] = {
+        {"message end in a value", nullptr, [](Stream& s) { s.End(); },
+         QStringLiteral("unexpected record type 11 in a value")},
+        {"stream header in a value", nullptr, [](Stream& s) { s.Header().End(); },
+         QStringLiteral("unexpected record type 0 in a value")},
+        {"unknown record type between objects", [](Stream& s) { s.Null(); },
+         [](Stream& s) { s.Byte(0x20).End(); },
+         QStringLiteral("unexpected record type 32 between objects")},
+        {"reference between objects", [](Stream& s) { s.Null(); },
+         [](Stream& s) { s.Reference(1).End(); },
+         QStringLiteral("unexpected record type 9 between objects")},
+        {"duplicate string id", [](Stream& s) { s.ObjectArray(3, 2).String(4, "a"); },
+         [](Stream& s) { s.String(4, "b").End(); }, QStringLiteral("object id 4 appears twice")},
+        {"record reusing the root's id", [](Stream& s) { s.ObjectArray(3, 1); },
+         [](Stream& s) { s.ClassWithId(1, 1).Null().End(); },
+         QStringLiteral("object id 1 appears twice")},
+        {"array containing an array of its own id", [](Stream& s) { s.ObjectArray(3, 1); },
+         [](Stream& s) { s.ObjectArray(3, 0).End(); }, QStringLiteral("object id 3 appears twice")},
+        {"dangling reference", nullptr, [](Stream& s) { s.Reference(9).End(); },
+         QStringLiteral("reference to object 9, which is not in the file")},
+        {"dangling reference after a good one", [](Stream& s) { s.ObjectArray(3, 2).Reference(1); },
+         [](Stream& s) { s.Reference(-7).End(); },
+         QStringLiteral("reference to object -7, which is not in the file")},
+        {"class with id of unknown metadata", nullptr, [](Stream& s) { s.ClassWithId(3, 9).End(); },
+         QStringLiteral("record 3 refers to metadata 9, which is not in the file")},
+        {"class with id pointing at a string",
+         [](Stream& s) { s.ObjectArray(3, 2).String(4, "not metadata"); },
+         [](Stream& s) { s.ClassWithId(5, 4).End(); }, QStringLiteral("refers to metadata 4")},
+        {"typed primitive value of type string",
+         [](Stream& s) { s.Record(RecordType::MemberPrimitiveTyped); },
+         [](Stream& s) { s.Byte(std::uint8_t(PrimitiveType::String)).Text("x").End(); },
+         QStringLiteral("invalid primitive type 18")},
+        {"run of nulls inside a record", nullptr, [](Stream& s) { s.Nulls256(2).End(); },
+         QStringLiteral("a run of nulls inside a record")},
+        {"run of nulls past its array", [](Stream& s) { s.ObjectArray(3, 3); },
+         [](Stream& s) { s.Nulls256(4).End(); },
+         QStringLiteral("a run of 4 nulls overflows its array")},
+        {"runs of nulls that together pass the array",
+         [](Stream& s) { s.StringArray(3, 300).Nulls(200).String(4, "x"); },
+         [](Stream& s) { s.Nulls(100).End(); },
+         QStringLiteral("a run of 100 nulls overflows its array")},
+        {"run of 2^31-1 nulls in an array of ten", [](Stream& s) { s.ObjectArray(3, 10); },
+         [](Stream& s) { s.Nulls(Int32Max).End(); },
+         QStringLiteral("a run of 2147483647 nulls overflows its array")},
+        {"empty run of nulls", [](Stream& s) { s.ObjectArray(3, 3); },
+         [](Stream& s) { s.Nulls256(0).End(); }, QStringLiteral("a run of 0 nulls")},
+        {"negative run of nulls",
+         [](Stream& s) { s.ObjectArray(3, 3).Record(RecordType::ObjectNullMultiple); },
+         [](Stream& s) { s.Int32(-3).End(); }, QStringLiteral("negative null run length (-3)")},
+        {"negative array length",
+         [](Stream& s) { s.Record(RecordType::ArraySingleObject).Int32(3); },
+         [](Stream& s) { s.Int32(-1).End(); }, QStringLiteral("negative array length (-1)")},
+        {"no message end", [](Stream& s) { s.Null(); }, [](Stream&) {},
+         QStringLiteral("the file ends inside a record")},
+    };
+    // clang-format on
+    for (const HolderFault& f : holderFaults)
+        AddHolderRow(f.name, f.lead, f.fault, f.message);
+
     for (const std::uint8_t type : {std::uint8_t(18), std::uint8_t(0x7F), std::uint8_t(0xFF)}) {
         Stream s = Holder();
         const qint64 at = s.Size();
         s.Byte(type).End();
         QTest::addRow("unknown record type %d in a value", type)
             << s.Data() << at << QStringLiteral("unexpected record type %1 in a value").arg(type);
-    }
-    {
-        Stream s = Holder();
-        s.Null();
-        const qint64 at = s.Size();
-        s.Byte(0x20).End();
-        QTest::newRow("unknown record type between objects")
-            << s.Data() << at << QStringLiteral("unexpected record type 32 between objects");
-    }
-    {
-        Stream s = Holder();
-        s.Null();
-        const qint64 at = s.Size();
-        s.Reference(1).End();
-        QTest::newRow("reference between objects")
-            << s.Data() << at << QStringLiteral("unexpected record type 9 between objects");
-    }
-    {
-        Stream s = Holder();
-        s.ObjectArray(3, 2).String(4, "a");
-        const qint64 at = s.Size();
-        s.String(4, "b").End();
-        QTest::newRow("duplicate string id")
-            << s.Data() << at << QStringLiteral("object id 4 appears twice");
-    }
-    {
-        Stream s = Holder();
-        s.ObjectArray(3, 1);
-        const qint64 at = s.Size();
-        s.ClassWithId(1, 1).Null().End();
-        QTest::newRow("record reusing the root's id")
-            << s.Data() << at << QStringLiteral("object id 1 appears twice");
-    }
-    {
-        Stream s = Holder();
-        s.ObjectArray(3, 1);
-        const qint64 at = s.Size();
-        s.ObjectArray(3, 0).End();
-        QTest::newRow("array containing an array of its own id")
-            << s.Data() << at << QStringLiteral("object id 3 appears twice");
-    }
-    {
-        Stream s;
-        s.Header().Library();
-        const qint64 at = s.Size() + 1;
-        s.Library().Class(1, "Gestures", {}).End();
-        QTest::newRow("duplicate library id")
-            << s.Data() << at << QStringLiteral("library id 2 appears twice");
-    }
-    {
-        Stream s = Holder();
-        const qint64 at = s.Size();
-        s.Reference(9).End();
-        QTest::newRow("dangling reference")
-            << s.Data() << at << QStringLiteral("reference to object 9, which is not in the file");
-    }
-    {
-        Stream s = Holder();
-        s.ObjectArray(3, 2).Reference(1);
-        const qint64 at = s.Size();
-        s.Reference(-7).End();
-        QTest::newRow("dangling reference after a good one")
-            << s.Data() << at << QStringLiteral("reference to object -7, which is not in the file");
-    }
-    {
-        Stream s = Holder();
-        const qint64 at = s.Size();
-        s.ClassWithId(3, 9).End();
-        QTest::newRow("class with id of unknown metadata")
-            << s.Data() << at << QStringLiteral("record 3 refers to metadata 9, which is not in the file");
-    }
-    {
-        Stream s = Holder();
-        s.ObjectArray(3, 2).String(4, "not metadata");
-        const qint64 at = s.Size();
-        s.ClassWithId(5, 4).End();
-        QTest::newRow("class with id pointing at a string")
-            << s.Data() << at << QStringLiteral("refers to metadata 4");
-    }
-    {
-        Stream s;
-        s.Header().Library();
-        const qint64 at = s.Size() + 1;
-        s.Class(1, "Gestures", {}, 7).End();
-        QTest::newRow("record of an unknown library")
-            << s.Data() << at << QStringLiteral("unknown library id 7");
-    }
-    {
-        Stream s;
-        s.Header().Library();
-        const qint64 at = s.Size() + 1;
-        s.Class(1, "Gestures", {Cls("Music", "Music", 8)}).Null().End();
-        QTest::newRow("member of a class in an unknown library")
-            << s.Data() << at << QStringLiteral("unknown library id 8");
-    }
-    {
-        Stream s;
-        s.Header().Library();
-        const qint64 at = s.Size() + 1;
-        s.Class(1, "Gestures", {{"Odd", BinaryType(8), PrimitiveType::Null, {}, 0}}).Null().End();
-        QTest::newRow("unknown member type")
-            << s.Data() << at << QStringLiteral("unknown member type 8");
-    }
-    for (const std::uint8_t type : {0, 4, 17, 18, 19, 200}) {
-        Stream s;
-        s.Header().Library().Record(RecordType::ClassWithMembersAndTypes).Int32(1).Text("Gestures");
-        s.Int32(1).Text("DoubleTap").Byte(std::uint8_t(BinaryType::Primitive));
-        const qint64 at = s.Size();
-        s.Byte(type).Int32(2).Byte(1).End();
-        QTest::addRow("member of primitive type %d", type)
-            << s.Data() << at << QStringLiteral("invalid primitive type %1").arg(type);
-    }
-    {
-        Stream s = Holder();
-        s.Record(RecordType::MemberPrimitiveTyped);
-        const qint64 at = s.Size();
-        s.Byte(std::uint8_t(PrimitiveType::String)).Text("x").End();
-        QTest::newRow("typed primitive value of type string")
-            << s.Data() << at << QStringLiteral("invalid primitive type 18");
     }
     for (const auto& [tag, bytes] : {std::pair{"lead byte 0xFF", QByteArray("\xFF")},
                                     std::pair{"overlong", QByteArray("\xC0\xAF")},
@@ -556,6 +279,45 @@ void TestNrbfHostile::refusesBrokenStructure_data()
         QTest::addRow("char: %s", tag)
             << s.Data() << at << QStringLiteral("a character is not valid UTF-8");
     }
+
+    // Faults in the records' own metadata, one byte into the record.
+    struct MetadataFault {
+        const char* name;
+        void (*records)(Stream&);
+        QString message;
+    };
+    // clang-format off
+    const MetadataFault metadataFaults[] = {
+        {"duplicate library id", [](Stream& s) { s.Library().Class(1, "Gestures", {}).End(); },
+         QStringLiteral("library id 2 appears twice")},
+        {"record of an unknown library", [](Stream& s) { s.Class(1, "Gestures", {}, 7).End(); },
+         QStringLiteral("unknown library id 7")},
+        {"member of a class in an unknown library",
+         [](Stream& s) { s.Class(1, "Gestures", {Cls("Music", "Music", 8)}).Null().End(); },
+         QStringLiteral("unknown library id 8")},
+        {"unknown member type",
+         [](Stream& s) {
+             s.Class(1, "Gestures", {{"Odd", BinaryType(8), PrimitiveType::Null, {}, 0}}).Null().End();
+         },
+         QStringLiteral("unknown member type 8")},
+    };
+    // clang-format on
+    for (const MetadataFault& f : metadataFaults) {
+        Stream s;
+        s.Header().Library();
+        const qint64 at = s.Size() + 1;
+        f.records(s);
+        QTest::newRow(f.name) << s.Data() << at << f.message;
+    }
+    for (const std::uint8_t type : {0, 4, 17, 18, 19, 200}) {
+        Stream s;
+        s.Header().Library().Record(RecordType::ClassWithMembersAndTypes).Int32(1).Text("Gestures");
+        s.Int32(1).Text("DoubleTap").Byte(std::uint8_t(BinaryType::Primitive));
+        const qint64 at = s.Size();
+        s.Byte(type).Int32(2).Byte(1).End();
+        QTest::addRow("member of primitive type %d", type)
+            << s.Data() << at << QStringLiteral("invalid primitive type %1").arg(type);
+    }
     {
         Stream s;
         s.Header().Library().Record(RecordType::ClassWithMembersAndTypes).Int32(1).Text("Gestures");
@@ -564,61 +326,7 @@ void TestNrbfHostile::refusesBrokenStructure_data()
         QTest::newRow("negative member count")
             << s.Data() << at << QStringLiteral("negative member count (-1)");
     }
-    {
-        Stream s = Holder();
-        const qint64 at = s.Size();
-        s.Nulls256(2).End();
-        QTest::newRow("run of nulls inside a record")
-            << s.Data() << at << QStringLiteral("a run of nulls inside a record");
-    }
-    {
-        Stream s = Holder();
-        s.ObjectArray(3, 3);
-        const qint64 at = s.Size();
-        s.Nulls256(4).End();
-        QTest::newRow("run of nulls past its array")
-            << s.Data() << at << QStringLiteral("a run of 4 nulls overflows its array");
-    }
-    {
-        Stream s = Holder();
-        s.StringArray(3, 300).Nulls(200).String(4, "x");
-        const qint64 at = s.Size();
-        s.Nulls(100).End();
-        QTest::newRow("runs of nulls that together pass the array")
-            << s.Data() << at << QStringLiteral("a run of 100 nulls overflows its array");
-    }
-    {
-        Stream s = Holder();
-        s.ObjectArray(3, 10);
-        const qint64 at = s.Size();
-        s.Nulls(Int32Max).End();
-        QTest::newRow("run of 2^31-1 nulls in an array of ten")
-            << s.Data() << at << QStringLiteral("a run of 2147483647 nulls overflows its array");
-    }
-    {
-        Stream s = Holder();
-        s.ObjectArray(3, 3);
-        const qint64 at = s.Size();
-        s.Nulls256(0).End();
-        QTest::newRow("empty run of nulls")
-            << s.Data() << at << QStringLiteral("a run of 0 nulls");
-    }
-    {
-        Stream s = Holder();
-        s.ObjectArray(3, 3).Record(RecordType::ObjectNullMultiple);
-        const qint64 at = s.Size();
-        s.Int32(-3).End();
-        QTest::newRow("negative run of nulls")
-            << s.Data() << at << QStringLiteral("negative null run length (-3)");
-    }
-    {
-        Stream s = Holder();
-        s.Record(RecordType::ArraySingleObject).Int32(3);
-        const qint64 at = s.Size();
-        s.Int32(-1).End();
-        QTest::newRow("negative array length")
-            << s.Data() << at << QStringLiteral("negative array length (-1)");
-    }
+
     const auto binaryArray = [](std::uint8_t shape, std::int32_t rank,
                                 std::initializer_list<std::int32_t> lengths) {
         Stream s = Holder();
@@ -639,12 +347,6 @@ void TestNrbfHostile::refusesBrokenStructure_data()
         << binaryArray(2, 2, {65536, 65536}) << arrayAt << QStringLiteral("array too large");
     QTest::newRow("array of 2^31-1 x 2 slots")
         << binaryArray(2, 2, {Int32Max, 2}) << arrayAt << QStringLiteral("array too large");
-    {
-        Stream s = Holder();
-        s.Null();
-        QTest::newRow("no message end") << s.Data() << s.Size()
-                                        << QStringLiteral("the file ends inside a record");
-    }
 }
 
 void TestNrbfHostile::refusesBrokenStructure()
@@ -784,6 +486,27 @@ void TestNrbfHostile::acceptsMultiByteText()
 
 // Files that parse but whose values do not fit the records they are read as. Cycles live
 // here too: the parser keeps them as a graph, and binding must stop at them.
+namespace {
+
+// A root record of class `className` with these members, and the values `values` writes for
+// them: the reader must refuse it at the root, for the member the message names.
+struct RootFault {
+    const char* name;
+    QByteArrayView className;
+    std::vector<Member> members;
+    void (*values)(Stream&);
+    QString message;
+};
+
+// A Quotes file whose list record (`list`, written after the head) is refused there.
+struct ListFault {
+    const char* name;
+    void (*list)(Stream&);
+    QString message;
+};
+
+} // namespace
+
 void TestNrbfHostile::refusesWrongMemberTypes_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -792,108 +515,93 @@ void TestNrbfHostile::refusesWrongMemberTypes_data()
     QTest::addColumn<QString>("message");
 
     const qint64 rootAt = Stream().Header().Library().Size();
-    {
+    // clang-format off
+    const RootFault rootFaults[] = {
+        {"Int32 where a Boolean is expected", "Gestures", {Prim("DoubleTap", PrimitiveType::Int32)},
+         [](Stream& s) { s.Int32(1).End(); },
+         QStringLiteral("member DoubleTap of Gestures is not a boolean")},
+        {"Byte where a Boolean is expected", "Gestures", {Obj("SlideTap")},
+         [](Stream& s) {
+             s.Record(RecordType::MemberPrimitiveTyped).Byte(std::uint8_t(PrimitiveType::Byte)).Byte(1);
+             s.End();
+         },
+         QStringLiteral("member SlideTap of Gestures is not a boolean")},
+        {"string where a Boolean is expected", "Gestures", {Str("LongTap")},
+         [](Stream& s) { s.String(3, "true").End(); },
+         QStringLiteral("member LongTap of Gestures is not a boolean")},
+        {"Int64 where an Int32 is expected", "Quotes", {Prim("BuildNumber", PrimitiveType::Int64)},
+         [](Stream& s) { s.UInt64(7).End(); },
+         QStringLiteral("member BuildNumber of Quotes is not an Int32")},
+        {"Int64 where a DateTime is expected", "Quotes",
+         {Prim("LastUpdateTime", PrimitiveType::Int64)}, [](Stream& s) { s.UInt64(7).End(); },
+         QStringLiteral("member LastUpdateTime of Quotes is not a DateTime")},
+        {"Double where a Single is expected", "UserData", {Prim("buildIndex", PrimitiveType::Double)},
+         [](Stream& s) { s.UInt64(0).End(); },
+         QStringLiteral("member buildIndex of UserData is not a Single")},
+        {"string where a record is expected", "PersonalData", {Cls("Gestures", "Gestures")},
+         [](Stream& s) { s.String(3, "Gestures").End(); },
+         QStringLiteral("member Gestures of PersonalData is not a record of the expected class")},
+        {"record of the wrong class", "PersonalData", {Cls("Gestures", "Gestures")},
+         [](Stream& s) {
+             s.Reference(3).Class(3, "Music", {Prim("Play", PrimitiveType::Boolean)}).Byte(1).End();
+         },
+         QStringLiteral("member Gestures of PersonalData is not a record of the expected class")},
+        {"record whose member refers to itself", "PersonalData",
+         {Cls("Notifications", "Notifications")}, [](Stream& s) { s.Reference(1).End(); },
+         QStringLiteral("member Notifications of PersonalData is not a record")},
+        {"list member referring to its own record", "FavoritesList",
+         {Sys("Quotes", ListOfFavorites)}, [](Stream& s) { s.Reference(1).End(); },
+         QStringLiteral("member Quotes of FavoritesList is not a list")},
+        {"record where a string is expected", "QuoteWithCategory", FavoriteMembers,
+         [](Stream& s) { s.Reference(1).Null().End(); },
+         QStringLiteral("member Text of QuoteWithCategory is not a text")},
+        {"string where a list is expected", "Quotes", {Sys("List", ListOfString)},
+         [](Stream& s) { s.String(3, "x").End(); },
+         QStringLiteral("member List of Quotes is not a list")},
+    };
+    // clang-format on
+    for (const RootFault& f : rootFaults) {
         Stream s;
-        s.Header().Library().Class(1, "Gestures", {Prim("DoubleTap", PrimitiveType::Int32)});
-        s.Int32(1).End();
-        QTest::newRow("Int32 where a Boolean is expected")
-            << s.Data() << QStringLiteral("Gestures") << rootAt
-            << QStringLiteral("member DoubleTap of Gestures is not a boolean");
+        s.Header().Library().Class(1, f.className, f.members);
+        f.values(s);
+        QTest::newRow(f.name) << s.Data() << QString::fromLatin1(f.className) << rootAt
+                              << f.message;
     }
-    {
-        Stream s;
-        s.Header().Library().Class(1, "Gestures", {Obj("SlideTap")});
-        s.Record(RecordType::MemberPrimitiveTyped).Byte(std::uint8_t(PrimitiveType::Byte)).Byte(1);
-        s.End();
-        QTest::newRow("Byte where a Boolean is expected")
-            << s.Data() << QStringLiteral("Gestures") << rootAt
-            << QStringLiteral("member SlideTap of Gestures is not a boolean");
-    }
-    {
-        Stream s;
-        s.Header().Library().Class(1, "Gestures", {Str("LongTap")}).String(3, "true").End();
-        QTest::newRow("string where a Boolean is expected")
-            << s.Data() << QStringLiteral("Gestures") << rootAt
-            << QStringLiteral("member LongTap of Gestures is not a boolean");
-    }
-    {
-        Stream s;
-        s.Header().Library().Class(1, "Quotes", {Prim("BuildNumber", PrimitiveType::Int64)});
-        s.UInt64(7).End();
-        QTest::newRow("Int64 where an Int32 is expected")
-            << s.Data() << QStringLiteral("Quotes") << rootAt
-            << QStringLiteral("member BuildNumber of Quotes is not an Int32");
-    }
-    {
-        Stream s;
-        s.Header().Library().Class(1, "Quotes", {Prim("LastUpdateTime", PrimitiveType::Int64)});
-        s.UInt64(7).End();
-        QTest::newRow("Int64 where a DateTime is expected")
-            << s.Data() << QStringLiteral("Quotes") << rootAt
-            << QStringLiteral("member LastUpdateTime of Quotes is not a DateTime");
-    }
-    {
-        Stream s;
-        s.Header().Library().Class(1, "UserData", {Prim("buildIndex", PrimitiveType::Double)});
-        s.UInt64(0).End();
-        QTest::newRow("Double where a Single is expected")
-            << s.Data() << QStringLiteral("UserData") << rootAt
-            << QStringLiteral("member buildIndex of UserData is not a Single");
-    }
-    {
-        Stream s;
-        s.Header().Library().Class(1, "PersonalData", {Cls("Gestures", "Gestures")});
-        s.String(3, "Gestures").End();
-        QTest::newRow("string where a record is expected")
-            << s.Data() << QStringLiteral("PersonalData") << rootAt
-            << QStringLiteral("member Gestures of PersonalData is not a record of the expected class");
-    }
-    {
-        Stream s;
-        s.Header().Library().Class(1, "PersonalData", {Cls("Gestures", "Gestures")}).Reference(3);
-        s.Class(3, "Music", {Prim("Play", PrimitiveType::Boolean)}).Byte(1).End();
-        QTest::newRow("record of the wrong class")
-            << s.Data() << QStringLiteral("PersonalData") << rootAt
-            << QStringLiteral("member Gestures of PersonalData is not a record of the expected class");
-    }
-    {
-        Stream s;
-        s.Header().Library().Class(1, "PersonalData", {Cls("Notifications", "Notifications")});
-        s.Reference(1).End();
-        QTest::newRow("record whose member refers to itself")
-            << s.Data() << QStringLiteral("PersonalData") << rootAt
-            << QStringLiteral("member Notifications of PersonalData is not a record");
-    }
-    {
-        Stream s;
-        s.Header().Library().Class(1, "FavoritesList", {Sys("Quotes", ListOfFavorites)});
-        s.Reference(1).End();
-        QTest::newRow("list member referring to its own record")
-            << s.Data() << QStringLiteral("FavoritesList") << rootAt
-            << QStringLiteral("member Quotes of FavoritesList is not a list");
-    }
-    {
-        Stream s;
-        s.Header().Library().Class(1, "QuoteWithCategory", FavoriteMembers).Reference(1).Null().End();
-        QTest::newRow("record where a string is expected")
-            << s.Data() << QStringLiteral("QuoteWithCategory") << rootAt
-            << QStringLiteral("member Text of QuoteWithCategory is not a text");
-    }
-    {
-        Stream s;
-        s.Header().Library().Class(1, "Quotes", {Sys("List", ListOfString)}).String(3, "x").End();
-        QTest::newRow("string where a list is expected")
-            << s.Data() << QStringLiteral("Quotes") << rootAt
-            << QStringLiteral("member List of Quotes is not a list");
-    }
-    {
+
+    const qint64 listAt = QuotesHead().Size();
+    // clang-format off
+    const ListFault listFaults[] = {
+        {"list whose items are the list", [](Stream& s) { s.StringList(3, 3, 1).End(); },
+         QStringLiteral("a list of 1 entries without an array")},
+        {"_size beyond its array",
+         [](Stream& s) { s.StringList(3, 4, 5).StringArray(4, 3).String(5, "a").Null().Null().End(); },
+         QStringLiteral("list _size 5 is beyond its array of 3")},
+        {"negative _size",
+         [](Stream& s) { s.StringList(3, 4, -1).StringArray(4, 1).String(5, "a").End(); },
+         QStringLiteral("list _size -1 is beyond its array of 1")},
+        {"_size 2^31-1 over one slot",
+         [](Stream& s) { s.StringList(3, 4, Int32Max).StringArray(4, 1).String(5, "a").End(); },
+         QStringLiteral("list _size 2147483647 is beyond its array of 1")},
+        {"_size of the wrong type",
+         [](Stream& s) {
+             s.SystemClass(3, ListOfString,
+                           {Items(BinaryType::StringArray), Prim("_size", PrimitiveType::Int64)});
+             s.Reference(4).UInt64(1).StringArray(4, 1).String(5, "a").End();
+         },
+         QStringLiteral("a list without _items and _size")},
+        {"list without _items",
+         [](Stream& s) {
+             s.SystemClass(3, ListOfString, {Prim("_size", PrimitiveType::Int32)}).Int32(1).End();
+         },
+         QStringLiteral("a list without _items and _size")},
+    };
+    // clang-format on
+    for (const ListFault& f : listFaults) {
         Stream s = QuotesHead();
-        const qint64 listAt = s.Size();
-        s.StringList(3, 3, 1).End();
-        QTest::newRow("list whose items are the list")
-            << s.Data() << QStringLiteral("Quotes") << listAt
-            << QStringLiteral("a list of 1 entries without an array");
+        f.list(s);
+        QTest::newRow(f.name) << s.Data() << QStringLiteral("Quotes") << listAt << f.message;
     }
+
     {
         Stream s = QuotesHead();
         s.StringList(3, 4, 1).StringArray(4, 1).Reference(3).End();
@@ -929,48 +637,6 @@ void TestNrbfHostile::refusesWrongMemberTypes_data()
         QTest::newRow("day whose value is a string")
             << s.Data() << QStringLiteral("Notifications") << rootAt
             << QStringLiteral("member Days of Notifications is not a day of the week");
-    }
-    {
-        Stream s = QuotesHead();
-        const qint64 listAt = s.Size();
-        s.StringList(3, 4, 5).StringArray(4, 3).String(5, "a").Null().Null().End();
-        QTest::newRow("_size beyond its array")
-            << s.Data() << QStringLiteral("Quotes") << listAt
-            << QStringLiteral("list _size 5 is beyond its array of 3");
-    }
-    {
-        Stream s = QuotesHead();
-        const qint64 listAt = s.Size();
-        s.StringList(3, 4, -1).StringArray(4, 1).String(5, "a").End();
-        QTest::newRow("negative _size")
-            << s.Data() << QStringLiteral("Quotes") << listAt
-            << QStringLiteral("list _size -1 is beyond its array of 1");
-    }
-    {
-        Stream s = QuotesHead();
-        const qint64 listAt = s.Size();
-        s.StringList(3, 4, Int32Max).StringArray(4, 1).String(5, "a").End();
-        QTest::newRow("_size 2^31-1 over one slot")
-            << s.Data() << QStringLiteral("Quotes") << listAt
-            << QStringLiteral("list _size 2147483647 is beyond its array of 1");
-    }
-    {
-        Stream s = QuotesHead();
-        const qint64 listAt = s.Size();
-        s.SystemClass(3, ListOfString,
-                      {Items(BinaryType::StringArray), Prim("_size", PrimitiveType::Int64)});
-        s.Reference(4).UInt64(1).StringArray(4, 1).String(5, "a").End();
-        QTest::newRow("_size of the wrong type")
-            << s.Data() << QStringLiteral("Quotes") << listAt
-            << QStringLiteral("a list without _items and _size");
-    }
-    {
-        Stream s = QuotesHead();
-        const qint64 listAt = s.Size();
-        s.SystemClass(3, ListOfString, {Prim("_size", PrimitiveType::Int32)}).Int32(1).End();
-        QTest::newRow("list without _items")
-            << s.Data() << QStringLiteral("Quotes") << listAt
-            << QStringLiteral("a list without _items and _size");
     }
     {
         Stream s;

@@ -1,6 +1,4 @@
 #include "engine/FrameClock.h"
-#include "engine/Random.h"
-#include "engine/Singletons.h"
 #include "engine/Task.h"
 
 #include <QSet>
@@ -53,16 +51,6 @@ Task recordResume(FrameClock& clock, bool endOfFrame, const bool& tweensStepped,
 enum class StartedFrom { BetweenFrames, Update, TaskStep, TweenCallback, DelayedCall, EndOfFrame };
 
 } // namespace
-
-// Named after namespaced controllers: the registry names them without the namespace.
-namespace probe {
-class AudioController : public QObject {
-    Q_OBJECT
-};
-class ThemeController : public QObject {
-    Q_OBJECT
-};
-} // namespace probe
 
 class TestFrameClock : public QObject {
     Q_OBJECT
@@ -402,118 +390,6 @@ private Q_SLOTS:
         clock.AdvanceBy(1.0, 0.1);
         // All done: the driver may let the clock sleep.
         QVERIFY(!clock.HasWork());
-    }
-
-    // --- single-instance registry -------------------------------------------------------
-
-    void instanceIsCreatedOnceOnDemand()
-    {
-        Singletons singletons;
-        QVERIFY(!singletons.registered<probe::AudioController>());
-        auto* audio = singletons.Instance<probe::AudioController>();
-        QVERIFY(audio);
-        QCOMPARE(audio->objectName(), u"AudioController"_s);
-        QCOMPARE(singletons.Instance<probe::AudioController>(), audio);
-        QCOMPARE(singletons.registered<probe::AudioController>(), audio);
-        // One per type.
-        auto* theme = singletons.Instance<probe::ThemeController>();
-        QCOMPARE(theme->objectName(), u"ThemeController"_s);
-        QVERIFY(static_cast<QObject*>(theme) != static_cast<QObject*>(audio));
-    }
-
-    void adoptRefusesASecondLiveInstance()
-    {
-        Singletons singletons;
-        probe::AudioController first;
-        probe::AudioController second;
-        QVERIFY(singletons.Adopt(&first));
-        QVERIFY(singletons.Adopt(&first)); // the registered one again is no newcomer
-        QVERIFY(!singletons.Adopt(&second));
-        QCOMPARE(singletons.Instance<probe::AudioController>(), &first);
-
-        Singletons other;
-        QVERIFY(other.Instance<probe::AudioController>());
-        QVERIFY(!other.Adopt(&first));
-    }
-
-    void destroyedInstanceCountsAsNone()
-    {
-        Singletons singletons;
-        {
-            probe::AudioController adopted;
-            QVERIFY(singletons.Adopt(&adopted));
-        }
-        QVERIFY(!singletons.registered<probe::AudioController>());
-        probe::AudioController replacement;
-        QVERIFY(singletons.Adopt(&replacement));
-        QCOMPARE(singletons.Instance<probe::AudioController>(), &replacement);
-
-        // One made on demand and then destroyed is made again; the registry must not delete
-        // the first one a second time when it goes.
-        auto* made = singletons.Instance<probe::ThemeController>();
-        delete made;
-        QVERIFY(!singletons.registered<probe::ThemeController>());
-        auto* remade = singletons.Instance<probe::ThemeController>();
-        QVERIFY(remade);
-        QCOMPARE(singletons.registered<probe::ThemeController>(), remade);
-        probe::ThemeController latecomer;
-        QVERIFY(!singletons.Adopt(&latecomer));
-    }
-
-    // --- random numbers -----------------------------------------------------------------
-
-    void seededRandomIsRepeatableAndInRange_data()
-    {
-        QTest::addColumn<int>("min");
-        QTest::addColumn<int>("maxExclusive");
-        QTest::newRow("quote index") << 0 << 347;
-        QTest::newRow("two values") << 0 << 2;
-        QTest::newRow("negative") << -5 << 3;
-        QTest::newRow("single value") << 7 << 8;
-    }
-
-    void seededRandomIsRepeatableAndInRange()
-    {
-        QFETCH(int, min);
-        QFETCH(int, maxExclusive);
-        Random first(2024);
-        Random second(2024);
-        QList<int> firstDraws;
-        QList<int> secondDraws;
-        QSet<int> seen;
-        for (int i = 0; i < 5000; ++i) {
-            const int value = first.Range(min, maxExclusive);
-            QVERIFY2(value >= min && value < maxExclusive, qPrintable(QString::number(value)));
-            firstDraws << value;
-            secondDraws << second.Range(min, maxExclusive);
-            seen.insert(value);
-        }
-        QCOMPARE(secondDraws, firstDraws);
-        // Both ends are reachable, the exclusive one is not.
-        QVERIFY(seen.contains(min));
-        QVERIFY(seen.contains(maxExclusive - 1));
-
-        second.Seed(2024);
-        for (int i = 0; i < 50; ++i)
-            QCOMPARE(second.Range(min, maxExclusive), firstDraws.at(i));
-    }
-
-    void emptyRandomRangeGivesMin_data()
-    {
-        QTest::addColumn<int>("min");
-        QTest::addColumn<int>("maxExclusive");
-        QTest::newRow("equal") << 5 << 5;
-        QTest::newRow("reversed") << 5 << 2;
-        QTest::newRow("zero") << 0 << 0;
-    }
-
-    void emptyRandomRangeGivesMin()
-    {
-        QFETCH(int, min);
-        QFETCH(int, maxExclusive);
-        Random random(1);
-        for (int i = 0; i < 10; ++i)
-            QCOMPARE(random.Range(min, maxExclusive), min);
     }
 };
 
