@@ -65,8 +65,8 @@ void AppRoot::enterScene(const QString& sceneName)
     if (sceneName == startup::SceneLoader::StartupScene) {
         m_splash = new startup::SplashscreenManager(
             {m_fileManager, m_quoteState, *m_singletons.Instance<core::QuotesManager>(),
-             m_services.preferences, m_services.screenAwake, m_toast, m_audioManager,
-             m_sceneLoader, m_clock},
+             m_services.preferences, m_services.screenAwake, m_toast, m_audioManager, m_sceneLoader,
+             m_clock},
             builtInQuotes(), this);
         m_scene = m_splash;
         m_splash->StartSplashAnimation();

@@ -4,9 +4,7 @@
 
 namespace engine {
 
-Page::Page(QString name, QObject* parent)
-    : QObject(parent)
-    , m_name(std::move(name))
+Page::Page(QString name, QObject* parent) : QObject(parent), m_name(std::move(name))
 {
     setObjectName(m_name);
 }

@@ -11,7 +11,8 @@ HomeScope::HomeScope(Services s, QObject* parent)
                        m_screenshotHandler})
     , m_gestures({m_globalManager, s.clipboard, s.toast, s.clock})
     , m_footer({m_globalManager, s.favorites, s.homeCategories, s.share, m_exportPage, s.clock})
-    , m_templates({s.quotes, m_globalManager, m_screenshotHandler, m_exportPage, s.toast, s.clock, s.random})
+    , m_templates({s.quotes, m_globalManager, m_screenshotHandler, m_exportPage, s.toast, s.clock,
+                   s.random})
 {
     // The double tap makes a picture of the quote, as its setting's name says.
     connect(&m_gestures, &GesturesManager::doubleTapped, &m_footer,

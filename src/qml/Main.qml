@@ -50,17 +50,19 @@ Window {
         }
     }
 
+    // Bound components cannot be made by a Loader on Qt 6.4, so the linter is told that the
+    // scenes' components reach the window by its id.
     Component {
         id: splashScene
-        SplashScene { manager: window.app.splash }
+        SplashScene { manager: window.app.splash } // qmllint disable unqualified
     }
     Component {
         id: onBoardingScene
-        OnBoardingScene { manager: window.app.onboarding }
+        OnBoardingScene { manager: window.app.onboarding } // qmllint disable unqualified
     }
     Component {
         id: applicationScene
-        ApplicationScene { mainScene: window.app.main }
+        ApplicationScene { mainScene: window.app.main } // qmllint disable unqualified
     }
 
     // Darkens the screen while a scene gives way to the next.

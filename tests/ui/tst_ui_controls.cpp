@@ -33,8 +33,8 @@ const QStringList Quotes{
 };
 const QStringList Categories{CommonVariables::DefaultCategory, u"Muncă"_s, u"Familie"_s};
 // The picture backgrounds' names, in the order the page offers them.
-const QStringList TemplateNames{u"Aur"_s, u"Zori"_s, u"Mare"_s, u"Hârtie"_s, u"Geometric"_s,
-                                u"Pădure"_s};
+const QStringList TemplateNames{u"Aur"_s,    u"Zori"_s,      u"Mare"_s,
+                                u"Hârtie"_s, u"Geometric"_s, u"Pădure"_s};
 // Long enough for any slide, fade or strip build of the home page to end.
 constexpr double Settle = 1.2;
 
@@ -184,11 +184,11 @@ QString picturePageClosed(AppSession& s, const Before&)
 
 QString quoteCopied(AppSession& s, const Before& before)
 {
-    return expect(s.CopiedTexts().size() == before.copied + 1 &&
-                      s.CopiedTexts().last() == before.quote && s.Shown(u"toast"_s) &&
-                      s.Text(u"toastText"_s) == CommonVariables::Gestures_SuccessfullyCopied,
-                  u"copied %1, toast \"%2\""_s.arg(s.CopiedTexts().join(u" | "),
-                                                   s.Text(u"toastText"_s)));
+    return expect(
+        s.CopiedTexts().size() == before.copied + 1 && s.CopiedTexts().last() == before.quote &&
+            s.Shown(u"toast"_s) &&
+            s.Text(u"toastText"_s) == CommonVariables::Gestures_SuccessfullyCopied,
+        u"copied %1, toast \"%2\""_s.arg(s.CopiedTexts().join(u" | "), s.Text(u"toastText"_s)));
 }
 
 QString shareSheetShown(AppSession& s, const Before& before)

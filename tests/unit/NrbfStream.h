@@ -25,12 +25,13 @@ inline const QByteArray Mscorlib =
     "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 inline const QByteArray ListOfString =
     "System.Collections.Generic.List`1[[System.String, " + Mscorlib + "]]";
-inline const QByteArray ListOfInt32 = "System.Collections.Generic.List`1[[System.Int32, " + Mscorlib + "]]";
+inline const QByteArray ListOfInt32 =
+    "System.Collections.Generic.List`1[[System.Int32, " + Mscorlib + "]]";
 inline const QByteArray ListOfFavorites =
     "System.Collections.Generic.List`1[[QuoteWithCategory, Tovi, Version=0.0.0.0, "
     "Culture=neutral, PublicKeyToken=null]]";
 inline const QByteArray ListOfDays = "System.Collections.Generic.List`1[[WeekendDays, Tovi, "
-                              "Version=0.0.0.0, Culture=neutral, PublicKeyToken=null]]";
+                                     "Version=0.0.0.0, Culture=neutral, PublicKeyToken=null]]";
 
 // One member of a class record, as its metadata declares it.
 struct Member {
@@ -152,8 +153,10 @@ public:
     }
     Stream& PrimitiveArray(std::int32_t id, std::int32_t length, PrimitiveType type)
     {
-        return Record(RecordType::ArraySinglePrimitive).Int32(id).Int32(length).Byte(
-            std::uint8_t(type));
+        return Record(RecordType::ArraySinglePrimitive)
+            .Int32(id)
+            .Int32(length)
+            .Byte(std::uint8_t(type));
     }
     // A single-dimension BinaryArray of records of one class.
     Stream& ClassArray(std::int32_t id, std::int32_t length, QByteArrayView className,
@@ -168,9 +171,9 @@ public:
                  std::int32_t size)
     {
         items.name = "_items";
-        SystemClass(id, listClass,
-                    {items, Prim("_size", PrimitiveType::Int32),
-                     Prim("_version", PrimitiveType::Int32)});
+        SystemClass(
+            id, listClass,
+            {items, Prim("_size", PrimitiveType::Int32), Prim("_version", PrimitiveType::Int32)});
         return Reference(itemsId).Int32(size).Int32(0);
     }
     Stream& StringList(std::int32_t id, std::int32_t itemsId, std::int32_t size)
@@ -228,8 +231,8 @@ inline Stream Holder()
 }
 
 inline const std::vector<Member> QuotesMembers{Sys("List", ListOfString),
-                                        Prim("BuildNumber", PrimitiveType::Int32),
-                                        Prim("LastUpdateTime", PrimitiveType::DateTime)};
+                                               Prim("BuildNumber", PrimitiveType::Int32),
+                                               Prim("LastUpdateTime", PrimitiveType::DateTime)};
 
 // The Quotes root (id 1) with BuildNumber 7, whose List refers to object 3.
 inline Stream QuotesHead()

@@ -59,7 +59,7 @@ Rectangle {
             objectName: "category" + index
             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
             height: Math.max(36, 110 * strip.ratio)
-            width: label.implicitWidth + 80 * strip.ratio
+            width: implicitContentWidth + 80 * strip.ratio
             enabled: item ? item.interactable : false
             text: name
             Accessible.name: "Adaugă la " + name
@@ -71,7 +71,6 @@ Rectangle {
                 border.color: Qt.colorEqual(chip.nameColor, Theme.accent) ? Theme.accent : "#33FFFFFF"
             }
             contentItem: Text {
-                id: label
                 text: chip.name
                 color: chip.nameColor
                 opacity: chip.enabled || Qt.colorEqual(chip.nameColor, Theme.accent) ? 1 : 0.55

@@ -7,9 +7,9 @@ AbstractButton {
     id: button
 
     property real ratio: 1
-    property alias path: glyph.path
-    property alias color: glyph.color
-    property alias fillColor: glyph.fillColor
+    property string path
+    property color color: Theme.text
+    property color fillColor: "transparent"
     property real iconScale: 1
 
     Accessible.name: text
@@ -24,12 +24,13 @@ AbstractButton {
     }
     contentItem: Item {
         Icon {
-            id: glyph
             anchors.centerIn: parent
             width: parent.width * 0.46
             height: width
             scale: button.iconScale
-            color: Theme.text
+            path: button.path
+            color: button.color
+            fillColor: button.fillColor
         }
     }
 }

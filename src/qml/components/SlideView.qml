@@ -33,7 +33,8 @@ Item {
                 anchors.centerIn: parent
                 width: 150 * slide.ratio
                 height: width
-                sourceSize: Qt.size(width, height)
+                sourceSize.width: Math.round(width)
+                sourceSize.height: Math.round(height)
             }
         }
         Text {

@@ -51,7 +51,8 @@ Rectangle {
         height: width
 
         Repeater {
-            model: page.manager.templatePreviews
+            // The linter of Qt 6.4 cannot see the item type of a C++ list of objects.
+            model: page.manager.templatePreviews // qmllint disable type
             delegate: TemplateView {
                 required property TemplatePrefab modelData
                 required property int index
@@ -102,7 +103,7 @@ Rectangle {
             spacing: page.slot - 330 * page.ratio
 
             Repeater {
-                model: page.manager.templatesSlider
+                model: page.manager.templatesSlider // qmllint disable type
                 delegate: Item {
                     id: thumbnail
                     required property TemplatePrefab modelData

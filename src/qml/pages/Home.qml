@@ -132,7 +132,8 @@ Item {
 
         TemplateCatalog { id: captureCatalog }
         Repeater {
-            model: homePage.scope.screenshotArea.templates
+            // The linter of Qt 6.4 cannot see the item type of a C++ list of objects.
+            model: homePage.scope.screenshotArea.templates // qmllint disable type
             delegate: TemplateView {
                 required property TemplatePrefab modelData
                 anchors.fill: parent

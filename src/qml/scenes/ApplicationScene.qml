@@ -124,7 +124,8 @@ Item {
                             width: 64 * scene.ratio
                             height: width
                             source: tab.modelData.icon
-                            sourceSize: Qt.size(width, height)
+                            sourceSize.width: Math.round(width)
+                            sourceSize.height: Math.round(height)
                             opacity: tab.current ? 1 : 0.5
                         }
                         Text {

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Tovi
 
 // The first-run slide show.
@@ -30,7 +29,8 @@ Item {
         SlideView {
             objectName: "slide0"
             anchors.fill: parent
-            slideState: scene.manager.sliderContents[0]
+            // The linter of Qt 6.4 cannot see the item type of a C++ list of objects.
+            slideState: scene.manager.sliderContents[0] // qmllint disable type
             ratio: scene.ratio
             icon: "qrc:/tovi/icons/quote.svg"
             title: "Un citat, pe rând"
@@ -39,7 +39,7 @@ Item {
         SlideView {
             objectName: "slide1"
             anchors.fill: parent
-            slideState: scene.manager.sliderContents[1]
+            slideState: scene.manager.sliderContents[1] // qmllint disable type
             ratio: scene.ratio
             icon: "qrc:/tovi/icons/heart.svg"
             title: "Favoritele tale"
@@ -48,7 +48,7 @@ Item {
         SlideView {
             objectName: "slide2"
             anchors.fill: parent
-            slideState: scene.manager.sliderContents[2]
+            slideState: scene.manager.sliderContents[2] // qmllint disable type
             ratio: scene.ratio
             icon: "qrc:/tovi/icons/bell.svg"
             title: "Ziua ta, cu Tovi"
@@ -65,7 +65,7 @@ Item {
         height: 15 * 2 * scene.ratio
 
         Repeater {
-            model: scene.manager.sliderDots
+            model: scene.manager.sliderDots // qmllint disable type
             delegate: Rectangle {
                 required property OnBoardingDot modelData
                 required property int index

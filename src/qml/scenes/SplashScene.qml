@@ -32,7 +32,8 @@ Item {
         width: 150 * scene.ratio
         height: width
         source: "qrc:/tovi/icons/quote.svg"
-        sourceSize: Qt.size(width, height)
+        sourceSize.width: Math.round(width)
+        sourceSize.height: Math.round(height)
         opacity: scene.phase(0.0, 0.3)
         scale: 0.85 + 0.15 * scene.phase(0.0, 0.3)
     }

@@ -7,7 +7,7 @@
 #include <QtQml/qqml.h>
 
 #define TOVI_FOREIGN(Type, Name)                                                                   \
-    struct Name##Foreign {                                                                          \
+    struct Name##Foreign {                                                                         \
         Q_GADGET                                                                                   \
         QML_FOREIGN(Type)                                                                          \
         QML_NAMED_ELEMENT(Name)                                                                    \
