@@ -221,7 +221,16 @@ void GlobalManager::ToggleInProgressLog()
 void GlobalManager::setCurrentQuoteText(const QString& text)
 {
     m_currentQuoteText = text;
+    // A final line opened by a dash is the author's, set apart under the quote.
+    const qsizetype cut = text.lastIndexOf(AuthorMark);
+    m_quoteBody = cut > 0 ? text.left(cut) : text;
+    m_quoteAuthor = cut > 0 ? text.mid(cut + 1) : QString();
     Q_EMIT quoteChanged();
+}
+
+double GlobalManager::quoteFontSize() const
+{
+    return m_quoteBody.size() > LongQuoteLength ? LongQuoteFontSize : QuoteFontSize;
 }
 
 void GlobalManager::setHeartScale(double scale)

@@ -21,6 +21,11 @@ namespace home {
 class GlobalManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString currentQuoteText READ currentQuoteText NOTIFY quoteChanged)
+    // The quote as the page lays it out: its own text, the author's line ("— Author", or
+    // empty) and the text's type size in layout units, smaller for a long quote.
+    Q_PROPERTY(QString quoteBody READ quoteBody NOTIFY quoteChanged)
+    Q_PROPERTY(QString quoteAuthor READ quoteAuthor NOTIFY quoteChanged)
+    Q_PROPERTY(double quoteFontSize READ quoteFontSize NOTIFY quoteChanged)
     Q_PROPERTY(bool hasQuote READ hasQuote NOTIFY quoteChanged)
     Q_PROPERTY(double subtextOffset READ subtextOffset NOTIFY subtextOffsetChanged)
     Q_PROPERTY(QColor heartColor READ heartColor NOTIFY heartChanged)
@@ -36,6 +41,10 @@ public:
     static inline const QString NoQuoteText =
         QStringLiteral("Niciun citat de arătat deocamdată. Revino puțin mai târziu.");
     static constexpr double LogDistance = 450.0;
+    static inline const QString AuthorMark = QStringLiteral("\n— ");
+    static constexpr int LongQuoteLength = 160;
+    static constexpr double QuoteFontSize = 70.0;
+    static constexpr double LongQuoteFontSize = 58.0;
 
     struct Services {
         core::QuoteState& quotes;
@@ -79,6 +88,9 @@ public:
 
     QString CurrentTovi() const { return m_quotes.CurrentTovi; }
     QString currentQuoteText() const { return m_currentQuoteText; }
+    QString quoteBody() const { return m_quoteBody; }
+    QString quoteAuthor() const { return m_quoteAuthor; }
+    double quoteFontSize() const;
     bool hasQuote() const { return !m_quotes.CurrentTovi.isNull() && m_currentQuoteText == m_quotes.CurrentTovi; }
     double subtextOffset() const { return m_subtextOffset; }
     QColor heartColor() const { return m_heartColor; }
@@ -114,6 +126,8 @@ private:
     ScreenshotManager& m_screenshotArea;
     ScreenshotHandler& m_screenshotHandler;
     QString m_currentQuoteText;
+    QString m_quoteBody;
+    QString m_quoteAuthor;
     double m_quoteTextHeight = 137.0;
     double m_subtextOffset = 90.0;
     QColor m_heartColor = Qt::white;

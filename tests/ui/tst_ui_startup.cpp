@@ -28,17 +28,17 @@ const QString Application = CommonVariables::ScenesApplication;
 // Longer than a slide's cross-fade and the dots' growth.
 constexpr double SlideSettle = startup::OnBoardingUIManager::FadeSeconds + 0.2;
 
-// A quote as the asset stores it, split the way the home page shows it.
-struct ShownQuote {
-    QString text;
-    QString author; // with its dash, as the page writes it
-};
-ShownQuote shownFrom(const QString& stored)
+// The quote on the page is the stored one, and the page shows the text and the author's line
+// that the home page's controller makes of it.
+bool showsQuote(AppSession& s, const QString& stored)
 {
-    const qsizetype cut = stored.lastIndexOf(u"@— "_s);
-    if (cut < 0)
-        return {stored, {}};
-    return {stored.left(cut), stored.mid(cut + 1)};
+    home::GlobalManager* page = s.Home()->globalManager();
+    QString withLineFeeds = stored;
+    withLineFeeds.replace(u'@', u'\n');
+    const bool authorShown = page->quoteAuthor().isEmpty() || s.Shown(u"quoteAuthor"_s);
+    return page->CurrentTovi() == withLineFeeds && s.Text(u"quoteText"_s) == page->quoteBody() &&
+           s.Text(u"quoteAuthor"_s) == page->quoteAuthor() && s.Shown(u"quoteText"_s) &&
+           authorShown;
 }
 
 QString longestBuiltInQuote()
@@ -127,8 +127,8 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(folder.filePath(CommonVariables::QuotesListPathFile)));
         QVERIFY(preferences.values.contains(CommonVariables::PrefsFirstRun));
 
-        const ShownQuote first = shownFrom(ui::BuiltInQuotes().front());
-        QVERIFY(s.SeedNextDraw(ui::BuiltInQuotes().front()));
+        const QString first = ui::BuiltInQuotes().front();
+        QVERIFY(s.SeedNextDraw(first));
         QVERIFY(walkOnboarding(s));
 
         QCOMPARE(s.Scene(), Application);
@@ -136,10 +136,8 @@ private Q_SLOTS:
         QVERIFY(s.Shown(u"applicationScene"_s));
         QVERIFY(!s.Item(u"onBoardingScene"_s));
         QCOMPARE(s.Main()->pages()->currentPageName(), u"Home"_s);
-        QCOMPARE(s.Text(u"quoteText"_s), first.text);
-        QCOMPARE(s.Text(u"quoteAuthor"_s), first.author);
-        QVERIFY(s.Shown(u"quoteText"_s));
-        QVERIFY(s.Shown(u"quoteAuthor"_s));
+        QVERIFY(!s.Home()->globalManager()->quoteAuthor().isEmpty());
+        QVERIFY(showsQuote(s, first));
     }
 
     void laterRunGoesStraightHomeAndWritesNothing()
@@ -365,7 +363,7 @@ private Q_SLOTS:
         const QString stored = longest ? longestBuiltInQuote() : ui::BuiltInQuotes().front();
         QVERIFY(s.SeedNextDraw(stored));
         QVERIFY(s.RunUntil([&] { return homeFullyShown(s); }));
-        QCOMPARE(s.Text(u"quoteText"_s), shownFrom(stored).text);
+        QVERIFY(showsQuote(s, stored));
 
         s.Resize(to);
         s.Run(0.1);

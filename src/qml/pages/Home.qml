@@ -10,14 +10,6 @@ Item {
     readonly property GlobalManager home: scope.globalManager
     readonly property GesturesManager gestures: scope.gestures
     readonly property real ratio: Theme.ratio
-    // The quote's own text, and the author of a final "— " line apart.
-    readonly property var parts: {
-        const shown = home.currentQuoteText
-        const cut = shown.lastIndexOf("\n— ")
-        if (cut > 0)
-            return { text: shown.slice(0, cut), author: shown.slice(cut + 3) }
-        return { text: shown, author: "" }
-    }
 
     objectName: "Home"
     visible: scope.page.shown
@@ -70,10 +62,10 @@ Item {
             anchors.verticalCenterOffset: -50 * homePage.ratio
             width: parent.width - 150 * homePage.ratio
             height: Math.min(implicitHeight, parent.height - 420 * homePage.ratio)
-            text: homePage.parts.text
+            text: homePage.home.quoteBody
             color: Theme.text
             font.family: Theme.serif
-            font.pixelSize: (homePage.parts.text.length > 160 ? 58 : 70) * homePage.ratio
+            font.pixelSize: homePage.home.quoteFontSize * homePage.ratio
             minimumPixelSize: 26 * homePage.ratio
             fontSizeMode: Text.VerticalFit
             lineHeight: 1.28
@@ -90,7 +82,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: quote.width
             horizontalAlignment: Text.AlignHCenter
-            text: homePage.parts.author ? "— " + homePage.parts.author : ""
+            text: homePage.home.quoteAuthor
             color: Theme.accent
             font.family: Theme.serif
             font.italic: true

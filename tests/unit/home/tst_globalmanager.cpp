@@ -108,6 +108,47 @@ private Q_SLOTS:
         QVERIFY(home.page->currentQuoteText() != second);
     }
 
+    void quoteIsLaidOutAsTextAndAuthor_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<double>("fontSize");
+        const QString longText = QString(GlobalManager::LongQuoteLength, u'a');
+        const double normal = GlobalManager::QuoteFontSize;
+        const double small = GlobalManager::LongQuoteFontSize;
+        QTest::newRow("no author") << u"Fii tu însuți."_s << u"Fii tu însuți."_s << QString()
+                                   << normal;
+        QTest::newRow("author") << u"Ai răbdare.@— Seneca"_s << u"Ai răbdare."_s
+                                << u"— Seneca"_s << normal;
+        QTest::newRow("several lines and an author")
+            << u"Unu@doi@— Autor"_s << u"Unu\ndoi"_s << u"— Autor"_s << normal;
+        QTest::newRow("only the last dash line is the author")
+            << u"Unu@— doi@— Autor"_s << u"Unu\n— doi"_s << u"— Autor"_s << normal;
+        QTest::newRow("a dash line alone is text") << u"— Autor"_s << u"— Autor"_s << QString()
+                                                   << normal;
+        QTest::newRow("a dash inside a line is text")
+            << u"Azi — mâine"_s << u"Azi — mâine"_s << QString() << normal;
+        QTest::newRow("long text at the limit") << longText << longText << QString() << normal;
+        QTest::newRow("long text past the limit")
+            << longText + u"a"_s << longText + u"a"_s << QString() << small;
+        // The author's line does not count towards the length.
+        QTest::newRow("long text with its author")
+            << longText + u"@— Autor"_s << longText << u"— Autor"_s << normal;
+    }
+    void quoteIsLaidOutAsTextAndAuthor()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, body);
+        QFETCH(QString, author);
+        QFETCH(double, fontSize);
+        Home home({stored}, {stored});
+        home.page->Init();
+        QCOMPARE(home.page->quoteBody(), body);
+        QCOMPARE(home.page->quoteAuthor(), author);
+        QCOMPARE(home.page->quoteFontSize(), fontSize);
+    }
+
     void lineMarksShowAsLineFeedsAndTheStoredFormIsRemoved()
     {
         const QStringList stored{u"a@b"_s, u"c@d@e"_s, u"f@— Autor"_s};
