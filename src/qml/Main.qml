@@ -69,7 +69,7 @@ Window {
     Rectangle {
         objectName: "sceneVeil"
         anchors.fill: parent
-        color: "black"
+        color: Theme.veil
         opacity: window.app.sceneLoader.transitionOpacity
         visible: opacity > 0
     }

@@ -18,8 +18,8 @@ AbstractButton {
 
     background: Rectangle {
         radius: width / 2
-        color: button.down ? "#2AFFFFFF" : "#14FFFFFF"
-        border.color: "#22FFFFFF"
+        color: button.down ? Theme.controlFillPressed : Theme.controlFill
+        border.color: Theme.controlBorder
         border.width: 1
     }
     contentItem: Item {

@@ -25,9 +25,9 @@ Button {
     }
     background: Rectangle {
         radius: height / 2
-        color: button.filled ? (button.down ? Qt.darker(Theme.accent, 1.15) : Theme.accent)
-                             : (button.down ? "#22FFFFFF" : "transparent")
-        border.color: button.filled ? "transparent" : "#44FFFFFF"
+        color: button.filled ? (button.down ? Theme.accentPressed : Theme.accent)
+                             : (button.down ? Theme.quietButtonPressed : "transparent")
+        border.color: button.filled ? "transparent" : Theme.quietButtonBorder
         border.width: 1
     }
 }

@@ -14,7 +14,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#99000000"
+        color: Theme.backdrop
         MouseArea {
             anchors.fill: parent
             onClicked: sheet.share.Close()

@@ -25,7 +25,7 @@ Item {
             height: width
             radius: width / 2
             color: Theme.surface
-            border.color: "#3AD6AE5B"
+            border.color: Theme.slideRing
             border.width: Math.max(1, 3 * slide.ratio)
 
             Image {

@@ -14,8 +14,8 @@ Rectangle {
     width: Math.min(label.implicitWidth + 80 * ratio, 1080 * ratio - 120 * ratio)
     height: label.implicitHeight + 44 * ratio
     radius: height / 2
-    color: "#E62A2A30"
-    border.color: "#33FFFFFF"
+    color: Theme.toastBackground
+    border.color: Theme.faintBorder
     opacity: toast.shown ? 1 : 0
     visible: opacity > 0
     Behavior on opacity { NumberAnimation { duration: 180 } }

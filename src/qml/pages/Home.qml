@@ -48,7 +48,7 @@ Item {
             anchors.bottomMargin: 50 * homePage.ratio
             width: 90 * homePage.ratio
             height: width
-            path: "M14 60c0-22 11-38 29-45l4 8c-11 5-17 14-18 24 11 0 18 7 18 17 0 10-8 18-18 18-9 0-15-8-15-22zm42 0c0-22 11-38 29-45l4 8c-11 5-17 14-18 24 11 0 18 7 18 17 0 10-8 18-18 18-9 0-15-8-15-22z"
+            path: Theme.iconQuoteMark
             color: "transparent"
             fillColor: Theme.accent
             lineWidth: 0

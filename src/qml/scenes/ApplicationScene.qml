@@ -101,10 +101,10 @@ Item {
             spacing: 40 * scene.ratio
 
             Repeater {
-                model: [{ page: "Home", label: "Acasă", icon: "qrc:/tovi/icons/home.svg" },
-                        { page: "Search", label: "Caută", icon: "qrc:/tovi/icons/search.svg" },
-                        { page: "Favorites", label: "Favorite", icon: "qrc:/tovi/icons/favorites.svg" },
-                        { page: "Settings", label: "Setări", icon: "qrc:/tovi/icons/settings.svg" }]
+                model: [{ page: "Home", label: "Acasă", icon: Theme.imageHome },
+                        { page: "Search", label: "Caută", icon: Theme.imageSearch },
+                        { page: "Favorites", label: "Favorite", icon: Theme.imageFavorites },
+                        { page: "Settings", label: "Setări", icon: Theme.imageSettings }]
                 delegate: Item {
                     id: tab
                     required property var modelData

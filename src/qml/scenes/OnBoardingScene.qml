@@ -14,7 +14,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0; color: "#19191D" }
+            GradientStop { position: 0; color: Theme.onBoardingTop }
             GradientStop { position: 1; color: Theme.background }
         }
     }
@@ -32,7 +32,7 @@ Item {
             // The linter of Qt 6.4 cannot see the item type of a C++ list of objects.
             slideState: scene.manager.sliderContents[0] // qmllint disable type
             ratio: scene.ratio
-            icon: "qrc:/tovi/icons/quote.svg"
+            icon: Theme.imageQuote
             title: "Un citat, pe rând"
             body: "Citește câte un gând bun odată. Cere unul nou când vrei și întoarce-te oricând la cele deja văzute."
         }
@@ -41,7 +41,7 @@ Item {
             anchors.fill: parent
             slideState: scene.manager.sliderContents[1] // qmllint disable type
             ratio: scene.ratio
-            icon: "qrc:/tovi/icons/heart.svg"
+            icon: Theme.imageHeart
             title: "Favoritele tale"
             body: "Păstrează citatele dragi în categorii alese de tine și regăsește-le cu o căutare care nu ține cont de diacritice."
         }
@@ -50,7 +50,7 @@ Item {
             anchors.fill: parent
             slideState: scene.manager.sliderContents[2] // qmllint disable type
             ratio: scene.ratio
-            icon: "qrc:/tovi/icons/bell.svg"
+            icon: Theme.imageBell
             title: "Ziua ta, cu Tovi"
             body: "Primește citate prin notificări la orele potrivite, salvează-le ca imagini frumoase și ascultă muzică liniștită."
         }

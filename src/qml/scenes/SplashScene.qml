@@ -20,8 +20,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0; color: "#1A1A1F" }
-            GradientStop { position: 1; color: "#0B0B0D" }
+            GradientStop { position: 0; color: Theme.splashTop }
+            GradientStop { position: 1; color: Theme.splashBottom }
         }
     }
 
@@ -31,7 +31,7 @@ Item {
         anchors.bottomMargin: 40 * scene.ratio
         width: 150 * scene.ratio
         height: width
-        source: "qrc:/tovi/icons/quote.svg"
+        source: Theme.imageQuote
         sourceSize.width: Math.round(width)
         sourceSize.height: Math.round(height)
         opacity: scene.phase(0.0, 0.3)
