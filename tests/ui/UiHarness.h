@@ -6,6 +6,10 @@
 #include "app/AppRoot.h"
 #include "app/AppWindow.h"
 #include "app/Appearance.h"
+#include "CommonVariables.h"
+#include "StoredFiles.h"
+#include "records/Categories.h"
+#include "records/Quotes.h"
 #include "platform/doubles/PlatformDoubles.h"
 
 #include <QAnimationDriver>
@@ -323,6 +327,29 @@ inline QStringList BuiltInQuotes()
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// A few quotes of the kind the app ships, one with an author.
+inline const QStringList SampleQuotes{
+    u"Cine se scoală de dimineață departe ajunge."_s,
+    u"Răbdarea este amară, dar rodul ei este dulce.@— Jean-Jacques Rousseau"_s,
+    u"Nu lăsa pe mâine ce poți face astăzi."_s,
+    u"Încet, încet se face oțetul."_s,
+};
+
+// A later run's data folder: the quote list on disk and the first-run preference set, so the
+// splash goes straight to the main scene; the user's categories too when given.
+inline bool PrepareLaterRun(const QString& folder,
+                            platform::doubles::MemoryPreferences& preferences,
+                            const QStringList& categories = {})
+{
+    core::StoredFiles files(folder);
+    preferences.values.insert(core::CommonVariables::PrefsFirstRun,
+                              u"Mon Jan 15 09:30:00 2024"_s);
+    return files.Write(core::CommonVariables::QuotesListPathFile,
+                       core::Quotes{SampleQuotes, 1, core::DateTime::Now()}) &&
+           (categories.isEmpty() ||
+            files.Write(core::CommonVariables::CategoriesPathFile, core::Categories{categories}));
 }
 
 // Everything about the files in a folder that a write, even of the same bytes, would change.

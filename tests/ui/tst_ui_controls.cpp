@@ -5,10 +5,7 @@
 #include "UiHarness.h"
 
 #include "CommonVariables.h"
-#include "StoredFiles.h"
 #include "home/TemplatePrefab.h"
-#include "records/Categories.h"
-#include "records/Quotes.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,12 +22,6 @@ using ui::AppSession;
 
 namespace {
 
-const QStringList Quotes{
-    u"Cine se scoală de dimineață departe ajunge."_s,
-    u"Răbdarea este amară, dar rodul ei este dulce.@— Jean-Jacques Rousseau"_s,
-    u"Nu lăsa pe mâine ce poți face astăzi."_s,
-    u"Încet, încet se face oțetul."_s,
-};
 const QStringList Categories{CommonVariables::DefaultCategory, u"Muncă"_s, u"Familie"_s};
 // The picture backgrounds' names, in the order the page offers them.
 const QStringList TemplateNames{u"Aur"_s,    u"Zori"_s,      u"Mare"_s,
@@ -280,16 +271,6 @@ QList<Control> controls()
     return rows;
 }
 
-// A later run with a few quotes and three categories, so the heart opens the strip.
-bool prepareLaterRun(const QString& folder, MemoryPreferences& preferences)
-{
-    core::StoredFiles files(folder);
-    preferences.values.insert(CommonVariables::PrefsFirstRun, u"Mon Jan 15 09:30:00 2024"_s);
-    return files.Write(CommonVariables::QuotesListPathFile,
-                       core::Quotes{Quotes, 1, core::DateTime::Now()}) &&
-           files.Write(CommonVariables::CategoriesPathFile, core::Categories{Categories});
-}
-
 } // namespace
 
 class TestUiControls : public QObject {
@@ -311,7 +292,8 @@ private Q_SLOTS:
         const Control control = controls().at(index);
         QTemporaryDir folder;
         MemoryPreferences preferences;
-        QVERIFY(prepareLaterRun(folder.path(), preferences));
+        // Three categories, so the heart opens the strip.
+        QVERIFY(ui::PrepareLaterRun(folder.path(), preferences, Categories));
         AppSession s(folder.path(), preferences);
         s.Start();
         QVERIFY(s.Loaded());

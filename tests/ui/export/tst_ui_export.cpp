@@ -5,7 +5,6 @@
 
 #include "CommonVariables.h"
 #include "platform/desktop/PicturesFolderSaver.h"
-#include "records/Quotes.h"
 #include "UiHarness.h"
 
 #include <QDir>
@@ -26,23 +25,6 @@ using platform::doubles::MemoryPreferences;
 using ui::AppSession;
 
 namespace {
-
-const QStringList Quotes{
-    u"Cine se scoală de dimineață departe ajunge."_s,
-    u"Răbdarea este amară, dar rodul ei este dulce.@— Jean-Jacques Rousseau"_s,
-    u"Nu lăsa pe mâine ce poți face astăzi."_s,
-    u"Încet, încet se face oțetul."_s,
-};
-
-// A later run: the quote list is on disk and the first-run preference is set, so the
-// splash goes straight to the main scene.
-bool prepareLaterRun(const QString& folder, MemoryPreferences& preferences)
-{
-    core::StoredFiles files(folder);
-    preferences.values.insert(CommonVariables::PrefsFirstRun, u"Mon Jan 15 09:30:00 2024"_s);
-    return files.Write(CommonVariables::QuotesListPathFile,
-                       core::Quotes{Quotes, 1, core::DateTime::Now()});
-}
 
 // Saves template `position` from the open export page and plays the overlay out. True when
 // the gallery said it saved; `failure` says what went wrong otherwise.
@@ -116,7 +98,7 @@ private Q_SLOTS:
         QTemporaryDir data;
         QTemporaryDir pictures;
         MemoryPreferences preferences;
-        QVERIFY(prepareLaterRun(data.path(), preferences));
+        QVERIFY(ui::PrepareLaterRun(data.path(), preferences));
         platform::PicturesFolderSaver gallery(pictures.path());
         AppSession s(data.path(), preferences, ui::PhoneSize, &gallery);
         s.Start();

@@ -1,13 +1,10 @@
 // The main scene as the app builds it: the page switcher, the scopes, and the connections
 // between subsystems, driven on the hand clock with the platform's test doubles.
 
-#include "CommonVariables.h"
-#include "FileManager.h"
+#include "../home/HomeFixture.h"
 #include "app/MainScene.h"
-#include "platform/doubles/PlatformDoubles.h"
 #include "records/Quotes.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -17,12 +14,10 @@ using core::CommonVariables;
 
 namespace {
 
-constexpr double Frame = 1.0 / 60.0;
-
 // A later run's main scene over a data folder of its own, its stored double-tap switch as
 // given.
-struct Scene {
-    explicit Scene(bool doubleTap)
+struct Scene : HomeFixture {
+    explicit Scene(bool doubleTap) : HomeFixture(3)
     {
         const QStringList list{u"Unu"_s, u"Doi"_s, u"Trei"_s, u"Patru"_s};
         files.Write(CommonVariables::QuotesListPathFile,
@@ -31,10 +26,10 @@ struct Scene {
         quotes.UnseenQuotes = list;
         quotes.PersonalData.Gestures.DoubleTap = doubleTap;
         scene.emplace(app::MainScene::Services{quotes, favoritesState, fileManager, singletons,
-                                               clipboard, toast, share, gallery, clock, random});
+                                               clipboard, toast, desktopShare, gallery, clock,
+                                               random});
     }
 
-    void advance(double seconds) { clock.AdvanceBy(seconds, Frame); }
     void tap()
     {
         scene->home()->gestures()->PointerDown(540.0, 800.0);
@@ -42,19 +37,8 @@ struct Scene {
     }
     home::HomeButtonsActions& footer() { return *scene->home()->footer(); }
 
-    QTemporaryDir folder;
-    core::StoredFiles files{folder.path()};
-    core::QuoteState quotes;
-    core::FavoritesState favoritesState;
-    core::QuotesManager cache;
-    core::FileManager fileManager{files, quotes, favoritesState, cache};
-    engine::FrameClock clock;
-    engine::Random random{3};
     engine::Singletons singletons;
-    platform::doubles::RecordingClipboard clipboard;
-    platform::doubles::RecordingToast toast;
-    platform::doubles::RecordingGallerySaver gallery;
-    platform::DesktopShare share{clipboard, toast, [](const QUrl&) { return false; }};
+    platform::DesktopShare desktopShare{clipboard, toast, [](const QUrl&) { return false; }};
     std::optional<app::MainScene> scene;
 };
 

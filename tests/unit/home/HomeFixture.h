@@ -1,8 +1,9 @@
 #pragma once
 
-// The home subsystem built the way the main scene builds it, through HomeScope, over a data
-// folder of its own and with the platform's test doubles. A test writes the files it needs
-// first, then calls Build(), handing its own clipboard and toast where it watches them.
+// The shared state and the platform's test doubles over a data folder of its own, and the
+// home subsystem built from them the way the main scene builds it, through HomeScope. A test
+// writes the files it needs first, then calls Build(), handing its own clipboard and toast
+// where it watches them.
 
 #include "CommonVariables.h"
 #include "FileManager.h"
