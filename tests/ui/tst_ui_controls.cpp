@@ -123,7 +123,33 @@ Setup picturePageShowing(int thumbnail)
     };
 }
 
+bool settingsPage(AppSession& s)
+{
+    return clickAndSettle(s, u"navSettings"_s) && s.Shown(u"Settings"_s);
+}
+
+bool gesturesPage(AppSession& s)
+{
+    return settingsPage(s) && clickAndSettle(s, u"openGestures"_s) && s.Shown(u"Gestures"_s);
+}
+
 // --- What the user sees after.
+
+// The page of that name fills the canvas, and no other page shows.
+Check pageShown(const QString& page)
+{
+    return [page](AppSession& s, const Before&) {
+        QStringList shown;
+        for (const QString& name : app::MainScene::PageNames()) {
+            if (s.Shown(name))
+                shown.append(name);
+        }
+        QQuickItem* item = s.Item(page);
+        return expect(shown == QStringList{page} && item &&
+                          qFuzzyCompare(AppSession::Opacity(item), 1.0),
+                      u"pages on screen: %1"_s.arg(shown.join(u", ")));
+    };
+}
 
 QString quoteChanged(AppSession& s, const Before& before)
 {
@@ -251,6 +277,10 @@ QList<Control> controls()
 {
     QList<Control> rows{
         {u"navigation: home"_s, u"navHome"_s, homePage, nothingChanged},
+        {u"navigation: settings"_s, u"navSettings"_s, homePage, pageShown(u"Settings"_s)},
+        {u"navigation: home from settings"_s, u"navHome"_s, settingsPage, pageShown(u"Home"_s)},
+        {u"settings: gestures"_s, u"openGestures"_s, settingsPage, pageShown(u"Gestures"_s)},
+        {u"gestures: back"_s, u"gesturesBack"_s, gesturesPage, pageShown(u"Settings"_s)},
         {u"new quote"_s, u"generateButton"_s, homePage, quoteChanged},
         {u"heart with categories"_s, u"heartButton"_s, homePage, stripShown},
         {u"extend"_s, u"extendButton"_s, homePage, extraActionsShown},

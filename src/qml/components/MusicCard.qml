@@ -26,7 +26,7 @@ Item {
         width: parent.width
         height: parent.height
         radius: 36 * card.ratio
-        color: card.entry.isPlaying ? "#2A2418" : Theme.surface
+        color: card.entry.isPlaying ? Theme.playingCard : Theme.surface
         border.color: card.entry.isPlaying ? Theme.accent : Theme.darkBorder
         border.width: card.entry.isPlaying ? 2 : 1
 

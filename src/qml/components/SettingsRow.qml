@@ -18,7 +18,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: area.pressed ? "#14FFFFFF" : "transparent"
+        color: area.pressed ? Theme.controlFill : "transparent"
     }
     Column {
         anchors.left: parent.left
@@ -54,7 +54,7 @@ Item {
         height: width
         visible: row.arrow
         color: Theme.inactiveText
-        path: "M 36 22 L 62 48 L 36 74"
+        path: Theme.iconForward
     }
     Rectangle {
         anchors.bottom: parent.bottom

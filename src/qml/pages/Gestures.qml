@@ -23,7 +23,7 @@ Rectangle {
         anchors.margins: 50 * page.ratio
         ratio: page.ratio * 0.85
         text: "Înapoi la setări"
-        path: "M 58 22 L 32 48 L 58 74"
+        path: Theme.iconArrow
         onClicked: page.scope.settings.OpenPage("Settings")
     }
     Text {

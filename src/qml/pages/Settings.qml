@@ -87,7 +87,8 @@ Rectangle {
                             spacing: 30 * page.ratio
 
                             Repeater {
-                                model: page.manager.musicCards
+                                // The linter of Qt 6.4 cannot see the item type of a C++ list of objects.
+                                model: page.manager.musicCards // qmllint disable type
                                 delegate: MusicCard {
                                     id: card
                                     required property MusicCardPrefab modelData
@@ -104,7 +105,7 @@ Rectangle {
                                         anchors.margins: 20 * page.ratio
                                         ratio: page.ratio * 0.55
                                         text: "Elimină melodia"
-                                        path: "M 30 30 L 66 66 M 30 66 L 66 30"
+                                        path: Theme.iconRemove
                                         onClicked: page.custom.OpenRemoveButton()
                                     }
                                 }
@@ -116,7 +117,7 @@ Rectangle {
                                 height: width
                                 radius: 36 * page.ratio
                                 color: "transparent"
-                                border.color: "#44FFFFFF"
+                                border.color: Theme.quietButtonBorder
                                 border.width: 1
                                 Accessible.role: Accessible.Button
                                 Accessible.name: "Adaugă melodia ta"
@@ -129,7 +130,7 @@ Rectangle {
                                         width: 80 * page.ratio
                                         height: width
                                         color: Theme.accent
-                                        path: "M 48 20 L 48 76 M 20 48 L 76 48"
+                                        path: Theme.iconAdd
                                     }
                                     Text {
                                         anchors.horizontalCenter: parent.horizontalCenter
@@ -170,7 +171,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 30 * page.ratio
                         Repeater {
-                            model: page.manager.templatePrefabs
+                            model: page.manager.templatePrefabs // qmllint disable type
                             delegate: Item {
                                 id: thumbnail
                                 required property TemplatePrefab modelData
@@ -285,7 +286,7 @@ Rectangle {
     Rectangle {
         objectName: "removeMusicDialog"
         anchors.fill: parent
-        color: "#C0000000"
+        color: Theme.dialogBackdrop
         visible: page.custom.modalShown
         opacity: page.custom.modalOpacity
 
@@ -352,7 +353,7 @@ Rectangle {
 
         MouseArea { anchors.fill: parent }
         Repeater {
-            model: page.manager.templatePreviews
+            model: page.manager.templatePreviews // qmllint disable type
             delegate: TemplateView {
                 required property TemplatePrefab modelData
                 anchors.centerIn: parent
@@ -370,7 +371,7 @@ Rectangle {
             anchors.margins: 50 * page.ratio
             ratio: page.ratio * 0.85
             text: "Închide"
-            path: "M 26 26 L 70 70 M 70 26 L 26 70"
+            path: Theme.iconClose
             onClicked: page.manager.CloseTemplatePreview()
         }
     }

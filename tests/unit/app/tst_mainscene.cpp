@@ -27,7 +27,7 @@ struct Scene : HomeFixture {
         quotes.PersonalData.Gestures.DoubleTap = doubleTap;
         scene.emplace(app::MainScene::Services{quotes, favoritesState, fileManager, singletons,
                                                clipboard, toast, desktopShare, gallery, clock,
-                                               random});
+                                               random, audio, audioFilePicker, links});
     }
 
     void tap()
@@ -38,6 +38,10 @@ struct Scene : HomeFixture {
     home::HomeButtonsActions& footer() { return *scene->home()->footer(); }
 
     engine::Singletons singletons;
+    platform::doubles::FakeAudioPlayer player;
+    settings::AudioManager audio{player, clock, {}};
+    platform::doubles::ScriptedAudioFilePicker audioFilePicker;
+    platform::doubles::RecordingLinkOpener links;
     platform::DesktopShare desktopShare{clipboard, toast, [](const QUrl&) { return false; }};
     std::optional<app::MainScene> scene;
 };
