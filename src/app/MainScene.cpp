@@ -79,4 +79,12 @@ MainScene::MainScene(Services s, QObject* parent)
     m_client.Start();
 }
 
+void MainScene::BackKeyPressed()
+{
+    if (m_share.open())
+        m_share.Close();
+    else if (!m_home.templates()->CloseOnBack())
+        m_pages.BackKeyPressed();
+}
+
 } // namespace app

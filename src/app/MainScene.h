@@ -67,6 +67,10 @@ public:
 
     explicit MainScene(Services services, QObject* parent = nullptr);
 
+    // The back key closes what lies on top first: the share sheet, the picture page, and only
+    // then the page (which the switcher leads home).
+    Q_INVOKABLE void BackKeyPressed();
+
     startup::PagesManipulator* pages() { return &m_pages; }
     platform::DesktopShare* share() { return &m_share; }
     favorites::FavoritesScope* favorites() { return &m_favorites; }

@@ -25,6 +25,8 @@ class CategoryPrefab : public QObject, public ICategoryPrefab {
     Q_PROPERTY(QString categoryName READ categoryName NOTIFY changed)
     Q_PROPERTY(QColor nameColor READ nameColor NOTIFY changed)
     Q_PROPERTY(bool interactable READ interactable NOTIFY changed)
+    // The button the quote was just filed from.
+    Q_PROPERTY(bool picked READ picked NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -37,9 +39,18 @@ public:
     QString categoryName() const { return m_name; }
     QColor nameColor() const { return m_color; }
     bool interactable() const { return m_interactable; }
+    bool picked() const { return m_picked; }
     void SetColor(const QColor& color)
     {
         m_color = color;
+        m_picked = false;
+        Q_EMIT changed();
+    }
+    // Shows the button as the one picked, its name in `color`.
+    void MarkPicked(const QColor& color)
+    {
+        m_color = color;
+        m_picked = true;
         Q_EMIT changed();
     }
     void SetInteractable(bool on)
@@ -55,6 +66,7 @@ private:
     QString m_name;
     QColor m_color = Qt::white;
     bool m_interactable = true;
+    bool m_picked = false;
 };
 
 // Builds a strip of category items from the user's categories, one item per frame, and

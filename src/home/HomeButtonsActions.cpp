@@ -108,6 +108,11 @@ void HomeButtonsActions::ToggleCategoriesIsDone()
     isExtendedCategoriesInProcess = false;
 }
 
+bool HomeButtonsActions::stripVisible() const
+{
+    return m_categoriesShown && (categoriesOpen() || m_categoriesOffset < -0.5);
+}
+
 void HomeButtonsActions::CheckForCollapsed()
 {
     if (extendedActionsType == -1)
@@ -153,7 +158,7 @@ void HomeButtonsActions::SelectCategory(int row)
 engine::Task HomeButtonsActions::pick(favorites::CategoryPrefab* item)
 {
     favorites::DisableOtherButtonsPrefabs(m_homeCategories.Items());
-    item->SetColor(platform::ToQColor(CommonVariables::AppColor));
+    item->MarkPicked(platform::ToQColor(CommonVariables::AppColor));
     m_globalManager.Favorite(QString(), item->categoryName());
     const int opening = m_stripOpenings;
     co_await m_clock.WaitSeconds(PickSeconds);

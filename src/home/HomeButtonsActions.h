@@ -29,11 +29,23 @@ class HomeButtonsActions : public QObject {
     Q_PROPERTY(bool extended READ extended NOTIFY layoutChanged)
     Q_PROPERTY(bool categoriesOpen READ categoriesOpen NOTIFY layoutChanged)
     Q_PROPERTY(favorites::HomeCategories* homeCategories READ homeCategories CONSTANT)
+    // Where the groups are, in layout units from the bar's left edge, and what shows: the
+    // strip still covers the bar while it slides away after closing, and the groups under it
+    // are hidden meanwhile, or their edges would peek out beside its rounded ends.
+    Q_PROPERTY(double generateX READ generateX NOTIFY layoutChanged)
+    Q_PROPERTY(double actionsX READ actionsX NOTIFY layoutChanged)
+    Q_PROPERTY(double categoriesX READ categoriesX NOTIFY layoutChanged)
+    Q_PROPERTY(bool stripVisible READ stripVisible NOTIFY layoutChanged)
+    Q_PROPERTY(bool groupsVisible READ groupsVisible NOTIFY layoutChanged)
 
 public:
     static constexpr double MoveSeconds = 0.7;
     static constexpr double ArrowDelay = 0.1;
     static constexpr double PickSeconds = 0.6;
+    // The groups' places when the bar is collapsed, in layout units.
+    static constexpr double GenerateX = 40.0;
+    static constexpr double ActionsX = 480.0;
+    static constexpr double CategoriesX = 75.0;
 
     struct Services {
         GlobalManager& globalManager;
@@ -74,6 +86,11 @@ public:
     bool categoriesShown() const { return m_categoriesShown; }
     bool extended() const { return extendedActionsType == -1; }
     bool categoriesOpen() const { return extendedCategoriesType == -1; }
+    double generateX() const { return GenerateX + m_generateOffset; }
+    double actionsX() const { return ActionsX + m_actionsOffset; }
+    double categoriesX() const { return CategoriesX + m_categoriesOffset; }
+    bool stripVisible() const;
+    bool groupsVisible() const { return !stripVisible(); }
     favorites::HomeCategories* homeCategories() const { return &m_homeCategories; }
 
 Q_SIGNALS:

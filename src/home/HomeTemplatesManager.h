@@ -17,6 +17,10 @@ namespace home {
 class HomeTemplatesManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(int currentTemplatePosition READ currentTemplatePosition NOTIFY selectionChanged)
+    // The chosen template's index in the row (from 0), as the layouts count.
+    Q_PROPERTY(int currentTemplateIndex READ currentTemplateIndex NOTIFY selectionChanged)
+    // The marker's left edge in layout units from the row's start.
+    Q_PROPERTY(double markerX READ markerX NOTIFY selectionChanged)
     // The marker's place along the row, in layout units from the first thumbnail.
     Q_PROPERTY(double markerOffset READ markerOffset WRITE setMarkerOffset NOTIFY selectionChanged)
     Q_PROPERTY(QList<home::TemplatePrefab*> templatesSlider READ templatesSlider CONSTANT)
@@ -30,6 +34,9 @@ class HomeTemplatesManager : public QObject {
 public:
     static constexpr double SlotWidth = 390.0;
     static constexpr double MarkerSeconds = 0.45;
+    // The marker's left edge under the first thumbnail: the row's margin less the marker's
+    // overhang.
+    static constexpr double MarkerStartX = 60.0 - 12.0;
 
     struct Services {
         const core::QuoteState& quotes;
@@ -44,6 +51,8 @@ public:
     explicit HomeTemplatesManager(Services services, QObject* parent = nullptr);
 
     Q_INVOKABLE void SelectTemplate(int position);
+    // The thumbnail at `index` (from 0) was tapped.
+    Q_INVOKABLE void SelectThumbnail(int index) { SelectTemplate(index + 1); }
     Q_INVOKABLE void StartSave();
     Q_INVOKABLE void ClosePage();
     void ClosePageIfActiveInHierarchy();
@@ -52,6 +61,8 @@ public:
     Q_INVOKABLE bool CloseOnBack();
 
     int currentTemplatePosition() const { return m_currentTemplatePosition; }
+    int currentTemplateIndex() const { return m_currentTemplatePosition - 1; }
+    double markerX() const { return MarkerStartX + m_markerOffset; }
     double markerOffset() const { return m_markerOffset; }
     void setMarkerOffset(double offset);
     QList<TemplatePrefab*> templatesSlider() const { return m_thumbnails; }

@@ -22,7 +22,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         ratio: strip.ratio * 0.8
         text: "Închide categoriile"
-        path: "M 26 26 L 70 70 M 70 26 L 26 70"
+        path: Theme.iconClose
         onClicked: strip.footer.ToggleExtended()
     }
 
@@ -56,6 +56,7 @@ Rectangle {
             // A rebuild deletes the items before the list lets go of their delegates.
             readonly property string name: item ? item.categoryName : ""
             readonly property color nameColor: item ? item.nameColor : Theme.text
+            readonly property bool picked: item ? item.picked : false
             objectName: "category" + index
             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
             height: Math.max(36, 110 * strip.ratio)
@@ -67,13 +68,13 @@ Rectangle {
 
             background: Rectangle {
                 radius: height / 2
-                color: chip.down ? "#33D6AE5B" : "#14FFFFFF"
-                border.color: Qt.colorEqual(chip.nameColor, Theme.accent) ? Theme.accent : "#33FFFFFF"
+                color: chip.down ? Theme.chipPressed : Theme.controlFill
+                border.color: chip.picked ? Theme.accent : Theme.faintBorder
             }
             contentItem: Text {
                 text: chip.name
                 color: chip.nameColor
-                opacity: chip.enabled || Qt.colorEqual(chip.nameColor, Theme.accent) ? 1 : 0.55
+                opacity: chip.enabled || chip.picked ? 1 : 0.55
                 font.family: Theme.sans
                 font.pixelSize: Math.max(13, 40 * strip.ratio)
                 horizontalAlignment: Text.AlignHCenter

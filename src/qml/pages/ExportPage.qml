@@ -29,7 +29,7 @@ Rectangle {
         anchors.margins: 50 * page.ratio
         ratio: page.ratio * 0.85
         text: "Închide"
-        path: "M 26 26 L 70 70 M 70 26 L 26 70"
+        path: Theme.iconClose
         onClicked: page.manager.ClosePage()
     }
     Text {
@@ -86,7 +86,7 @@ Rectangle {
         // The marker under the chosen thumbnail.
         Rectangle {
             objectName: "templateMarker"
-            x: (60 - 12 + page.manager.markerOffset) * page.ratio
+            x: page.manager.markerX * page.ratio
             y: -12 * page.ratio + 12 * page.ratio
             width: 330 * page.ratio + 24 * page.ratio
             height: 330 * page.ratio - 0
@@ -122,7 +122,7 @@ Rectangle {
                     }
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: page.manager.SelectTemplate(thumbnail.index + 1)
+                        onClicked: page.manager.SelectThumbnail(thumbnail.index)
                     }
                 }
             }
@@ -134,7 +134,7 @@ Rectangle {
         anchors.top: row.bottom
         anchors.topMargin: 20 * page.ratio
         anchors.horizontalCenter: parent.horizontalCenter
-        text: catalog.names[page.manager.currentTemplatePosition - 1] ?? ""
+        text: catalog.names[page.manager.currentTemplateIndex] ?? ""
         color: Theme.softText
         font.family: Theme.sans
         font.pixelSize: Math.max(12, 36 * page.ratio)
@@ -155,7 +155,7 @@ Rectangle {
     Rectangle {
         objectName: "savingPage"
         anchors.fill: parent
-        color: "#D90B0B0D"
+        color: Theme.overlay
         visible: page.manager.savingShown
         opacity: page.manager.savingOpacity
 

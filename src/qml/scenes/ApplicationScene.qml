@@ -12,16 +12,9 @@ Item {
 
     objectName: "applicationScene"
 
-    // The back key closes what lies on top first: the share sheet, the picture page, and
-    // only then the page.
     Shortcut {
         sequences: ["Escape", "Back"]
-        onActivated: {
-            if (scene.mainScene.share.open)
-                scene.mainScene.share.Close()
-            else if (!scene.mainScene.home.templates.CloseOnBack())
-                scene.pages.BackKeyPressed()
-        }
+        onActivated: scene.mainScene.BackKeyPressed()
     }
 
     Item {

@@ -82,6 +82,49 @@ private Q_SLOTS:
         QCOMPARE(picturePage->opacity(), 1.0);
     }
 
+    // What lies on top goes first: the share sheet, then the picture page, then the page.
+    void backKeyClosesWhatLiesOnTop_data()
+    {
+        QTest::addColumn<bool>("shareOpen");
+        QTest::addColumn<bool>("pictureOpen");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("shareAfter");
+        QTest::addColumn<bool>("pictureAfter");
+        QTest::addColumn<QString>("pageAfter");
+        const QString home = CommonVariables::HomepageObjectName;
+        const QString other = settings::SettingsScope::SettingsPageName;
+        QTest::newRow("share sheet") << true << false << home << false << false << home;
+        QTest::newRow("picture page") << false << true << home << false << false << home;
+        QTest::newRow("share sheet over the picture page")
+            << true << true << home << false << true << home;
+        QTest::newRow("another page") << false << false << other << false << false << home;
+        QTest::newRow("share sheet over another page")
+            << true << false << other << false << false << other;
+        QTest::newRow("home page") << false << false << home << false << false << home;
+    }
+    void backKeyClosesWhatLiesOnTop()
+    {
+        QFETCH(bool, shareOpen);
+        QFETCH(bool, pictureOpen);
+        QFETCH(QString, page);
+        QFETCH(bool, shareAfter);
+        QFETCH(bool, pictureAfter);
+        QFETCH(QString, pageAfter);
+        Scene s(false);
+        s.scene->pages()->SwitchPageTo(page);
+        if (pictureOpen)
+            s.footer().ScreenAction();
+        s.advance(1.0);
+        if (shareOpen)
+            s.desktopShare.ShareText(u"Unu"_s);
+
+        s.scene->BackKeyPressed();
+        s.advance(1.0);
+        QCOMPARE(s.desktopShare.open(), shareAfter);
+        QCOMPARE(s.scene->home()->exportPage()->shown(), pictureAfter);
+        QCOMPARE(s.scene->pages()->currentPageName(), pageAfter);
+    }
+
     void returningHomeFindsTheBarCollapsed()
     {
         Scene s(false);

@@ -254,6 +254,30 @@ private Q_SLOTS:
         QCOMPARE(e.manager->currentTemplatePosition(), to == 1 ? 2 : 1);
     }
 
+    void thumbnailsCountFromZeroAndTheMarkerGoesUnderThem_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("position"); // what is chosen afterwards, from 1
+        QTest::newRow("first, already chosen") << 0 << 1;
+        QTest::newRow("second") << 1 << 2;
+        QTest::newRow("last") << Count - 1 << Count;
+        QTest::newRow("before the first") << -1 << 1;
+        QTest::newRow("past the last") << Count << 1;
+    }
+    void thumbnailsCountFromZeroAndTheMarkerGoesUnderThem()
+    {
+        QFETCH(int, index);
+        QFETCH(int, position);
+        Export e;
+        e.manager->SelectThumbnail(index);
+        e.advance(1.0);
+        QCOMPARE(e.manager->currentTemplatePosition(), position);
+        QCOMPARE(e.manager->currentTemplateIndex(), position - 1);
+        QCOMPARE(e.shownPreviews(), QList<int>{position});
+        QCOMPARE(e.manager->markerX(),
+                 HomeTemplatesManager::MarkerStartX + (position - 1) * HomeTemplatesManager::SlotWidth);
+    }
+
     void reopeningStartsAgainAtTheFirst()
     {
         Export e;

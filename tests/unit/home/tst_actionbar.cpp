@@ -160,6 +160,37 @@ private Q_SLOTS:
         QCOMPARE(bar.bar->categoriesShown(), stripShown);
     }
 
+    void stripCoversTheBarUntilItHasSlidAway()
+    {
+        Bar bar(ThreeCategories);
+        QVERIFY(!bar.bar->stripVisible() && bar.bar->groupsVisible());
+        QCOMPARE(bar.bar->generateX(), HomeButtonsActions::GenerateX);
+        QCOMPARE(bar.bar->actionsX(), HomeButtonsActions::ActionsX);
+
+        bar.bar->ToggleCategories();
+        bar.advance(Animation);
+        QVERIFY(bar.bar->stripVisible() && !bar.bar->groupsVisible());
+        QVERIFY(near(bar.bar->categoriesX(), HomeButtonsActions::CategoriesX - 35.0));
+
+        // Closed, it still slides away over the bar; the groups come back once it is gone.
+        bar.bar->ToggleExtended();
+        bar.advance(HomeButtonsActions::MoveSeconds / 2);
+        QVERIFY(!bar.bar->categoriesOpen());
+        QVERIFY(bar.bar->stripVisible() && !bar.bar->groupsVisible());
+        bar.advance(Animation);
+        QVERIFY(!bar.bar->stripVisible() && bar.bar->groupsVisible());
+        QVERIFY(near(bar.bar->generateX(), HomeButtonsActions::GenerateX));
+        QVERIFY(near(bar.bar->actionsX(), HomeButtonsActions::ActionsX));
+        QVERIFY(near(bar.bar->categoriesX(), HomeButtonsActions::CategoriesX));
+
+        // Extended, the new-quote button (310 wide) has left the bar to the left.
+        bar.bar->ToggleExtended();
+        bar.advance(Animation);
+        QVERIFY(near(bar.bar->generateX(), HomeButtonsActions::GenerateX - 350.0));
+        QVERIFY(bar.bar->generateX() + 310.0 <= 0.0);
+        QVERIFY(bar.bar->groupsVisible());
+    }
+
     void movesTakeTheirTime()
     {
         Bar bar(ThreeCategories);
@@ -449,6 +480,9 @@ private Q_SLOTS:
         const double pickedAt = bar.clock.Time();
         bar.bar->SelectCategory(2);
         QVERIFY(bar.favorites->CheckThisForFavorite(bar.current()));
+        // The strip shows which button the quote went to.
+        QVERIFY(bar.strip->Item(2)->picked());
+        QVERIFY(!bar.strip->Item(0)->picked() && !bar.strip->Item(1)->picked());
         bar.advanceTo(pickedAt + HomeButtonsActions::PickSeconds - Frame);
         QVERIFY(bar.bar->categoriesOpen());
         // 0.6 s after the pick; a strip still sliding in then may finish that first.
