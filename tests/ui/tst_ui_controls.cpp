@@ -128,6 +128,11 @@ bool settingsPage(AppSession& s)
     return clickAndSettle(s, u"navSettings"_s) && s.Shown(u"Settings"_s);
 }
 
+bool favoritesPage(AppSession& s)
+{
+    return clickAndSettle(s, u"navFavorites"_s) && s.Shown(u"Favorites"_s);
+}
+
 bool gesturesPage(AppSession& s)
 {
     return settingsPage(s) && clickAndSettle(s, u"openGestures"_s) && s.Shown(u"Gestures"_s);
@@ -279,6 +284,13 @@ QList<Control> controls()
         {u"navigation: home"_s, u"navHome"_s, homePage, nothingChanged},
         {u"navigation: settings"_s, u"navSettings"_s, homePage, pageShown(u"Settings"_s)},
         {u"navigation: home from settings"_s, u"navHome"_s, settingsPage, pageShown(u"Home"_s)},
+        {u"navigation: search"_s, u"navSearch"_s, homePage, pageShown(u"Search"_s)},
+        {u"navigation: favorites"_s, u"navFavorites"_s, homePage, pageShown(u"Favorites"_s)},
+        {u"favorites: categories"_s, u"openCategories"_s, favoritesPage,
+         pageShown(u"Categories"_s)},
+        {u"categories: back"_s, u"categoriesBack"_s,
+         [](AppSession& s) { return favoritesPage(s) && clickAndSettle(s, u"openCategories"_s); },
+         pageShown(u"Favorites"_s)},
         {u"settings: gestures"_s, u"openGestures"_s, settingsPage, pageShown(u"Gestures"_s)},
         {u"gestures: back"_s, u"gesturesBack"_s, gesturesPage, pageShown(u"Settings"_s)},
         {u"new quote"_s, u"generateButton"_s, homePage, quoteChanged},
