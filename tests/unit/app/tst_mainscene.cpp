@@ -26,8 +26,8 @@ struct Scene : HomeFixture {
         quotes.UnseenQuotes = list;
         quotes.PersonalData.Gestures.DoubleTap = doubleTap;
         scene.emplace(app::MainScene::Services{quotes, favoritesState, fileManager, singletons,
-                                               clipboard, toast, desktopShare, gallery, clock,
-                                               random, audio, audioFilePicker, links});
+                                               clipboard, toast, desktopShare, gallery, notifier,
+                                               clock, random, audio, audioFilePicker, links});
     }
 
     void tap()
@@ -38,6 +38,9 @@ struct Scene : HomeFixture {
     home::HomeButtonsActions& footer() { return *scene->home()->footer(); }
 
     engine::Singletons singletons;
+    // No notification service: the scheduler stays idle.
+    notifications::NotificationsManager notifier{
+        {nullptr, cache, quotes.PersonalData.Notifications, clock, random}};
     platform::doubles::FakeAudioPlayer player;
     settings::AudioManager audio{player, clock, {}};
     platform::doubles::ScriptedAudioFilePicker audioFilePicker;
