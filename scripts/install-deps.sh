@@ -28,8 +28,9 @@ packages=(
   xvfb xauth
   # the built-in music (scripts/make-music.sh)
   sox libsox-fmt-base python3
-  # desktop notifications in tests: a real notification server
-  dunst
+  # desktop notifications in tests: a private session bus (dbus-run-session, dbus-monitor)
+  # and a real notification server
+  dbus dunst
   # font sources bundled into the app
   fonts-noto-core
 )
