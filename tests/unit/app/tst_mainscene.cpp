@@ -27,7 +27,8 @@ struct Scene : HomeFixture {
         quotes.PersonalData.Gestures.DoubleTap = doubleTap;
         scene.emplace(app::MainScene::Services{quotes, favoritesState, fileManager, singletons,
                                                clipboard, toast, desktopShare, gallery, notifier,
-                                               clock, random, audio, audioFilePicker, links});
+                                               clock, random, audio, audioFilePicker, links,
+                                               web, offline, nullptr, server});
     }
 
     void tap()
@@ -45,6 +46,9 @@ struct Scene : HomeFixture {
     settings::AudioManager audio{player, clock, {}};
     platform::doubles::ScriptedAudioFilePicker audioFilePicker;
     platform::doubles::RecordingLinkOpener links;
+    platform::doubles::UnreachableWeb web;
+    platform::doubles::SwitchableConnectivity offline;
+    const client::ServerAddress server{CommonVariables::SecuredDefaultWebsite};
     platform::DesktopShare desktopShare{clipboard, toast, [](const QUrl&) { return false; }};
     std::optional<app::MainScene> scene;
 };
