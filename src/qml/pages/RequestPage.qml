@@ -59,8 +59,9 @@ Item {
                     id: row
                     required property string kind
                     required property string text
-                    readonly property bool isInput: ["fullName", "age", "email", "hashtag",
-                                                     "instagram", "quote"].indexOf(kind) >= 0
+                    readonly property bool isInput: kind === "fullName" || kind === "age"
+                                                    || kind === "email" || kind === "hashtag"
+                                                    || kind === "instagram" || kind === "quote"
                     width: rows.width
 
                     Text {

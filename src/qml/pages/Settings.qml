@@ -376,20 +376,22 @@ Rectangle {
         }
     }
 
-    // The desktop's file dialog, for the picker that the window draws.
+    // The desktop's file dialog, for the picker that the window draws. The scope hands the
+    // picker over as a plain object (the settings library does not know the desktop's
+    // classes), so the linter cannot see its members.
     FileDialog {
         id: fileDialog
         title: "Alege o melodie"
-        nameFilters: page.scope.fileDialog ? page.scope.fileDialog.nameFilters : []
-        currentFolder: page.scope.fileDialog ? page.scope.fileDialog.startFolder : ""
-        onAccepted: page.scope.fileDialog.Accept(selectedFile)
-        onRejected: page.scope.fileDialog.Cancel()
+        nameFilters: page.scope.fileDialog ? page.scope.fileDialog.nameFilters : [] // qmllint disable
+        currentFolder: page.scope.fileDialog ? page.scope.fileDialog.startFolder : "" // qmllint disable
+        onAccepted: page.scope.fileDialog.Accept(selectedFile) // qmllint disable
+        onRejected: page.scope.fileDialog.Cancel() // qmllint disable
     }
     Connections {
         target: page.scope.fileDialog
         ignoreUnknownSignals: true
         function onOpenChanged() {
-            if (page.scope.fileDialog.open)
+            if (page.scope.fileDialog.open) // qmllint disable
                 fileDialog.open()
         }
     }

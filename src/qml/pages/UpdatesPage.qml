@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Tovi
 
 // The quote-list updates page: the local build, the date of the last change, a check of the
