@@ -33,6 +33,10 @@ packages=(
   dbus dunst
   # font sources bundled into the app
   fonts-noto-core
+  # desktop integration: validators of the entry and metainfo, man pages from --help
+  desktop-file-utils appstream help2man
+  # read-aloud
+  qt6-speech-dev qt6-speech-speechd-plugin speech-dispatcher espeak-ng
 )
 
 sudo_cmd=()

@@ -92,7 +92,7 @@ int main(int argc, char* argv[])
     QGuiApplication application(argc, argv);
     nameTheApp();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tovi"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tovi"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("ro.tovi.Tovi"));
 
     QCommandLineParser parser;
     describeOptions(parser, options);

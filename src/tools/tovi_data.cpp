@@ -121,9 +121,9 @@ int write(const QString& path)
     return 0;
 }
 
-constexpr const char* Usage = "usage: tovi-data dump FILE\n"
-                              "       tovi-data write FILE < record.json\n"
-                              "       tovi-data search KEYWORD [--data-dir DIR]\n"
+constexpr const char* Usage = "Usage: tovi-data dump FILE\n"
+                              "   or: tovi-data write FILE < record.json\n"
+                              "   or: tovi-data search KEYWORD [--data-dir DIR]\n"
                               "\n"
                               "dump prints the record FILE holds as JSON: {\"class\": ..., \"value\": {...}}.\n"
                               "write reads such JSON and writes FILE; every member of the record must be\n"

@@ -87,13 +87,13 @@ private Q_SLOTS:
     {
         const Finished help = run(DataTool, {u"--help"_s});
         QCOMPARE(help.exitCode, 0);
-        QVERIFY(help.out.startsWith(u"usage: tovi-data dump FILE\n"_s));
+        QVERIFY(help.out.startsWith(u"Usage: tovi-data dump FILE\n"_s));
         QVERIFY(help.err.isEmpty());
 
         const Finished wrong = run(DataTool, {u"show"_s});
         QCOMPARE(wrong.exitCode, 2);
         QVERIFY(wrong.out.isEmpty());
-        QVERIFY(wrong.err.startsWith(u"usage: tovi-data dump FILE\n"_s));
+        QVERIFY(wrong.err.startsWith(u"Usage: tovi-data dump FILE\n"_s));
     }
 
     // A hand edit with a misspelt or forgotten member would write the record's defaults
