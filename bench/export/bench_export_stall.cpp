@@ -196,8 +196,9 @@ int main(int argc, char* argv[])
     platform::doubles::UnreachableWeb web;
     platform::doubles::SwitchableConnectivity offline;
     const client::ServerAddress server(core::CommonVariables::SecuredDefaultWebsite);
+    platform::doubles::RecordingSpeech speech;
     app::AppRoot root(data.path(), {preferences, screenAwake, clipboard, gallery, audioPlayer,
-                                    audioFilePicker, links, web, offline, server});
+                                    audioFilePicker, links, web, offline, server, speech});
     engine::FrameDriver driver(root.clock());
     root.Start();
     QQmlApplicationEngine engine;

@@ -81,7 +81,8 @@ void AppRoot::enterScene(const QString& sceneName)
     } else if (sceneName == CommonVariables::ScenesApplication) {
         m_scene = m_main = new MainScene({m_quoteState, m_favoritesState, m_fileManager,
                                           m_singletons, m_services.clipboard, m_toast, m_share,
-                                          m_services.gallery, *m_notifications, m_clock, m_random,
+                                          m_services.gallery, *m_notifications,
+                                          m_services.speech, m_audioManager, m_clock, m_random,
                                           m_audioManager, m_services.audioFilePicker,
                                           m_services.links, m_services.web,
                                           m_services.connectivity, m_notificationService,

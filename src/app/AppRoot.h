@@ -15,6 +15,7 @@
 #include "platform/LinkOpener.h"
 #include "platform/Preferences.h"
 #include "platform/ScreenAwake.h"
+#include "platform/Speech.h"
 #include "platform/desktop/DesktopShare.h"
 #include "platform/desktop/ToastOverlay.h"
 #include "settings/AudioManager.h"
@@ -53,6 +54,7 @@ public:
         platform::WebClient& web;
         platform::Connectivity& connectivity;
         const client::ServerAddress& server;
+        platform::Speech& speech;
     };
 
     AppRoot(const QString& dataFolder, Services services, QObject* parent = nullptr);

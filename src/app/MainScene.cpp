@@ -31,7 +31,7 @@ MainScene::MainScene(Services s, QObject* parent)
                    [this](const QString& name) { m_pages.SwitchPageTo(name); }, s.toast, s.clock})
     , m_home({*m_pages.page(CommonVariables::HomepageObjectName), s.quotes, s.fileManager,
               *m_favorites.logic(), *m_favorites.homeCategories(), s.clipboard, s.toast, s.share,
-              s.gallery, s.clock, s.random})
+              s.gallery, s.speech, s.music, s.clock, s.random})
     , m_settings({*m_pages.page(settings::SettingsScope::SettingsPageName),
                   *m_pages.page(CommonVariables::SceneGestures), s.quotes, s.fileManager,
                   s.audioManager, *m_home.gestures(), s.audioFilePicker, s.links, s.toast, m_pages,

@@ -50,6 +50,8 @@ public:
         platform::DesktopShare& share;
         platform::GallerySaver& gallery;
         notifications::NotificationsManager& notifications;
+        platform::Speech& speech;
+        platform::MusicDuck& music;
         engine::FrameClock& clock;
         engine::Random& random;
         settings::AudioManager& audioManager;

@@ -10,6 +10,7 @@
 #include "platform/desktop/DesktopLaunch.h"
 #include "platform/desktop/DesktopClipboard.h"
 #include "platform/desktop/DesktopLinkOpener.h"
+#include "platform/desktop/DesktopSpeech.h"
 #include "platform/desktop/DialogAudioFilePicker.h"
 #include "platform/desktop/NetworkWebClient.h"
 #include "platform/desktop/PicturesFolderSaver.h"
@@ -135,8 +136,10 @@ int main(int argc, char* argv[])
     platform::NetworkInformationConnectivity connectivity;
     const client::ServerAddress serverAddress(
         parser.isSet(server) ? parser.value(server) : core::CommonVariables::SecuredDefaultWebsite);
+    platform::DesktopSpeech speech;
     app::AppRoot root(folder, {*preferences, screenAwake, clipboard, gallery, audioPlayer,
-                               audioFilePicker, links, web, connectivity, serverAddress});
+                               audioFilePicker, links, web, connectivity, serverAddress,
+                               speech});
     root.SetNotifications(launch.Notifications());
     engine::FrameDriver driver(root.clock());
 

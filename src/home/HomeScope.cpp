@@ -13,10 +13,16 @@ HomeScope::HomeScope(Services s, QObject* parent)
     , m_footer({m_globalManager, s.favorites, s.homeCategories, s.share, m_exportPage, s.clock})
     , m_templates({s.quotes, m_globalManager, m_screenshotHandler, m_exportPage, s.toast, s.clock,
                    s.random})
+    , m_readAloud({m_globalManager, s.speech, s.music, s.clock})
 {
     // The double tap makes a picture of the quote, as its setting's name says.
     connect(&m_gestures, &GesturesManager::doubleTapped, &m_footer,
             &HomeButtonsActions::ScreenAction);
+    // Reading stops when the page goes.
+    connect(&m_page, &engine::Page::shownChanged, &m_readAloud, [this](bool shown) {
+        if (!shown)
+            m_readAloud.Stop();
+    });
 }
 
 void HomeScope::Start()

@@ -4,6 +4,7 @@
 #include "GlobalManager.h"
 #include "HomeButtonsActions.h"
 #include "HomeTemplatesManager.h"
+#include "ReadAloud.h"
 #include "ScreenshotHandler.h"
 #include "ScreenshotManager.h"
 #include "engine/FrameClock.h"
@@ -33,6 +34,7 @@ class HomeScope : public QObject {
     Q_PROPERTY(home::HomeTemplatesManager* templates READ templates CONSTANT)
     Q_PROPERTY(home::ScreenshotManager* screenshotArea READ screenshotArea CONSTANT)
     Q_PROPERTY(home::ScreenshotHandler* screenshotHandler READ screenshotHandler CONSTANT)
+    Q_PROPERTY(home::ReadAloud* readAloud READ readAloud CONSTANT)
 
 public:
     static inline const QString ExportPageName = QStringLiteral("TemplateExport");
@@ -48,6 +50,8 @@ public:
         platform::Toast& toast;
         platform::Share& share;
         platform::GallerySaver& gallery;
+        platform::Speech& speech;
+        platform::MusicDuck& music;
         engine::FrameClock& clock;
         engine::Random& random;
     };
@@ -66,6 +70,7 @@ public:
     HomeTemplatesManager* templates() { return &m_templates; }
     ScreenshotManager* screenshotArea() { return &m_screenshotArea; }
     ScreenshotHandler* screenshotHandler() { return &m_screenshotHandler; }
+    ReadAloud* readAloud() { return &m_readAloud; }
 
 private:
     engine::Page& m_page;
@@ -76,6 +81,7 @@ private:
     GesturesManager m_gestures;
     HomeButtonsActions m_footer;
     HomeTemplatesManager m_templates;
+    ReadAloud m_readAloud;
 };
 
 } // namespace home

@@ -158,10 +158,20 @@ engine::Task AudioManager::DecreaseVolumeSmooth()
 
 void AudioManager::setVolume(double v)
 {
-    if (v == m_player.Volume())
+    if (v == m_volume)
         return;
-    m_player.SetVolume(v);
+    m_volume = v;
+    m_player.SetVolume(v * m_duckGain);
     Q_EMIT volumeChanged();
+}
+
+void AudioManager::SetDuckGain(double gain)
+{
+    if (gain == m_duckGain)
+        return;
+    // On top of whatever fade runs: the next frame of a fade keeps the gain too.
+    m_duckGain = gain;
+    m_player.SetVolume(m_volume * m_duckGain);
 }
 
 void AudioManager::setPlayingMusicId(int id)

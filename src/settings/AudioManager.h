@@ -3,6 +3,7 @@
 #include "engine/FrameClock.h"
 #include "engine/Task.h"
 #include "platform/AudioPlayer.h"
+#include "platform/MusicDuck.h"
 #include "records/Music.h"
 
 #include <QList>
@@ -14,7 +15,7 @@ namespace settings {
 // The background music: one built-in track or the user's own file at a time, looping, with
 // every change softened by volume fades run on the frame clock. Started once from the
 // stored settings; the settings page changes it with Play().
-class AudioManager : public QObject {
+class AudioManager : public QObject, public platform::MusicDuck {
     Q_OBJECT
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
     // The music that is really playing: a built-in track's number, 0 for the user's file.
@@ -42,7 +43,10 @@ public:
         return !path.isEmpty() && path == m_unavailablePath;
     }
 
-    double volume() const { return m_player.Volume(); }
+    // The fades' volume; the player plays it times the duck gain.
+    double volume() const { return m_volume; }
+    void SetDuckGain(double gain) override;
+    double DuckGain() const { return m_duckGain; }
     int playingMusicId() const { return m_playingMusicId; }
     bool playRequested() const { return playMusic; }
     int BuiltInCount() const { return int(m_musics.size()); }
@@ -75,6 +79,8 @@ private:
     QString musicPath;
     int m_playingMusicId = -1;
     QString m_unavailablePath;
+    double m_volume = 0.0;
+    double m_duckGain = 1.0;
 };
 
 } // namespace settings

@@ -74,7 +74,8 @@ public:
                QSize size = PhoneSize, platform::GallerySaver* gallery = nullptr)
         : m_root(dataFolder, {preferences, m_screenAwake, m_clipboard,
                               gallery ? *gallery : m_gallery, m_audioPlayer, m_audioFilePicker,
-                              m_links, m_web, m_connectivity, m_server})
+                              m_links, m_web, m_connectivity, m_server,
+                              m_speech})
         , m_animations(m_root.clock())
         , m_size(size)
     {
@@ -285,6 +286,7 @@ public:
     platform::doubles::ScriptedAudioFilePicker& AudioFilePicker() { return m_audioFilePicker; }
     platform::doubles::RecordingLinkOpener& Links() { return m_links; }
     platform::doubles::RecordingNotifications& Notifications() { return m_notifications; }
+    platform::doubles::RecordingSpeech& Speech() { return m_speech; }
 
 private:
     static QQuickItem* findItem(QQuickItem* item, const QString& objectName)
@@ -311,6 +313,7 @@ private:
     platform::doubles::SwitchableConnectivity m_connectivity;
     const client::ServerAddress m_server{core::CommonVariables::SecuredDefaultWebsite};
     platform::doubles::RecordingNotifications m_notifications;
+    platform::doubles::RecordingSpeech m_speech;
     app::AppRoot m_root;
     HandClockAnimations m_animations;
     // Destroyed before the root: the layouts hold pointers into it.

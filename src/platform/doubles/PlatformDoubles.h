@@ -224,6 +224,48 @@ public:
     QList<Notification> shown;
     int cancels = 0;
     std::optional<TappedNotification> openedFrom;
+#include "platform/MusicDuck.h"
+#include "platform/Speech.h"
+
+namespace platform::doubles {
+
+// Records what it was asked to say; a text counts as spoken once the test calls Finish().
+class RecordingSpeech : public Speech {
+public:
+    bool HasVoice() const override { return hasVoice; }
+    void Say(const QString& text, std::function<void()> done) override
+    {
+        said.append(text);
+        pending = std::move(done);
+    }
+    void Stop() override
+    {
+        ++stops;
+        pending = {};
+    }
+    void Finish()
+    {
+        if (auto done = std::exchange(pending, {}))
+            done();
+    }
+    void SetHasVoice(bool has)
+    {
+        hasVoice = has;
+        if (voiceChanged)
+            voiceChanged();
+    }
+
+    bool hasVoice = true;
+    QStringList said;
+    int stops = 0;
+    std::function<void()> pending;
+};
+
+class RecordingMusicDuck : public MusicDuck {
+public:
+    void SetDuckGain(double g) override { gains.append(g); }
+    double gain() const { return gains.isEmpty() ? 1.0 : gains.last(); }
+    QList<double> gains;
 };
 
 } // namespace platform::doubles

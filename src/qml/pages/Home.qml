@@ -9,6 +9,7 @@ Item {
     required property HomeScope scope
     readonly property GlobalManager home: scope.globalManager
     readonly property GesturesManager gestures: scope.gestures
+    readonly property ReadAloud readAloud: scope.readAloud
     readonly property real ratio: Theme.ratio
 
     objectName: "Home"
@@ -25,6 +26,22 @@ Item {
         font.family: Theme.serif
         font.pixelSize: Math.max(16, 58 * homePage.ratio)
         font.letterSpacing: 6 * homePage.ratio
+    }
+
+    // Reads the quote aloud; only where the desktop has a Romanian voice.
+    IconButton {
+        objectName: "readAloudButton"
+        anchors.top: parent.top
+        anchors.topMargin: 60 * homePage.ratio
+        anchors.right: parent.right
+        anchors.rightMargin: 50 * homePage.ratio
+        ratio: homePage.ratio * 0.8
+        visible: homePage.readAloud.available
+        text: homePage.readAloud.speaking ? "Oprește citirea" : "Citește cu voce tare"
+        path: homePage.readAloud.speaking
+              ? "M 30 30 H 66 V 66 H 30 Z"
+              : "M 16 38 H 30 L 48 22 V 74 L 30 58 H 16 Z M 60 36 Q 68 48 60 60 M 68 26 Q 84 48 68 70"
+        onClicked: homePage.readAloud.Toggle()
     }
 
     // The quote area: its pointer events feed the gestures.

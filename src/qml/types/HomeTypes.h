@@ -8,6 +8,7 @@
 #include "home/HomeButtonsActions.h"
 #include "home/HomeScope.h"
 #include "home/HomeTemplatesManager.h"
+#include "home/ReadAloud.h"
 #include "home/ScreenshotHandler.h"
 #include "home/ScreenshotManager.h"
 #include "home/TemplatePrefab.h"
@@ -20,3 +21,4 @@ TOVI_FOREIGN(home::HomeTemplatesManager, HomeTemplatesManager);
 TOVI_FOREIGN(home::ScreenshotManager, ScreenshotManager);
 TOVI_FOREIGN(home::ScreenshotHandler, ScreenshotHandler);
 TOVI_FOREIGN(home::TemplatePrefab, TemplatePrefab);
+TOVI_FOREIGN(home::ReadAloud, ReadAloud);

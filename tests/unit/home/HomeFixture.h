@@ -30,10 +30,10 @@ struct HomeFixture {
     {
         favoritesScope.emplace(favorites::FavoritesScope::Services{
             favoritesState, fileManager, favoritesPage, categoriesPage, {}, toastToUse, clock});
-        scope.emplace(home::HomeScope::Services{homePage, quotes, fileManager,
-                                                *favoritesScope->logic(),
-                                                *favoritesScope->homeCategories(), clipboardToUse,
-                                                toastToUse, share, gallery, clock, random});
+        scope.emplace(home::HomeScope::Services{
+            homePage, quotes, fileManager, *favoritesScope->logic(),
+            *favoritesScope->homeCategories(), clipboardToUse, toastToUse, share, gallery, speech,
+            music, clock, random});
     }
 
     // Moves on `seconds` from now, in frames of 1/60 s.
@@ -51,6 +51,8 @@ struct HomeFixture {
     platform::doubles::RecordingToast toast;
     platform::doubles::RecordingShare share;
     platform::doubles::RecordingGallerySaver gallery;
+    platform::doubles::RecordingSpeech speech;
+    platform::doubles::RecordingMusicDuck music;
     engine::Page homePage{core::CommonVariables::HomepageObjectName};
     engine::Page favoritesPage{favorites::FavoritesScope::FavoritesPageName};
     engine::Page categoriesPage{favorites::FavoritesScope::CategoriesPageName};
