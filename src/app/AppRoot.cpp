@@ -16,6 +16,7 @@ AppRoot::AppRoot(const QString& dataFolder, Services services, QObject* parent)
                     *m_singletons.Instance<core::QuotesManager>())
     , m_share(services.clipboard, m_toast)
     , m_audioManager(services.audioPlayer, m_clock, builtInTracks())
+    , m_quoteOfTheDay(dataFolder, m_random)
     , m_sceneLoader(m_clock)
 {
     m_fileManager.SetBuiltInQuotes(&AppRoot::builtInQuotes);
@@ -88,8 +89,24 @@ void AppRoot::enterScene(const QString& sceneName)
                                           m_services.connectivity, m_notificationService,
                                           m_services.server},
                                          this);
+        // The quote list is in memory from here on.
+        RefreshQuoteOfTheDay();
     }
     Q_EMIT sceneChanged();
+}
+
+void AppRoot::RefreshQuoteOfTheDay()
+{
+    QStringList quotes = m_singletons.Instance<core::QuotesManager>()->GetCacheList();
+    m_quoteOfTheDay.Refresh(quotes.isEmpty() ? m_quoteState.UnseenQuotes : quotes);
+}
+
+void AppRoot::ShowNewQuote()
+{
+    if (!m_main)
+        return;
+    m_main->pages()->SwitchPageTo(CommonVariables::HomepageObjectName);
+    m_main->home()->globalManager()->Generate();
 }
 
 void AppRoot::setScreenWidth(double width)

@@ -2,6 +2,7 @@
 
 #include "FileManager.h"
 #include "MainScene.h"
+#include "QuoteOfTheDay.h"
 #include "SharedState.h"
 #include "StoredFiles.h"
 #include "engine/FrameClock.h"
@@ -41,6 +42,7 @@ class AppRoot : public QObject {
     Q_PROPERTY(startup::SplashscreenManager* splash READ splash NOTIFY sceneChanged)
     Q_PROPERTY(startup::OnBoardingUIManager* onboarding READ onboarding NOTIFY sceneChanged)
     Q_PROPERTY(app::MainScene* main READ main NOTIFY sceneChanged)
+    Q_PROPERTY(app::QuoteOfTheDay* quoteOfTheDay READ quoteOfTheDay CONSTANT)
 
 public:
     struct Services {
@@ -66,6 +68,10 @@ public:
     void Start();
 
     Q_INVOKABLE void setScreenWidth(double width);
+    // Draws the quote of the day if the kept one is from another day.
+    void RefreshQuoteOfTheDay();
+    // The home page with a new quote, from outside the window (the tray).
+    void ShowNewQuote();
 
     startup::SceneLoader* sceneLoader() { return &m_sceneLoader; }
     platform::ToastOverlay* toast() { return &m_toast; }
@@ -74,6 +80,7 @@ public:
     startup::SplashscreenManager* splash() const { return m_splash; }
     startup::OnBoardingUIManager* onboarding() const { return m_onboarding; }
     MainScene* main() const { return m_main; }
+    QuoteOfTheDay* quoteOfTheDay() { return &m_quoteOfTheDay; }
 
     engine::FrameClock& clock() { return m_clock; }
     core::QuoteState& quoteState() { return m_quoteState; }
@@ -103,6 +110,7 @@ private:
     startup::StorageNotices m_storageNotices{m_files, m_toast, m_clock};
     platform::DesktopShare m_share;
     settings::AudioManager m_audioManager;
+    QuoteOfTheDay m_quoteOfTheDay;
     startup::SceneLoader m_sceneLoader;
     platform::Notifications* m_notificationService = nullptr;
     QPointer<notifications::NotificationsManager> m_notifications;

@@ -4,6 +4,7 @@
 #include "AppWindow.h"
 #include "Appearance.h"
 #include "StartupReport.h"
+#include "TrayIcon.h"
 #include "engine/FrameDriver.h"
 #include "platform/DataFolder.h"
 #include "platform/desktop/DbusScreenAwake.h"
@@ -18,10 +19,12 @@
 #include "platform/desktop/SettingsPreferences.h"
 
 #include <QCommandLineParser>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <cstdio>
@@ -54,6 +57,32 @@ QString olderPreferencesFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/Unknown Organization/tovi.conf");
+}
+
+// The tray, where the desktop has one: made once the window is up, so that asking the desktop
+// for its tray never holds up the first frame. Closing the window then keeps the app running
+// in the tray only if the user chose that.
+void addTray(app::AppRoot& root, QQuickWindow& window)
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    app::QuoteOfTheDay& day = *root.quoteOfTheDay();
+    auto* tray = new app::TrayIcon(day, &root);
+    auto showWindow = [&window] {
+        window.show();
+        window.raise();
+        window.requestActivate();
+    };
+    QObject::connect(tray, &app::TrayIcon::openRequested, &window, showWindow);
+    QObject::connect(tray, &app::TrayIcon::newQuoteRequested, &window, [&root, showWindow] {
+        showWindow();
+        root.ShowNewQuote();
+    });
+    QObject::connect(tray, &app::TrayIcon::quitRequested, qApp, &QCoreApplication::quit);
+    QObject::connect(tray, &app::TrayIcon::menuOpening, &root, &app::AppRoot::RefreshQuoteOfTheDay);
+    auto keepOnClose = [&day] { QGuiApplication::setQuitOnLastWindowClosed(!day.keepInTray()); };
+    QObject::connect(&day, &app::QuoteOfTheDay::keepInTrayChanged, tray, keepOnClose);
+    keepOnClose();
 }
 
 bool asksForHelpOrVersion(int argc, char* argv[])
@@ -90,7 +119,8 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    QGuiApplication application(argc, argv);
+    // QApplication rather than QGuiApplication: the tray's menu is a widget.
+    QApplication application(argc, argv);
     nameTheApp();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tovi"));
     QGuiApplication::setDesktopFileName(QStringLiteral("ro.tovi.Tovi"));
@@ -153,5 +183,6 @@ int main(int argc, char* argv[])
     launch.BringForward(*window);
     if (app::StartupReport::Requested())
         new app::StartupReport(root, *window);
-    return QGuiApplication::exec();
+    QTimer::singleShot(0, window, [&root, window] { addTray(root, *window); });
+    return QApplication::exec();
 }

@@ -3,15 +3,56 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QTextToSpeech>
-#include <QTimer>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcSpeech, "tovi.speech")
 
 namespace platform {
 
+namespace {
+
+// The Romanian locale of the default engine, or none. Asked on a worker thread: connecting to
+// a speech service that has to be started, or that cannot be, takes a while.
+std::optional<QLocale> romanianLocale()
+{
+    if (QTextToSpeech::availableEngines().isEmpty()) {
+        qCDebug(lcSpeech) << "[!] No speech engine: the quotes are not read aloud";
+        return std::nullopt;
+    }
+    QTextToSpeech probe;
+    if (probe.state() == QTextToSpeech::Error) {
+        qCDebug(lcSpeech) << "[!] The speech engine did not start:" << probe.errorString();
+        return std::nullopt;
+    }
+    const QList<QLocale> locales = probe.availableLocales();
+    for (const QLocale& locale : locales) {
+        if (locale.language() == QLocale::Romanian)
+            return locale;
+    }
+    qCDebug(lcSpeech) << "[!] The speech engine has no Romanian voice";
+    return std::nullopt;
+}
+
+} // namespace
+
 DesktopSpeech::DesktopSpeech(QObject* parent) : QObject(parent)
 {
-    QTimer::singleShot(0, this, &DesktopSpeech::findVoice);
+    QPointer<DesktopSpeech> self(this);
+    // The answer comes back to this object's thread, or nowhere if it is gone by then.
+    QThreadPool::globalInstance()->start([self] {
+        std::optional<QLocale> locale = romanianLocale();
+        if (!locale)
+            return;
+        QMetaObject::invokeMethod(
+            self.data(), [self, locale] {
+                if (self)
+                    self->useVoice(*locale);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 DesktopSpeech::~DesktopSpeech()
@@ -21,27 +62,11 @@ DesktopSpeech::~DesktopSpeech()
         m_engine->stop(QTextToSpeech::BoundaryHint::Immediate);
 }
 
-void DesktopSpeech::findVoice()
+void DesktopSpeech::useVoice(const QLocale& locale)
 {
-    if (QTextToSpeech::availableEngines().isEmpty()) {
-        qCDebug(lcSpeech) << "[!] No speech engine: the quotes are not read aloud";
-        return;
-    }
     m_engine = new QTextToSpeech(this);
-    if (m_engine->state() == QTextToSpeech::Error) {
-        qCDebug(lcSpeech) << "[!] The speech engine did not start:" << m_engine->errorString();
-        return;
-    }
-    const QList<QLocale> locales = m_engine->availableLocales();
-    const auto romanian = std::find_if(locales.begin(), locales.end(), [](const QLocale& l) {
-        return l.language() == QLocale::Romanian;
-    });
-    if (romanian == locales.end()) {
-        qCDebug(lcSpeech) << "[!] The speech engine has no Romanian voice";
-        return;
-    }
-    m_engine->setLocale(*romanian);
-    if (m_engine->availableVoices().isEmpty())
+    m_engine->setLocale(locale);
+    if (m_engine->state() == QTextToSpeech::Error || m_engine->availableVoices().isEmpty())
         return;
     connect(m_engine, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
         if (state == QTextToSpeech::Speaking)

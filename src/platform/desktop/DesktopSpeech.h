@@ -6,13 +6,14 @@
 
 #include <memory>
 
+class QLocale;
 class QTextToSpeech;
 
 namespace platform {
 
-// Speech through Qt TextToSpeech (speech-dispatcher with espeak-ng on Debian). The engine is
-// looked for once the event loop runs, so that a slow or missing speech service never holds
-// up the first frame; until then, and for good if no Romanian voice turns up, there is none.
+// Speech through Qt TextToSpeech (speech-dispatcher with espeak-ng on Debian). A Romanian
+// voice is looked for on a worker thread, so that a slow or missing speech service never holds
+// up the app; until one is found, and for good if none is, there is no voice.
 class DesktopSpeech : public QObject, public Speech {
     Q_OBJECT
 
@@ -25,7 +26,7 @@ public:
     void Stop() override;
 
 private:
-    void findVoice();
+    void useVoice(const QLocale& locale);
     void finish();
 
     QTextToSpeech* m_engine = nullptr;
