@@ -37,7 +37,7 @@ public:
     void ChangeGestureSettings(bool canGenerateTemplate, bool canSwipeQuotes,
                                bool canCopyToClipboard);
     Q_INVOKABLE void CopyQuoteToClipboard();
-    void SwipeQuotes(const QString& direction);
+    Q_INVOKABLE void SwipeQuotes(const QString& direction);
 
     Q_INVOKABLE void PointerDown(double x, double y);
     Q_INVOKABLE void PointerMoved(double x, double y);

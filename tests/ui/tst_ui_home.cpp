@@ -2,6 +2,7 @@
 // on the quote, the heart with and without the category strip, and the share sheet, all
 // driven by mouse events with every frame ticked on the hand clock.
 
+#include "LaterRun.h"
 #include "UiHarness.h"
 
 #include "CommonVariables.h"
@@ -24,6 +25,9 @@ using core::CommonVariables;
 using platform::doubles::MemoryPreferences;
 using platform::doubles::RecordingClipboard;
 using ui::AppSession;
+using ui::homeFullyShown;
+using ui::openHome;
+using ui::prepareLaterRun;
 
 namespace {
 
@@ -32,54 +36,7 @@ QStringList& copiedTexts(AppSession& s)
     return s.CopiedTexts();
 }
 
-const QString Application = CommonVariables::ScenesApplication;
 const QString General = CommonVariables::DefaultCategory;
-
-bool startupDone(AppSession& s)
-{
-    return s.Root().splash() && s.Root().splash()->StartupDone();
-}
-
-// The home page on screen in full, the scene change's dark veil gone.
-bool homeFullyShown(AppSession& s)
-{
-    QQuickItem* home = s.Item(u"Home"_s);
-    return s.Scene() == Application && home && home->isVisible() &&
-           qFuzzyCompare(AppSession::Opacity(home), 1.0) && !s.Shown(u"sceneVeil"_s);
-}
-
-// A later run's data folder: a first run stopped in the onboarding, then the personal data
-// with these gestures and, when given, these categories written over what it left.
-bool prepareLaterRun(const QString& folder, MemoryPreferences& preferences,
-                     const core::Gestures& gestures, const QStringList& categories = {})
-{
-    {
-        AppSession first(folder, preferences);
-        first.Start();
-        if (!first.Loaded() || !first.RunUntilScene(CommonVariables::ScenesOnBoarding))
-            return false;
-    }
-    core::StoredFiles files(folder);
-    core::PersonalData personal;
-    personal.Gestures = gestures;
-    if (!files.Write(CommonVariables::PersonalDataPathFile, personal))
-        return false;
-    return categories.isEmpty() ||
-           files.Write(CommonVariables::CategoriesPathFile, core::Categories{categories});
-}
-
-// Starts the run and waits for the home page, its first quote `firstQuote` when given.
-bool openHome(AppSession& s, const QString& firstQuote = {})
-{
-    s.Start();
-    if (!s.Loaded() || !s.RunUntil([&] { return startupDone(s); }))
-        return false;
-    if (!firstQuote.isEmpty() && !s.SeedNextDraw(firstQuote)) {
-        qWarning("%s is not among the unseen quotes", qPrintable(firstQuote));
-        return false;
-    }
-    return s.RunUntil([&] { return homeFullyShown(s); });
-}
 
 core::Gestures gesturesWith(bool swipe, bool longPress)
 {

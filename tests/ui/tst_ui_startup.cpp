@@ -246,11 +246,7 @@ private Q_SLOTS:
         const QString quote = s.Text(u"quoteText"_s);
 
         // The key must reach the scene's back shortcut, or staying home proves nothing.
-        QObject* backShortcut = nullptr;
-        for (QObject* child : s.Item(u"applicationScene"_s)->findChildren<QObject*>()) {
-            if (qstrcmp(child->metaObject()->className(), "QQuickShortcut") == 0)
-                backShortcut = child;
-        }
+        QObject* backShortcut = s.Item(u"applicationScene"_s)->findChild<QObject*>(u"backShortcut"_s);
         QVERIFY(backShortcut);
         QSignalSpy backPressed(backShortcut, SIGNAL(activated()));
 

@@ -13,14 +13,17 @@ AbstractButton {
     property real iconScale: 1
 
     Accessible.name: text
+    // Enter works as Space does on the focused button.
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
     implicitWidth: Math.max(40, 150 * ratio)
     implicitHeight: implicitWidth
 
     background: Rectangle {
         radius: width / 2
         color: button.down ? Theme.controlFillPressed : Theme.controlFill
-        border.color: Theme.controlBorder
-        border.width: 1
+        border.color: button.visualFocus ? Theme.accent : Theme.controlBorder
+        border.width: button.visualFocus ? 3 : 1
     }
     contentItem: Item {
         Icon {

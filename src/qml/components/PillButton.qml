@@ -10,6 +10,9 @@ Button {
     property bool filled: true
 
     Accessible.name: text
+    // Enter works as Space does on the focused button.
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
     implicitHeight: Math.max(40, 130 * ratio)
     implicitWidth: Math.max(120, contentItem.implicitWidth + 120 * ratio)
     font.family: Theme.sans
@@ -27,7 +30,8 @@ Button {
         radius: height / 2
         color: button.filled ? (button.down ? Theme.accentPressed : Theme.accent)
                              : (button.down ? Theme.quietButtonPressed : "transparent")
-        border.color: button.filled ? "transparent" : Theme.quietButtonBorder
-        border.width: 1
+        border.color: button.visualFocus ? (button.filled ? Theme.text : Theme.accent)
+                                         : (button.filled ? "transparent" : Theme.quietButtonBorder)
+        border.width: button.visualFocus ? 3 : 1
     }
 }

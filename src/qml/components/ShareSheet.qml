@@ -9,6 +9,8 @@ Item {
     required property real ratio
 
     objectName: "shareSheet"
+    Accessible.role: Accessible.Dialog
+    Accessible.name: "Distribuie citatul"
     anchors.fill: parent
     visible: share.open
 
@@ -17,6 +19,8 @@ Item {
         color: Theme.backdrop
         MouseArea {
             anchors.fill: parent
+            Accessible.role: Accessible.Button
+            Accessible.name: "Închide"
             onClicked: sheet.share.Close()
         }
     }
@@ -46,6 +50,7 @@ Item {
             Text {
                 objectName: "shareText"
                 width: parent.width
+                Accessible.name: sheet.share.text
                 text: sheet.share.text
                 color: Theme.softText
                 font.family: Theme.serif

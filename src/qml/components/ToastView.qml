@@ -9,6 +9,9 @@ Rectangle {
     required property real ratio
 
     objectName: "toast"
+    // Screen readers say an alert as it appears.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: toast.text
     anchors.bottom: parent.bottom
     anchors.bottomMargin: 220 * ratio
     width: Math.min(label.implicitWidth + 80 * ratio, 1080 * ratio - 120 * ratio)
@@ -23,6 +26,7 @@ Rectangle {
     Text {
         id: label
         objectName: "toastText"
+        Accessible.ignored: true
         anchors.centerIn: parent
         width: Math.min(implicitWidth, 1080 * view.ratio - 200 * view.ratio)
         text: view.toast.text

@@ -12,14 +12,19 @@ Rectangle {
     readonly property real slot: 390 * ratio
 
     objectName: "ExportPage"
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Imagine cu citatul"
     color: Theme.background
     visible: scope.exportPage.shown
     opacity: scope.exportPage.opacity
 
     TemplateCatalog { id: catalog }
 
-    // Clicks must not reach the home page under it.
-    MouseArea { anchors.fill: parent }
+    // Clicks must not reach the home page under it; a screen reader has nothing to do here.
+    MouseArea {
+        anchors.fill: parent
+        Accessible.ignored: true
+    }
 
     IconButton {
         id: close
@@ -113,6 +118,19 @@ Rectangle {
                     height: width
                     Accessible.role: Accessible.Button
                     Accessible.name: "Fundal " + catalog.names[index]
+                    activeFocusOnTab: true
+                    Keys.onReturnPressed: page.manager.SelectTemplate(index + 1)
+                    Keys.onEnterPressed: page.manager.SelectTemplate(index + 1)
+                    Keys.onSpacePressed: page.manager.SelectTemplate(index + 1)
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 24 * page.ratio
+                        color: "transparent"
+                        border.color: Theme.accent
+                        border.width: 3
+                        visible: thumbnail.activeFocus
+                    }
 
                     TemplateView {
                         anchors.fill: parent
@@ -122,6 +140,7 @@ Rectangle {
                     }
                     MouseArea {
                         anchors.fill: parent
+                        Accessible.ignored: true
                         onClicked: page.manager.SelectThumbnail(thumbnail.index)
                     }
                 }
@@ -158,8 +177,13 @@ Rectangle {
         color: Theme.overlay
         visible: page.manager.savingShown
         opacity: page.manager.savingOpacity
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: page.manager.savingPageText
 
-        MouseArea { anchors.fill: parent }
+        MouseArea {
+            anchors.fill: parent
+            Accessible.ignored: true
+        }
 
         Column {
             anchors.centerIn: parent

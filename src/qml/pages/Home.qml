@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Window
 import Tovi
 
 // The home page: the quote of the moment, the gestures on it, the log line and the bar.
@@ -12,9 +13,58 @@ Item {
     readonly property ReadAloud readAloud: scope.readAloud
     readonly property real ratio: Theme.ratio
 
+    // Off while something covers the page (the help, the share sheet).
+    property bool keysEnabled: true
+    // The page's keys work while it is shown and the picture page is not over it; single
+    // letters (and Space, and the copy key) are off while a text field has the keyboard.
+    readonly property bool keysActive: visible && keysEnabled && !scope.exportPage.shown
+    readonly property bool typing: {
+        const focused = Window.activeFocusItem
+        return focused !== null && focused.cursorPosition !== undefined
+    }
+    readonly property bool letterKeysActive: keysActive && !typing
+
     objectName: "Home"
     visible: scope.page.shown
     opacity: scope.page.opacity
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Acasă"
+
+    Shortcut {
+        sequences: ["Space", "N"]
+        enabled: homePage.letterKeysActive
+        onActivated: homePage.home.Generate()
+    }
+    Shortcut {
+        sequence: "Left"
+        enabled: homePage.letterKeysActive
+        onActivated: homePage.gestures.SwipeQuotes("Left")
+    }
+    Shortcut {
+        sequence: "Right"
+        enabled: homePage.letterKeysActive
+        onActivated: homePage.gestures.SwipeQuotes("Right")
+    }
+    Shortcut {
+        sequence: "F"
+        enabled: homePage.letterKeysActive
+        onActivated: homePage.scope.footer.FavoriteAction()
+    }
+    Shortcut {
+        sequence: "R"
+        enabled: homePage.letterKeysActive && homePage.readAloud.available
+        onActivated: homePage.readAloud.Toggle()
+    }
+    Shortcut {
+        sequence: "Ctrl+C"
+        enabled: homePage.letterKeysActive
+        onActivated: homePage.gestures.CopyQuoteToClipboard()
+    }
+    Shortcut {
+        sequence: "Ctrl+S"
+        enabled: homePage.keysActive
+        onActivated: homePage.scope.footer.ScreenAction()
+    }
 
     Text {
         anchors.top: parent.top
@@ -54,6 +104,10 @@ Item {
         anchors.right: parent.right
         anchors.bottom: bar.top
         preventStealing: true
+        // One text for screen readers, quote and author; its name changing is announced.
+        Accessible.role: Accessible.StaticText
+        Accessible.name: homePage.home.currentQuoteText
+        Accessible.description: "Glisează sau folosește săgețile pentru citatele anterioare"
         onPressed: (mouse) => homePage.gestures.PointerDown(mouse.x, mouse.y)
         onPositionChanged: (mouse) => homePage.gestures.PointerMoved(mouse.x, mouse.y)
         onReleased: homePage.gestures.PointerUp()
@@ -75,6 +129,7 @@ Item {
         Text {
             id: quote
             objectName: "quoteText"
+            Accessible.ignored: true
             anchors.centerIn: parent
             anchors.verticalCenterOffset: -50 * homePage.ratio
             width: parent.width - 150 * homePage.ratio
@@ -94,6 +149,7 @@ Item {
 
         Text {
             objectName: "quoteAuthor"
+            Accessible.ignored: true
             y: quote.y + quote.height / 2 + homePage.home.subtextOffset * homePage.ratio
                - (quote.height - quote.contentHeight) / 2
             anchors.horizontalCenter: parent.horizontalCenter
@@ -110,6 +166,8 @@ Item {
     // The log line slides down from above the top edge, rests and slides back.
     Rectangle {
         objectName: "logLine"
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: homePage.home.logText
         anchors.horizontalCenter: parent.horizontalCenter
         y: -height + (homePage.home.logShift - 20) * homePage.ratio
         width: logText.implicitWidth + 120 * homePage.ratio
@@ -122,6 +180,7 @@ Item {
         Text {
             id: logText
             objectName: "logText"
+            Accessible.ignored: true
             anchors.centerIn: parent
             text: homePage.home.logText
             color: Theme.accent
@@ -134,6 +193,7 @@ Item {
     Item {
         id: captureArea
         objectName: "captureArea"
+        Accessible.ignored: true
         x: -width - 100
         width: 1080
         height: 1080

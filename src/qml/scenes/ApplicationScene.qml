@@ -12,9 +12,21 @@ Item {
 
     objectName: "applicationScene"
 
+    // The back key closes what lies on top first: the key help, then what the main scene
+    // closes before a page (the share sheet, the picture page).
     Shortcut {
+        objectName: "backShortcut"
         sequences: ["Escape", "Back"]
-        onActivated: scene.mainScene.BackKeyPressed()
+        onActivated: {
+            if (help.shown)
+                help.shown = false
+            else
+                scene.mainScene.BackKeyPressed()
+        }
+    }
+    Shortcut {
+        sequences: ["F1", "?"]
+        onActivated: help.shown = !help.shown
     }
 
     Item {
@@ -28,6 +40,7 @@ Item {
         Home {
             anchors.fill: parent
             scope: scene.mainScene.home
+            keysEnabled: !help.shown && !scene.mainScene.share.open
         }
         Search {
             anchors.fill: parent
@@ -73,6 +86,12 @@ Item {
         ratio: scene.ratio
     }
 
+    KeyHelp {
+        id: help
+        z: 20
+        ratio: scene.ratio
+    }
+
     Rectangle {
         id: navigation
         objectName: "navigation"
@@ -81,6 +100,8 @@ Item {
         anchors.bottom: parent.bottom
         height: Math.max(48, 170 * scene.ratio)
         color: Theme.surface
+        Accessible.role: Accessible.PageTabList
+        Accessible.name: "Navigare"
 
         Rectangle {
             anchors.top: parent.top
@@ -106,8 +127,23 @@ Item {
                     objectName: "nav" + modelData.page
                     width: Math.max(56, 200 * scene.ratio)
                     height: navigation.height
-                    Accessible.role: Accessible.Button
+                    Accessible.role: Accessible.PageTab
                     Accessible.name: modelData.label
+                    Accessible.selected: current
+                    activeFocusOnTab: true
+                    Keys.onReturnPressed: scene.pages.SwitchPageTo(modelData.page)
+                    Keys.onEnterPressed: scene.pages.SwitchPageTo(modelData.page)
+                    Keys.onSpacePressed: scene.pages.SwitchPageTo(modelData.page)
+
+                    Rectangle {
+                        anchors.fill: parent
+                        anchors.margins: 6 * scene.ratio
+                        radius: 24 * scene.ratio
+                        color: "transparent"
+                        border.color: Theme.accent
+                        border.width: 3
+                        visible: tab.activeFocus
+                    }
 
                     Column {
                         anchors.centerIn: parent
@@ -131,6 +167,7 @@ Item {
                     }
                     MouseArea {
                         anchors.fill: parent
+                        Accessible.ignored: true
                         onClicked: scene.pages.SwitchPageTo(tab.modelData.page)
                     }
                 }
