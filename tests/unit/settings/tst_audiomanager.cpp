@@ -133,6 +133,38 @@ private Q_SLOTS:
         QVERIFY(!p.audio.Busy());
     }
 
+    // Ducked while speech is heard: the player plays half of what the fades set, through a
+    // running fade too, and the fades' own volume and its rules are untouched.
+    void duckHalvesThePlayerOnTopOfTheFades()
+    {
+        Player p;
+        p.startAndSettle(musicOf(true, 1));
+        p.audio.SetDuckGain(0.5);
+        QCOMPARE(p.player.volume, 0.25);
+        QCOMPARE(p.audio.volume(), 0.5);
+
+        p.audio.Play(1, false, {});
+        for (const Sample& s : p.run(FadeSeconds / 2))
+            QVERIFY(s.volume <= 0.25);
+        QVERIFY(p.audio.volume() > 0.0 && p.audio.volume() < 0.5);
+        QVERIFY(qAbs(p.player.volume - p.audio.volume() * 0.5) < 1e-9);
+        const double fadeAt = p.audio.volume();
+
+        p.audio.SetDuckGain(1.0);
+        QCOMPARE(p.player.volume, fadeAt);
+        p.run(FadeSeconds);
+        QCOMPARE(p.player.volume, 0.0);
+
+        // Back on, with the duck set before the fade-in: it rises to half of 0.5.
+        p.audio.SetDuckGain(0.5);
+        p.audio.Play(1, true, {});
+        p.run(FadeSeconds + 0.2);
+        QCOMPARE(p.audio.volume(), 0.5);
+        QCOMPARE(p.player.volume, 0.25);
+        p.audio.SetDuckGain(1.0);
+        QCOMPARE(p.player.volume, 0.5);
+    }
+
     void musicOffDuringFadeInGoesDownFromWhereItIs()
     {
         Player p;
