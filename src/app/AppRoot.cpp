@@ -87,7 +87,7 @@ void AppRoot::enterScene(const QString& sceneName)
                                           m_audioManager, m_services.audioFilePicker,
                                           m_services.links, m_services.web,
                                           m_services.connectivity, m_notificationService,
-                                          m_services.server},
+                                          m_services.server, m_quoteOfTheDay},
                                          this);
         // The quote list is in memory from here on.
         RefreshQuoteOfTheDay();

@@ -75,6 +75,15 @@ MainScene::MainScene(Services s, QObject* parent)
     m_home.globalManager()->pressedNotificationContent =
         std::exchange(s.notifications.pressedNotificationContent, QString());
 
+    // The tray switch of the settings page is the desktop's own preference.
+    QuoteOfTheDay& day = s.quoteOfTheDay;
+    m_settings.trayToggle()->SetIsOnWithoutNotify(day.keepInTray());
+    m_settings.SetHasTray(day.trayShown());
+    connect(m_settings.trayToggle(), &settings::CheckBox::valueChanged, &day,
+            &QuoteOfTheDay::setKeepInTray);
+    connect(&day, &QuoteOfTheDay::trayShownChanged, this,
+            [this, &day] { m_settings.SetHasTray(day.trayShown()); });
+
     m_home.Start();
     m_client.Start();
 }

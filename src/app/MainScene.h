@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileManager.h"
+#include "QuoteOfTheDay.h"
 #include "SharedState.h"
 #include "engine/FrameClock.h"
 #include "engine/Random.h"
@@ -62,6 +63,7 @@ public:
         // The device's notifications, when there are any.
         platform::Notifications* notificationService;
         const client::ServerAddress& server;
+        QuoteOfTheDay& quoteOfTheDay;
     };
 
     // The pages the switcher knows, "Home" first; the scene's layout holds one item for each.

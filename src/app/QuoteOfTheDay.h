@@ -19,6 +19,8 @@ class QuoteOfTheDay : public QObject {
     // The day's quote as the home page shows it (line feeds); empty until one is drawn.
     Q_PROPERTY(QString quote READ quote NOTIFY quoteChanged)
     Q_PROPERTY(bool keepInTray READ keepInTray WRITE setKeepInTray NOTIFY keepInTrayChanged)
+    // The desktop has a tray and the app's icon is in it.
+    Q_PROPERTY(bool trayShown READ trayShown NOTIFY trayShownChanged)
 
 public:
     static inline const QString FileName = QStringLiteral("Desktop.json");
@@ -34,10 +36,19 @@ public:
     QString quote() const;
     bool keepInTray() const { return m_keepInTray; }
     void setKeepInTray(bool keep);
+    bool trayShown() const { return m_trayShown; }
+    void SetTrayShown(bool shown)
+    {
+        if (shown != m_trayShown) {
+            m_trayShown = shown;
+            Q_EMIT trayShownChanged();
+        }
+    }
 
 Q_SIGNALS:
     void quoteChanged();
     void keepInTrayChanged();
+    void trayShownChanged();
 
 private:
     void load();
@@ -49,6 +60,7 @@ private:
     QDate m_day;
     QString m_quote; // stored form, "@" for line breaks
     bool m_keepInTray = false;
+    bool m_trayShown = false;
 };
 
 } // namespace app

@@ -83,6 +83,7 @@ void addTray(app::AppRoot& root, QQuickWindow& window)
     auto keepOnClose = [&day] { QGuiApplication::setQuitOnLastWindowClosed(!day.keepInTray()); };
     QObject::connect(&day, &app::QuoteOfTheDay::keepInTrayChanged, tray, keepOnClose);
     keepOnClose();
+    day.SetTrayShown(true);
 }
 
 bool asksForHelpOrVersion(int argc, char* argv[])

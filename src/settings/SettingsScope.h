@@ -2,6 +2,8 @@
 
 #include "AudioManager.h"
 #include "BuiltInMusic.h"
+#include "CheckBox.h"
+#include "CheckBoxToggler.h"
 #include "CreditsUIManager.h"
 #include "FileManager.h"
 #include "GesturesUIManager.h"
@@ -32,6 +34,11 @@ class SettingsScope : public QObject {
     Q_PROPERTY(settings::AudioManager* audio READ audio CONSTANT)
     // The desktop's file dialog, when the picker is one the layout draws; null otherwise.
     Q_PROPERTY(QObject* fileDialog READ fileDialog CONSTANT)
+    // Whether closing the window keeps the app in the desktop's tray; shown only where the
+    // desktop has a tray. Its owner (the desktop shell) connects to it.
+    Q_PROPERTY(settings::CheckBox* trayToggle READ trayToggle CONSTANT)
+    Q_PROPERTY(settings::CheckBoxToggler* trayToggler READ trayToggler CONSTANT)
+    Q_PROPERTY(bool hasTray READ hasTray NOTIFY hasTrayChanged)
 
 public:
     static inline const QString SettingsPageName = QStringLiteral("Settings");
@@ -60,6 +67,19 @@ public:
     CreditsUIManager* credits() { return &m_credits; }
     AudioManager* audio() { return &m_audio; }
     QObject* fileDialog() const { return m_fileDialog; }
+    CheckBox* trayToggle() { return &m_trayToggle; }
+    CheckBoxToggler* trayToggler() { return &m_trayToggler; }
+    bool hasTray() const { return m_hasTray; }
+    void SetHasTray(bool hasTray)
+    {
+        if (hasTray != m_hasTray) {
+            m_hasTray = hasTray;
+            Q_EMIT hasTrayChanged();
+        }
+    }
+
+Q_SIGNALS:
+    void hasTrayChanged();
 
 private:
     engine::Page& m_page;
@@ -69,6 +89,9 @@ private:
     SettingsManager m_settings;
     GesturesUIManager m_gestures;
     CreditsUIManager m_credits;
+    CheckBox m_trayToggle;
+    CheckBoxToggler m_trayToggler{&m_trayToggle};
+    bool m_hasTray = false;
 };
 
 } // namespace settings

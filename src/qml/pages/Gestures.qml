@@ -11,6 +11,8 @@ Rectangle {
     readonly property real ratio: Theme.ratio
 
     objectName: "Gestures"
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Gesturi"
     color: Theme.background
     visible: scope.gesturesPage.shown
     opacity: scope.gesturesPage.opacity

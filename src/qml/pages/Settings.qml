@@ -14,6 +14,8 @@ Rectangle {
     readonly property real ratio: Theme.ratio
 
     objectName: "Settings"
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Setări"
     color: Theme.background
     visible: scope.page.shown
     opacity: scope.page.opacity
@@ -218,6 +220,15 @@ Rectangle {
                 width: parent.width
                 title: "Preferințe"
 
+                SwitchRow {
+                    objectName: "trayToggle"
+                    visible: page.scope.hasTray
+                    height: visible ? implicitHeight : 0
+                    box: page.scope.trayToggle
+                    toggler: page.scope.trayToggler
+                    label: "Rămâi în zona de notificare"
+                    detail: "La închiderea ferestrei, citatul zilei rămâne la îndemână"
+                }
                 SettingsRow {
                     objectName: "openGestures"
                     label: "Gesturi"
