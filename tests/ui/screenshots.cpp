@@ -121,6 +121,29 @@ public:
         Shoot(s, u"4-home-longest-quote"_s);
     }
 
+    // The keyboard on the home page: a button with the keyboard's focus, then the help
+    // overlay listing the keys.
+    void Keyboard()
+    {
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        if (!Check(leaveFirstRunBehind(folder.path(), preferences), "no first run"))
+            return;
+        AppSession s(folder.path(), preferences, m_size);
+        s.Start();
+        if (!Check(s.Loaded(), "Main.qml did not load") ||
+            !Check(s.RunUntilScene(CommonVariables::ScenesApplication), "no main scene"))
+            return;
+        s.Run(0.5);
+        for (int i = 0; i < 3; ++i)
+            s.PressKey(Qt::Key_Tab);
+        settle(s);
+        Shoot(s, u"8-keyboard-focus"_s);
+        s.PressKey(Qt::Key_F1);
+        settle(s);
+        Shoot(s, u"8-keyboard-help"_s);
+    }
+
     // A later run that finds its personal data damaged: the toast over the splash.
     void DamagedFileToast()
     {
@@ -525,6 +548,7 @@ int main(int argc, char* argv[])
         shooter.FirstRun();
         shooter.LongestQuote();
         shooter.SettingsPages();
+        shooter.Keyboard();
         shooter.DamagedFileToast();
         shooter.ActionBar();
         shooter.FavoritesAndSearch();

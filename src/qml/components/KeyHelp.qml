@@ -20,7 +20,7 @@ Rectangle {
         ] },
         { title: "Peste tot", rows: [
             ["Tab și Shift+Tab", "Treci de la un control la altul"],
-            ["Enter sau Spațiu", "Apasă controlul ales"],
+            ["Enter", "Apasă controlul ales"],
             ["Escape", "Înapoi"],
             ["F1 sau ?", "Arată sau ascunde lista aceasta"]
         ] }
@@ -28,7 +28,7 @@ Rectangle {
 
     objectName: "keyHelp"
     anchors.fill: parent
-    color: "#F20B0B0D"
+    color: Theme.background
     visible: shown
     Accessible.role: Accessible.Dialog
     Accessible.name: "Scurtături de la tastatură"
