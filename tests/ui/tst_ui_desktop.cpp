@@ -4,7 +4,6 @@
 
 #include "LaterRun.h"
 #include "UiHarness.h"
-
 #include "app/QuoteOfTheDay.h"
 
 #include <QAccessible>
@@ -25,8 +24,7 @@ using ui::AppSession;
 namespace {
 
 // Roles a user acts on: each needs a name to be found by ear.
-bool interactive(QAccessible::Role role)
-{
+bool interactive(QAccessible::Role role) {
     switch (role) {
     case QAccessible::Button:
     case QAccessible::CheckBox:
@@ -48,8 +46,7 @@ bool interactive(QAccessible::Role role)
 }
 
 // The accessible tree as a screen reader walks it, shown objects only; what is wrong with it.
-void walk(QAccessibleInterface* node, const QString& path, QStringList& problems, int& controls)
-{
+void walk(QAccessibleInterface* node, const QString& path, QStringList& problems, int& controls) {
     if (!node || node->state().invisible)
         return;
     const QString name = node->text(QAccessible::Name);
@@ -64,8 +61,7 @@ void walk(QAccessibleInterface* node, const QString& path, QStringList& problems
 }
 
 // Qt Quick's Accessible attached object of an item, if the layout gave it one.
-QObject* accessibleOf(QQuickItem* item)
-{
+QObject* accessibleOf(QQuickItem* item) {
     for (QObject* child : item->children()) {
         if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
             return child;
@@ -76,8 +72,7 @@ QObject* accessibleOf(QQuickItem* item)
 // A pointer or keyboard target (a MouseArea, an item Tab reaches) is covered when it, or the
 // item of its control a level or two up, has a role and a name, or is marked as nothing for
 // a screen reader (a blocker of clicks).
-void checkTargets(QQuickItem* item, QStringList& problems)
-{
+void checkTargets(QQuickItem* item, QStringList& problems) {
     if (!item->isVisible())
         return;
     const bool pointer = item->inherits("QQuickMouseArea") && item->isEnabled();
@@ -94,17 +89,16 @@ void checkTargets(QQuickItem* item, QStringList& problems)
                        !node->text(QAccessible::Name).trimmed().isEmpty());
         }
         if (!covered)
-            problems.append(u"unnamed target "_s + QString::fromLatin1(item->metaObject()->className()) + u" \""_s +
-                            item->objectName() + u"\" in \""_s +
-                            (item->parentItem() ? item->parentItem()->objectName() : QString()) +
-                            u'"');
+            problems.append(
+                u"unnamed target "_s + QString::fromLatin1(item->metaObject()->className()) +
+                u" \""_s + item->objectName() + u"\" in \""_s +
+                (item->parentItem() ? item->parentItem()->objectName() : QString()) + u'"');
     }
     for (QQuickItem* child : item->childItems())
         checkTargets(child, problems);
 }
 
-QStringList problemsOn(AppSession& s, int& controls)
-{
+QStringList problemsOn(AppSession& s, int& controls) {
     QStringList problems;
     controls = 0;
     walk(QAccessible::queryAccessibleInterface(s.Window()), QString(), problems, controls);
@@ -113,8 +107,7 @@ QStringList problemsOn(AppSession& s, int& controls)
 }
 
 bool openLaterRun(QTemporaryDir& folder, MemoryPreferences& preferences,
-                  std::optional<AppSession>& s)
-{
+                  std::optional<AppSession>& s) {
     if (!ui::prepareLaterRun(folder.path(), preferences, {}))
         return false;
     s.emplace(folder.path(), preferences);
@@ -127,14 +120,10 @@ class TestUiDesktop : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        ui::PrepareApplication();
-    }
+    void initTestCase() { ui::PrepareApplication(); }
 
     // Every page of the main scene, and what opens over the home page.
-    void everyControlHasARoleAndAName_data()
-    {
+    void everyControlHasARoleAndAName_data() {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("open");
         for (const QString& page : app::MainScene::PageNames())
@@ -144,8 +133,7 @@ private Q_SLOTS:
         QTest::newRow("key help") << u"Home"_s << u"help"_s;
         QTest::newRow("category strip") << u"Home"_s << u"strip"_s;
     }
-    void everyControlHasARoleAndAName()
-    {
+    void everyControlHasARoleAndAName() {
         QFETCH(QString, page);
         QFETCH(QString, open);
         QTemporaryDir folder;
@@ -182,8 +170,7 @@ private Q_SLOTS:
     // The quote's text is what a screen reader hears as it changes: the quote area's name
     // changes with it, which the accessibility bridge sends on as a name change; the toast is
     // an alert whose name is its text.
-    void newQuoteAndToastAreAnnounced()
-    {
+    void newQuoteAndToastAreAnnounced() {
         QTemporaryDir folder;
         MemoryPreferences preferences;
         std::optional<AppSession> s;
@@ -202,14 +189,14 @@ private Q_SLOTS:
         s->Run(0.3);
         QAccessibleInterface* toast = QAccessible::queryAccessibleInterface(s->Item(u"toast"_s));
         QCOMPARE(toast->role(), QAccessible::AlertMessage);
-        QCOMPARE(toast->text(QAccessible::Name), core::CommonVariables::Gestures_SuccessfullyCopied);
+        QCOMPARE(toast->text(QAccessible::Name),
+                 core::CommonVariables::Gestures_SuccessfullyCopied);
         QVERIFY(!toast->state().invisible);
     }
 
     // The settings page shows the tray switch only where the desktop has a tray; it is off at
     // first, and a tap turns it on in the desktop's own file, for the next run too.
-    void traySwitchOnTheSettingsPage()
-    {
+    void traySwitchOnTheSettingsPage() {
         QTemporaryDir folder;
         MemoryPreferences preferences;
         {
@@ -226,9 +213,10 @@ private Q_SLOTS:
             QVERIFY(!day->keepInTray());
             QQuickItem* scroll = s->Item(u"settingsScroll"_s);
             QQuickItem* row = s->Item(u"trayToggle"_s);
-            scroll->setProperty("contentY", row->mapToItem(scroll->property("contentItem")
-                                                               .value<QQuickItem*>(),
-                                                           QPointF(0, 0)).y());
+            scroll->setProperty(
+                "contentY",
+                row->mapToItem(scroll->property("contentItem").value<QQuickItem*>(), QPointF(0, 0))
+                    .y());
             s->Grab(); // lays the moved page out before the click
             QVERIFY(s->Click(u"trayToggleSwitch"_s));
             s->Run(0.1);

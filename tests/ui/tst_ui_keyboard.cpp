@@ -25,16 +25,20 @@ struct Key {
 };
 
 // The keys by the names the help overlay gives them.
-Key keyNamed(const QString& name)
-{
+Key keyNamed(const QString& name) {
     static const QHash<QString, Key> keys{
-        {u"Space"_s, {Qt::Key_Space, {}}},        {u"N"_s, {Qt::Key_N, {}}},
-        {u"Left"_s, {Qt::Key_Left, {}}},          {u"Right"_s, {Qt::Key_Right, {}}},
-        {u"F"_s, {Qt::Key_F, {}}},                {u"R"_s, {Qt::Key_R, {}}},
+        {u"Space"_s, {Qt::Key_Space, {}}},
+        {u"N"_s, {Qt::Key_N, {}}},
+        {u"Left"_s, {Qt::Key_Left, {}}},
+        {u"Right"_s, {Qt::Key_Right, {}}},
+        {u"F"_s, {Qt::Key_F, {}}},
+        {u"R"_s, {Qt::Key_R, {}}},
         {u"Ctrl+C"_s, {Qt::Key_C, Qt::ControlModifier}},
         {u"Ctrl+S"_s, {Qt::Key_S, Qt::ControlModifier}},
-        {u"F1"_s, {Qt::Key_F1, {}}},              {u"?"_s, {Qt::Key_Question, {}}},
-        {u"Escape"_s, {Qt::Key_Escape, {}}},      {u"Return"_s, {Qt::Key_Return, {}}},
+        {u"F1"_s, {Qt::Key_F1, {}}},
+        {u"?"_s, {Qt::Key_Question, {}}},
+        {u"Escape"_s, {Qt::Key_Escape, {}}},
+        {u"Return"_s, {Qt::Key_Return, {}}},
         {u"Tab"_s, {Qt::Key_Tab, {}}},
     };
     return keys.value(name, {Qt::Key_unknown, {}});
@@ -52,23 +56,16 @@ struct State {
     bool help = false;
 };
 
-State stateOf(AppSession& s)
-{
+State stateOf(AppSession& s) {
     home::HomeScope* home = s.Home();
     home::GlobalManager* page = home->globalManager();
-    return {page->CurrentTovi(),
-            page->LeftQuotes.size(),
-            page->RightQuotes.size(),
-            page->isFavorite(),
-            s.CopiedTexts().size(),
-            s.Speech().said.size(),
-            home->exportPage()->shown(),
-            s.Shown(u"keyHelp"_s)};
+    return {page->CurrentTovi(),         page->LeftQuotes.size(), page->RightQuotes.size(),
+            page->isFavorite(),          s.CopiedTexts().size(),  s.Speech().said.size(),
+            home->exportPage()->shown(), s.Shown(u"keyHelp"_s)};
 }
 
 // A text field in the window with the keyboard, as the search page has one.
-QQuickItem* focusTextField(AppSession& s, QQmlEngine& engine)
-{
+QQuickItem* focusTextField(AppSession& s, QQmlEngine& engine) {
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nTextInput { width: 200; height: 40 }", QUrl());
     auto* field = qobject_cast<QQuickItem*>(component.create());
@@ -88,51 +85,70 @@ class TestUiKeyboard : public QObject {
 private Q_SLOTS:
     void initTestCase() { ui::PrepareApplication(); }
 
-    // Each row: the steps before (keys, or "typing" for a focused text field), the key, and
-    // what it must have done.
-    void keyTable_data()
-    {
+    // Each row: the page, the steps before (keys; "typing" for a focused text field;
+    // "focus:name" for Tab pressed until that control has the keyboard), the key, and what it
+    // must have done.
+    void keyTable_data() {
+        QTest::addColumn<QString>("page");
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("effect");
 
-        QTest::newRow("Space: new quote") << QStringList{} << u"Space"_s << u"new quote"_s;
-        QTest::newRow("N: new quote") << QStringList{} << u"N"_s << u"new quote"_s;
-        QTest::newRow("Right at the end: new quote") << QStringList{} << u"Right"_s
-                                                     << u"new quote"_s;
-        QTest::newRow("Left: back") << QStringList{u"N"_s} << u"Left"_s << u"back"_s;
-        QTest::newRow("Left with no history: nothing") << QStringList{} << u"Left"_s
-                                                       << u"nothing"_s;
-        QTest::newRow("Right after Left: forward") << QStringList{u"N"_s, u"Left"_s}
-                                                   << u"Right"_s << u"forward"_s;
-        QTest::newRow("F: heart") << QStringList{} << u"F"_s << u"favorite"_s;
+        QTest::newRow("Space: new quote")
+            << u"Home"_s << QStringList{} << u"Space"_s << u"new quote"_s;
+        QTest::newRow("N: new quote") << u"Home"_s << QStringList{} << u"N"_s << u"new quote"_s;
+        QTest::newRow("Right at the end: new quote")
+            << u"Home"_s << QStringList{} << u"Right"_s << u"new quote"_s;
+        QTest::newRow("Left: back") << u"Home"_s << QStringList{u"N"_s} << u"Left"_s << u"back"_s;
+        QTest::newRow("Left with no history: nothing")
+            << u"Home"_s << QStringList{} << u"Left"_s << u"nothing"_s;
+        QTest::newRow("Right after Left: forward")
+            << u"Home"_s << QStringList{u"N"_s, u"Left"_s} << u"Right"_s << u"forward"_s;
+        QTest::newRow("F: heart") << u"Home"_s << QStringList{} << u"F"_s << u"favorite"_s;
         // The heart's own rule: ignored while its log line runs.
-        QTest::newRow("F during the log line: ignored") << QStringList{u"F"_s} << u"F"_s
-                                                        << u"nothing"_s;
-        QTest::newRow("Ctrl+C: copy") << QStringList{} << u"Ctrl+C"_s << u"copied"_s;
-        QTest::newRow("Ctrl+S: picture page") << QStringList{} << u"Ctrl+S"_s
-                                              << u"pictures"_s;
-        QTest::newRow("Escape: picture page closed") << QStringList{u"Ctrl+S"_s}
-                                                     << u"Escape"_s << u"home"_s;
-        QTest::newRow("Escape at home: stays") << QStringList{} << u"Escape"_s << u"nothing"_s;
-        QTest::newRow("R: read aloud") << QStringList{} << u"R"_s << u"read aloud"_s;
-        QTest::newRow("F1: help") << QStringList{} << u"F1"_s << u"help"_s;
-        QTest::newRow("?: help") << QStringList{} << u"?"_s << u"help"_s;
-        QTest::newRow("Escape: help closed") << QStringList{u"F1"_s} << u"Escape"_s
-                                             << u"nothing"_s;
-        QTest::newRow("help open: letters rest") << QStringList{u"F1"_s} << u"N"_s
-                                                 << u"help"_s;
-        QTest::newRow("typing: N rests") << QStringList{u"typing"_s} << u"N"_s << u"nothing"_s;
-        QTest::newRow("typing: Space rests") << QStringList{u"typing"_s} << u"Space"_s
-                                             << u"nothing"_s;
-        QTest::newRow("typing: F rests") << QStringList{u"typing"_s} << u"F"_s << u"nothing"_s;
-        QTest::newRow("typing: Ctrl+C is the field's") << QStringList{u"typing"_s}
-                                                       << u"Ctrl+C"_s << u"nothing"_s;
-        QTest::newRow("Tab to the new-quote button, Return") << QStringList{u"focusGenerate"_s}
-                                                             << u"Return"_s << u"new quote"_s;
+        QTest::newRow("F during the log line: ignored")
+            << u"Home"_s << QStringList{u"F"_s} << u"F"_s << u"nothing"_s;
+        QTest::newRow("Ctrl+C: copy") << u"Home"_s << QStringList{} << u"Ctrl+C"_s << u"copied"_s;
+        QTest::newRow("Ctrl+S: picture page")
+            << u"Home"_s << QStringList{} << u"Ctrl+S"_s << u"pictures"_s;
+        QTest::newRow("Escape: picture page closed")
+            << u"Home"_s << QStringList{u"Ctrl+S"_s} << u"Escape"_s << u"home"_s;
+        QTest::newRow("Escape at home: stays")
+            << u"Home"_s << QStringList{} << u"Escape"_s << u"nothing"_s;
+        QTest::newRow("R: read aloud") << u"Home"_s << QStringList{} << u"R"_s << u"read aloud"_s;
+        QTest::newRow("F1: help") << u"Home"_s << QStringList{} << u"F1"_s << u"help"_s;
+        QTest::newRow("?: help") << u"Home"_s << QStringList{} << u"?"_s << u"help"_s;
+        QTest::newRow("Escape: help closed")
+            << u"Home"_s << QStringList{u"F1"_s} << u"Escape"_s << u"nothing"_s;
+        QTest::newRow("help open: letters rest")
+            << u"Home"_s << QStringList{u"F1"_s} << u"N"_s << u"help"_s;
+        QTest::newRow("typing: N rests")
+            << u"Home"_s << QStringList{u"typing"_s} << u"N"_s << u"nothing"_s;
+        QTest::newRow("typing: Space rests")
+            << u"Home"_s << QStringList{u"typing"_s} << u"Space"_s << u"nothing"_s;
+        QTest::newRow("typing: F rests")
+            << u"Home"_s << QStringList{u"typing"_s} << u"F"_s << u"nothing"_s;
+        QTest::newRow("typing: Ctrl+C is the field's")
+            << u"Home"_s << QStringList{u"typing"_s} << u"Ctrl+C"_s << u"nothing"_s;
+        QTest::newRow("Tab to the new-quote button, Return")
+            << u"Home"_s << QStringList{u"focus:generateButton"_s} << u"Return"_s << u"new quote"_s;
+
+        QTest::newRow("Settings: Tab to Gestures, Return")
+            << u"Settings"_s << QStringList{u"focus:openGestures"_s} << u"Return"_s
+            << u"page:Gestures"_s;
+        QTest::newRow("Settings: Escape")
+            << u"Settings"_s << QStringList{} << u"Escape"_s << u"page:Home"_s;
+        QTest::newRow("Settings: N is no new quote")
+            << u"Settings"_s << QStringList{} << u"N"_s << u"nothing"_s;
+        QTest::newRow("Gestures: Tab to the swipe switch, Space")
+            << u"Gestures"_s << QStringList{u"focus:gestureSwipeSwitch"_s} << u"Space"_s
+            << u"switch:gestureSwipeSwitch"_s;
+        QTest::newRow("Gestures: Escape")
+            << u"Gestures"_s << QStringList{} << u"Escape"_s << u"page:Home"_s;
     }
-    void keyTable()
-    {
+
+    void keyTable() {
+        QFETCH(QString, page);
         QFETCH(QStringList, before);
         QFETCH(QString, key);
         QFETCH(QString, effect);
@@ -144,6 +160,12 @@ private Q_SLOTS:
         QVERIFY(ui::prepareLaterRun(folder.path(), preferences, off));
         AppSession s(folder.path(), preferences);
         QVERIFY(ui::openHome(s));
+        startup::PagesManipulator* pages = s.Main()->pages();
+        if (page != pages->currentPageName()) {
+            pages->SwitchPageTo(page);
+            QVERIFY(s.RunUntil([&] { return !pages->isSwitching(); }, 2.0));
+        }
+        QCOMPARE(pages->currentPageName(), page);
 
         QQmlEngine fieldEngine;
         QStringList shown; // the quotes in the order they were on screen
@@ -151,13 +173,13 @@ private Q_SLOTS:
         for (const QString& step : std::as_const(before)) {
             if (step == u"typing") {
                 QVERIFY(focusTextField(s, fieldEngine));
-            } else if (step == u"focusGenerate") {
-                QQuickItem* generate = s.Item(u"generateButton"_s);
-                QVERIFY(generate);
-                // Tab until the button has the keyboard, as a user would.
-                for (int i = 0; i < 12 && !generate->hasActiveFocus(); ++i)
+            } else if (step.startsWith(u"focus:")) {
+                QQuickItem* target = s.Item(step.mid(6));
+                QVERIFY(target);
+                // Tab until the control has the keyboard, as a user would.
+                for (int i = 0; i < 30 && !target->hasActiveFocus(); ++i)
                     s.PressKey(Qt::Key_Tab);
-                QVERIFY(generate->hasActiveFocus());
+                QVERIFY(target->hasActiveFocus());
             } else {
                 const Key k = keyNamed(step);
                 QTest::keyClick(s.Window(), k.key, k.modifiers);
@@ -166,13 +188,21 @@ private Q_SLOTS:
             }
         }
         const State was = stateOf(s);
+        QQuickItem* toggled = effect.startsWith(u"switch:") ? s.Item(effect.mid(7)) : nullptr;
+        const bool wasOn = toggled && toggled->property("checked").toBool();
         const Key k = keyNamed(key);
         QVERIFY(k.key != Qt::Key_unknown);
         QTest::keyClick(s.Window(), k.key, k.modifiers);
         s.Run(1.0);
         const State now = stateOf(s);
 
-        if (effect == u"new quote") {
+        if (effect.startsWith(u"page:")) {
+            QVERIFY(s.RunUntil([&] { return !pages->isSwitching(); }, 2.0));
+            QCOMPARE(pages->currentPageName(), effect.mid(5));
+        } else if (effect.startsWith(u"switch:")) {
+            QVERIFY(toggled);
+            QCOMPARE(toggled->property("checked").toBool(), !wasOn);
+        } else if (effect == u"new quote") {
             QVERIFY(now.quote != was.quote);
             QCOMPARE(now.back, was.back + 1);
         } else if (effect == u"back") {
@@ -218,14 +248,12 @@ private Q_SLOTS:
 
     // Without a Romanian voice the read-aloud button is not there and R does nothing; with
     // one it is there and says the quote.
-    void readAloudOnlyWithAVoice_data()
-    {
+    void readAloudOnlyWithAVoice_data() {
         QTest::addColumn<bool>("voice");
         QTest::newRow("voice") << true;
         QTest::newRow("no voice") << false;
     }
-    void readAloudOnlyWithAVoice()
-    {
+    void readAloudOnlyWithAVoice() {
         QFETCH(bool, voice);
         QTemporaryDir folder;
         MemoryPreferences preferences;

@@ -3,7 +3,6 @@
 #include "platform/Speech.h"
 
 #include <QObject>
-
 #include <memory>
 
 class QLocale;

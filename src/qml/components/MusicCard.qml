@@ -18,6 +18,12 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: entry.title
     Accessible.checked: entry.isPlaying
+    activeFocusOnTab: true
+    Keys.onReturnPressed: card.clicked()
+    Keys.onEnterPressed: card.clicked()
+    Keys.onSpacePressed: card.clicked()
+
+    FocusRing { ratio: card.ratio }
 
     Rectangle {
         id: body

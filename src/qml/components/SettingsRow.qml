@@ -15,6 +15,12 @@ Item {
     implicitHeight: Math.max(48, (detail ? 190 : 150) * ratio)
     Accessible.role: Accessible.Button
     Accessible.name: label
+    activeFocusOnTab: true
+    Keys.onReturnPressed: row.clicked()
+    Keys.onEnterPressed: row.clicked()
+    Keys.onSpacePressed: row.clicked()
+
+    FocusRing { anchors.margins: 4 * row.ratio }
 
     Rectangle {
         anchors.fill: parent

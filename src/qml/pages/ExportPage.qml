@@ -123,14 +123,7 @@ Rectangle {
                     Keys.onEnterPressed: page.manager.SelectTemplate(index + 1)
                     Keys.onSpacePressed: page.manager.SelectTemplate(index + 1)
 
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: 24 * page.ratio
-                        color: "transparent"
-                        border.color: Theme.accent
-                        border.width: 3
-                        visible: thumbnail.activeFocus
-                    }
+                    FocusRing {}
 
                     TemplateView {
                         anchors.fill: parent

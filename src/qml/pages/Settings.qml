@@ -123,6 +123,12 @@ Rectangle {
                                 border.width: 1
                                 Accessible.role: Accessible.Button
                                 Accessible.name: "Adaugă melodia ta"
+                                activeFocusOnTab: true
+                                Keys.onReturnPressed: page.manager.AddCustomMusic()
+                                Keys.onEnterPressed: page.manager.AddCustomMusic()
+                                Keys.onSpacePressed: page.manager.AddCustomMusic()
+
+                                FocusRing {}
 
                                 Column {
                                     anchors.centerIn: parent
@@ -188,6 +194,12 @@ Rectangle {
                                          ? 1 : 0
                                 Accessible.role: Accessible.Button
                                 Accessible.name: "Fundalul " + (modelData.templateId + 1)
+                                activeFocusOnTab: true
+                                Keys.onReturnPressed: modelData.PreviewThisTemplate()
+                                Keys.onEnterPressed: modelData.PreviewThisTemplate()
+                                Keys.onSpacePressed: modelData.PreviewThisTemplate()
+
+                                FocusRing {}
 
                                 // Drawn at the preview's size and scaled down, so the quote
                                 // sits on it as it will in full screen.

@@ -135,15 +135,7 @@ Item {
                     Keys.onEnterPressed: scene.pages.SwitchPageTo(modelData.page)
                     Keys.onSpacePressed: scene.pages.SwitchPageTo(modelData.page)
 
-                    Rectangle {
-                        anchors.fill: parent
-                        anchors.margins: 6 * scene.ratio
-                        radius: 24 * scene.ratio
-                        color: "transparent"
-                        border.color: Theme.accent
-                        border.width: 3
-                        visible: tab.activeFocus
-                    }
+                    FocusRing { anchors.margins: 6 * scene.ratio }
 
                     Column {
                         anchors.centerIn: parent
