@@ -24,11 +24,13 @@ QuoteOfTheDay::QuoteOfTheDay(const QString& dataFolder, engine::Random& random, 
     : QObject(parent)
     , m_path(dataFolder + QLatin1Char('/') + FileName)
     , m_random(random)
-    , m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); })) {
+    , m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); }))
+{
     load();
 }
 
-void QuoteOfTheDay::load() {
+void QuoteOfTheDay::load()
+{
     const QFileInfo info(m_path);
     if (!info.exists())
         return;
@@ -50,7 +52,8 @@ void QuoteOfTheDay::load() {
     m_keepInTray = object.value(KeepInTrayKey).toBool(false);
 }
 
-bool QuoteOfTheDay::save() const {
+bool QuoteOfTheDay::save() const
+{
     QJsonObject object{
         {DayKey, m_day.toString(Qt::ISODate)}, {QuoteKey, m_quote}, {KeepInTrayKey, m_keepInTray}};
     QSaveFile file(m_path);
@@ -62,7 +65,8 @@ bool QuoteOfTheDay::save() const {
     return true;
 }
 
-void QuoteOfTheDay::Refresh(const QStringList& quotes) {
+void QuoteOfTheDay::Refresh(const QStringList& quotes)
+{
     const QDate today = m_today();
     if (m_day == today && !m_quote.isEmpty())
         return;
@@ -74,11 +78,13 @@ void QuoteOfTheDay::Refresh(const QStringList& quotes) {
     Q_EMIT quoteChanged();
 }
 
-QString QuoteOfTheDay::quote() const {
+QString QuoteOfTheDay::quote() const
+{
     return home::GlobalManager::MultiLineRemover(m_quote, QLatin1Char('@'), QLatin1Char('\n'));
 }
 
-void QuoteOfTheDay::setKeepInTray(bool keep) {
+void QuoteOfTheDay::setKeepInTray(bool keep)
+{
     if (keep == m_keepInTray)
         return;
     m_keepInTray = keep;

@@ -36,7 +36,8 @@ public:
     bool keepInTray() const { return m_keepInTray; }
     void setKeepInTray(bool keep);
     bool trayShown() const { return m_trayShown; }
-    void SetTrayShown(bool shown) {
+    void SetTrayShown(bool shown)
+    {
         if (shown != m_trayShown) {
             m_trayShown = shown;
             Q_EMIT trayShownChanged();

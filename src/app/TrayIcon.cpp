@@ -7,7 +7,8 @@ namespace app {
 
 TrayIcon::TrayIcon(QuoteOfTheDay& quoteOfTheDay, QObject* parent)
     : QObject(parent)
-    , m_quoteOfTheDay(quoteOfTheDay) {
+    , m_quoteOfTheDay(quoteOfTheDay)
+{
     m_quote = m_menu.addAction(QString());
     // Shown for reading, not for choosing.
     m_quote->setEnabled(false);
@@ -32,7 +33,8 @@ TrayIcon::TrayIcon(QuoteOfTheDay& quoteOfTheDay, QObject* parent)
     m_icon.show();
 }
 
-QString TrayIcon::MenuText(const QString& shownQuote) {
+QString TrayIcon::MenuText(const QString& shownQuote)
+{
     QStringList lines;
     const QStringList paragraphs = shownQuote.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString& paragraph : paragraphs) {
@@ -52,7 +54,8 @@ QString TrayIcon::MenuText(const QString& shownQuote) {
     return lines.join(QLatin1Char('\n')).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-void TrayIcon::showQuote() {
+void TrayIcon::showQuote()
+{
     const QString quote = m_quoteOfTheDay.quote();
     m_quote->setText(quote.isEmpty() ? QStringLiteral("Citatul zilei") : MenuText(quote));
     m_icon.setToolTip(quote.isEmpty() ? QStringLiteral("Tovi")

@@ -24,10 +24,10 @@
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
-#include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <cstdio>
+#include <utility>
 
 Q_IMPORT_QML_PLUGIN(ToviPlugin)
 
@@ -59,9 +59,8 @@ QString olderPreferencesFile()
            QStringLiteral("/Unknown Organization/tovi.conf");
 }
 
-// The tray, where the desktop has one: made once the window is up, so that asking the desktop
-// for its tray never holds up the first frame. Closing the window then keeps the app running
-// in the tray only if the user chose that.
+// The tray, where the desktop has one. Closing the window then keeps the app running in the
+// tray only if the user chose that.
 void addTray(app::AppRoot& root, QQuickWindow& window)
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable())
@@ -184,6 +183,15 @@ int main(int argc, char* argv[])
     launch.BringForward(*window);
     if (app::StartupReport::Requested())
         new app::StartupReport(root, *window);
-    QTimer::singleShot(0, window, [&root, window] { addTray(root, *window); });
+    // What the start does not need waits: the tray until the first frame is on screen, the
+    // search for a voice until the quote list is read and the home page is there.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [&root, window] { addTray(root, *window); },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QObject::connect(&root, &app::AppRoot::sceneChanged, &speech, [&root, &speech] {
+        static bool asked = false;
+        if (root.main() && !std::exchange(asked, true))
+            speech.FindVoice();
+    });
     return QApplication::exec();
 }

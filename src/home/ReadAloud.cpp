@@ -9,18 +9,21 @@ ReadAloud::ReadAloud(Services s, QObject* parent)
     , m_globalManager(s.globalManager)
     , m_speech(s.speech)
     , m_music(s.music)
-    , m_clock(s.clock) {
+    , m_clock(s.clock)
+{
     m_speech.voiceChanged = [this] { Q_EMIT availableChanged(); };
     // A new quote on screen makes the one being read stale.
     connect(&m_globalManager, &GlobalManager::quoteChanged, this, &ReadAloud::Stop);
 }
 
-ReadAloud::~ReadAloud() {
+ReadAloud::~ReadAloud()
+{
     m_speech.voiceChanged = {};
     Stop();
 }
 
-QList<ReadAloud::Piece> ReadAloud::Pieces(const QString& shownQuote) {
+QList<ReadAloud::Piece> ReadAloud::Pieces(const QString& shownQuote)
+{
     QStringList lines = shownQuote.split(QLatin1Char('\n'));
     QString author;
     static const QString authorMark = QStringLiteral("— ");
@@ -38,7 +41,8 @@ QList<ReadAloud::Piece> ReadAloud::Pieces(const QString& shownQuote) {
     return pieces;
 }
 
-void ReadAloud::Toggle() {
+void ReadAloud::Toggle()
+{
     if (m_speaking) {
         Stop();
         return;
@@ -53,7 +57,8 @@ void ReadAloud::Toggle() {
     m_tasks.Start(read(std::move(pieces)));
 }
 
-void ReadAloud::Stop() {
+void ReadAloud::Stop()
+{
     if (!m_speaking)
         return;
     m_tasks.StopAll();
@@ -62,7 +67,8 @@ void ReadAloud::Stop() {
     setSpeaking(false);
 }
 
-engine::Task ReadAloud::read(QList<Piece> pieces) {
+engine::Task ReadAloud::read(QList<Piece> pieces)
+{
     for (const Piece& piece : std::as_const(pieces)) {
         if (piece.pauseBefore > 0.0)
             co_await m_clock.WaitSeconds(piece.pauseBefore);
@@ -75,7 +81,8 @@ engine::Task ReadAloud::read(QList<Piece> pieces) {
     setSpeaking(false);
 }
 
-void ReadAloud::setSpeaking(bool speaking) {
+void ReadAloud::setSpeaking(bool speaking)
+{
     if (speaking == m_speaking)
         return;
     m_speaking = speaking;

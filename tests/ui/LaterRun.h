@@ -11,12 +11,14 @@
 
 namespace ui {
 
-inline bool startupDone(AppSession& s) {
+inline bool startupDone(AppSession& s)
+{
     return s.Root().splash() && s.Root().splash()->StartupDone();
 }
 
 // The home page on screen in full, the scene change's dark veil gone.
-inline bool homeFullyShown(AppSession& s) {
+inline bool homeFullyShown(AppSession& s)
+{
     QQuickItem* home = s.Item(u"Home"_s);
     return s.Scene() == core::CommonVariables::ScenesApplication && home && home->isVisible() &&
            qFuzzyCompare(AppSession::Opacity(home), 1.0) && !s.Shown(u"sceneVeil"_s);
@@ -26,7 +28,8 @@ inline bool homeFullyShown(AppSession& s) {
 // with these gestures and, when given, these categories written over what it left.
 inline bool prepareLaterRun(const QString& folder,
                             platform::doubles::MemoryPreferences& preferences,
-                            const core::Gestures& gestures, const QStringList& categories = {}) {
+                            const core::Gestures& gestures, const QStringList& categories = {})
+{
     {
         AppSession first(folder, preferences);
         first.Start();
@@ -43,7 +46,8 @@ inline bool prepareLaterRun(const QString& folder,
 }
 
 // Starts the run and waits for the home page, its first quote `firstQuote` when given.
-inline bool openHome(AppSession& s, const QString& firstQuote = {}) {
+inline bool openHome(AppSession& s, const QString& firstQuote = {})
+{
     s.Start();
     if (!s.Loaded() || !s.RunUntil([&] { return startupDone(s); }))
         return false;

@@ -24,7 +24,8 @@ using ui::AppSession;
 namespace {
 
 // Roles a user acts on: each needs a name to be found by ear.
-bool interactive(QAccessible::Role role) {
+bool interactive(QAccessible::Role role)
+{
     switch (role) {
     case QAccessible::Button:
     case QAccessible::CheckBox:
@@ -46,7 +47,8 @@ bool interactive(QAccessible::Role role) {
 }
 
 // The accessible tree as a screen reader walks it, shown objects only; what is wrong with it.
-void walk(QAccessibleInterface* node, const QString& path, QStringList& problems, int& controls) {
+void walk(QAccessibleInterface* node, const QString& path, QStringList& problems, int& controls)
+{
     if (!node || node->state().invisible)
         return;
     const QString name = node->text(QAccessible::Name);
@@ -61,7 +63,8 @@ void walk(QAccessibleInterface* node, const QString& path, QStringList& problems
 }
 
 // Qt Quick's Accessible attached object of an item, if the layout gave it one.
-QObject* accessibleOf(QQuickItem* item) {
+QObject* accessibleOf(QQuickItem* item)
+{
     for (QObject* child : item->children()) {
         if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
             return child;
@@ -72,7 +75,8 @@ QObject* accessibleOf(QQuickItem* item) {
 // A pointer or keyboard target (a MouseArea, an item Tab reaches) is covered when it, or the
 // item of its control a level or two up, has a role and a name, or is marked as nothing for
 // a screen reader (a blocker of clicks).
-void checkTargets(QQuickItem* item, QStringList& problems) {
+void checkTargets(QQuickItem* item, QStringList& problems)
+{
     if (!item->isVisible())
         return;
     const bool pointer = item->inherits("QQuickMouseArea") && item->isEnabled();
@@ -98,7 +102,8 @@ void checkTargets(QQuickItem* item, QStringList& problems) {
         checkTargets(child, problems);
 }
 
-QStringList problemsOn(AppSession& s, int& controls) {
+QStringList problemsOn(AppSession& s, int& controls)
+{
     QStringList problems;
     controls = 0;
     walk(QAccessible::queryAccessibleInterface(s.Window()), QString(), problems, controls);
@@ -107,7 +112,8 @@ QStringList problemsOn(AppSession& s, int& controls) {
 }
 
 bool openLaterRun(QTemporaryDir& folder, MemoryPreferences& preferences,
-                  std::optional<AppSession>& s) {
+                  std::optional<AppSession>& s)
+{
     if (!ui::prepareLaterRun(folder.path(), preferences, {}))
         return false;
     s.emplace(folder.path(), preferences);
@@ -123,7 +129,8 @@ private Q_SLOTS:
     void initTestCase() { ui::PrepareApplication(); }
 
     // Every page of the main scene, and what opens over the home page.
-    void everyControlHasARoleAndAName_data() {
+    void everyControlHasARoleAndAName_data()
+    {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("open");
         for (const QString& page : app::MainScene::PageNames())
@@ -133,7 +140,8 @@ private Q_SLOTS:
         QTest::newRow("key help") << u"Home"_s << u"help"_s;
         QTest::newRow("category strip") << u"Home"_s << u"strip"_s;
     }
-    void everyControlHasARoleAndAName() {
+    void everyControlHasARoleAndAName()
+    {
         QFETCH(QString, page);
         QFETCH(QString, open);
         QTemporaryDir folder;
@@ -170,7 +178,8 @@ private Q_SLOTS:
     // The quote's text is what a screen reader hears as it changes: the quote area's name
     // changes with it, which the accessibility bridge sends on as a name change; the toast is
     // an alert whose name is its text.
-    void newQuoteAndToastAreAnnounced() {
+    void newQuoteAndToastAreAnnounced()
+    {
         QTemporaryDir folder;
         MemoryPreferences preferences;
         std::optional<AppSession> s;
@@ -196,7 +205,8 @@ private Q_SLOTS:
 
     // The settings page shows the tray switch only where the desktop has a tray; it is off at
     // first, and a tap turns it on in the desktop's own file, for the next run too.
-    void traySwitchOnTheSettingsPage() {
+    void traySwitchOnTheSettingsPage()
+    {
         QTemporaryDir folder;
         MemoryPreferences preferences;
         {

@@ -25,7 +25,8 @@ struct Key {
 };
 
 // The keys by the names the help overlay gives them.
-Key keyNamed(const QString& name) {
+Key keyNamed(const QString& name)
+{
     static const QHash<QString, Key> keys{
         {u"Space"_s, {Qt::Key_Space, {}}},
         {u"N"_s, {Qt::Key_N, {}}},
@@ -56,7 +57,8 @@ struct State {
     bool help = false;
 };
 
-State stateOf(AppSession& s) {
+State stateOf(AppSession& s)
+{
     home::HomeScope* home = s.Home();
     home::GlobalManager* page = home->globalManager();
     return {page->CurrentTovi(),         page->LeftQuotes.size(), page->RightQuotes.size(),
@@ -65,7 +67,8 @@ State stateOf(AppSession& s) {
 }
 
 // A text field in the window with the keyboard, as the search page has one.
-QQuickItem* focusTextField(AppSession& s, QQmlEngine& engine) {
+QQuickItem* focusTextField(AppSession& s, QQmlEngine& engine)
+{
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nTextInput { width: 200; height: 40 }", QUrl());
     auto* field = qobject_cast<QQuickItem*>(component.create());
@@ -88,7 +91,8 @@ private Q_SLOTS:
     // Each row: the page, the steps before (keys; "typing" for a focused text field;
     // "focus:name" for Tab pressed until that control has the keyboard), the key, and what it
     // must have done.
-    void keyTable_data() {
+    void keyTable_data()
+    {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QString>("key");
@@ -147,7 +151,8 @@ private Q_SLOTS:
             << u"Gestures"_s << QStringList{} << u"Escape"_s << u"page:Home"_s;
     }
 
-    void keyTable() {
+    void keyTable()
+    {
         QFETCH(QString, page);
         QFETCH(QStringList, before);
         QFETCH(QString, key);
@@ -248,12 +253,14 @@ private Q_SLOTS:
 
     // Without a Romanian voice the read-aloud button is not there and R does nothing; with
     // one it is there and says the quote.
-    void readAloudOnlyWithAVoice_data() {
+    void readAloudOnlyWithAVoice_data()
+    {
         QTest::addColumn<bool>("voice");
         QTest::newRow("voice") << true;
         QTest::newRow("no voice") << false;
     }
-    void readAloudOnlyWithAVoice() {
+    void readAloudOnlyWithAVoice()
+    {
         QFETCH(bool, voice);
         QTemporaryDir folder;
         MemoryPreferences preferences;

@@ -15,7 +15,8 @@ namespace {
 
 // The Romanian locale of the default engine, or none. Asked on a worker thread: connecting to
 // a speech service that has to be started, or that cannot be, takes a while.
-std::optional<QLocale> romanianLocale() {
+std::optional<QLocale> romanianLocale()
+{
     if (QTextToSpeech::availableEngines().isEmpty()) {
         qCDebug(lcSpeech) << "[!] No speech engine: the quotes are not read aloud";
         return std::nullopt;
@@ -36,8 +37,10 @@ std::optional<QLocale> romanianLocale() {
 
 } // namespace
 
-DesktopSpeech::DesktopSpeech(QObject* parent)
-    : QObject(parent) {
+DesktopSpeech::DesktopSpeech(QObject* parent) : QObject(parent) {}
+
+void DesktopSpeech::FindVoice()
+{
     QPointer<DesktopSpeech> self(this);
     // The answer comes back to this object's thread, or nowhere if it is gone by then.
     QThreadPool::globalInstance()->start([self] {
@@ -54,13 +57,15 @@ DesktopSpeech::DesktopSpeech(QObject* parent)
     });
 }
 
-DesktopSpeech::~DesktopSpeech() {
+DesktopSpeech::~DesktopSpeech()
+{
     m_done = {};
     if (m_engine)
         m_engine->stop(QTextToSpeech::BoundaryHint::Immediate);
 }
 
-void DesktopSpeech::useVoice(const QLocale& locale) {
+void DesktopSpeech::useVoice(const QLocale& locale)
+{
     m_engine = new QTextToSpeech(this);
     m_engine->setLocale(locale);
     if (m_engine->state() == QTextToSpeech::Error || m_engine->availableVoices().isEmpty())
@@ -77,7 +82,8 @@ void DesktopSpeech::useVoice(const QLocale& locale) {
         voiceChanged();
 }
 
-void DesktopSpeech::Say(const QString& text, std::function<void()> done) {
+void DesktopSpeech::Say(const QString& text, std::function<void()> done)
+{
     finish();
     if (!m_hasVoice) {
         if (done)
@@ -89,13 +95,15 @@ void DesktopSpeech::Say(const QString& text, std::function<void()> done) {
     m_engine->say(text);
 }
 
-void DesktopSpeech::Stop() {
+void DesktopSpeech::Stop()
+{
     m_done = {};
     if (m_engine)
         m_engine->stop(QTextToSpeech::BoundaryHint::Immediate);
 }
 
-void DesktopSpeech::finish() {
+void DesktopSpeech::finish()
+{
     if (auto done = std::exchange(m_done, {}))
         done();
 }

@@ -20,6 +20,9 @@ public:
     explicit DesktopSpeech(QObject* parent = nullptr);
     ~DesktopSpeech() override;
 
+    // Starts looking for a Romanian voice; the app calls it once its window is up.
+    void FindVoice();
+
     bool HasVoice() const override { return m_hasVoice; }
     void Say(const QString& text, std::function<void()> done) override;
     void Stop() override;

@@ -22,7 +22,8 @@ struct Runs {
     std::uint32_t seed = 1;
 
     // One start of the app: a fresh object over the same file, with its own random draws.
-    std::unique_ptr<QuoteOfTheDay> start() {
+    std::unique_ptr<QuoteOfTheDay> start()
+    {
         random.Seed(seed++);
         auto day = std::make_unique<QuoteOfTheDay>(folder.path(), random, [this] { return today; });
         day->Refresh(Quotes);
@@ -41,7 +42,8 @@ class TestQuoteOfTheDay : public QObject {
 private Q_SLOTS:
     // However often the app starts in a day, its quote stays; the next day brings a new draw
     // (the seeds differ at each start, so a new draw is seen as soon as it happens).
-    void keptForTheDayAndDrawnAgainTheNext() {
+    void keptForTheDayAndDrawnAgainTheNext()
+    {
         Runs runs;
         const QString first = runs.start()->quote();
         QVERIFY(!first.isEmpty());
@@ -70,7 +72,8 @@ private Q_SLOTS:
     }
 
     // The quote is drawn from the list in its stored form and shown with line feeds.
-    void shownWithLineBreaks() {
+    void shownWithLineBreaks()
+    {
         QTemporaryDir folder;
         engine::Random random(3);
         QuoteOfTheDay day(folder.path(), random, [] { return QDate(2026, 1, 1); });
@@ -86,7 +89,8 @@ private Q_SLOTS:
     }
 
     // The tray switch is off at first, kept across starts, and written without leftovers.
-    void keepInTraySwitch() {
+    void keepInTraySwitch()
+    {
         Runs runs;
         auto first = runs.start();
         QVERIFY(!first->keepInTray());
@@ -101,13 +105,15 @@ private Q_SLOTS:
     }
 
     // A damaged or unreadable file starts the day anew instead of stopping the app.
-    void damagedFile_data() {
+    void damagedFile_data()
+    {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("not json") << QByteArray("{\"day\": \"2026-12-23\", \"quo");
         QTest::newRow("not an object") << QByteArray("[1, 2]");
         QTest::newRow("bad day") << QByteArray(R"({"day": "ieri", "quote": "Vechi"})");
     }
-    void damagedFile() {
+    void damagedFile()
+    {
         QFETCH(QByteArray, bytes);
         Runs runs;
         QFile file(runs.file());
@@ -123,7 +129,8 @@ private Q_SLOTS:
 
     // The tray menu's line: long quotes wrapped at word ends, the author on its own line,
     // an ampersand shown as itself.
-    void menuText_data() {
+    void menuText_data()
+    {
         QTest::addColumn<QString>("quote");
         QTest::addColumn<QString>("menu");
         QTest::newRow("short") << u"Fii bun."_s << u"Fii bun."_s;
@@ -133,7 +140,8 @@ private Q_SLOTS:
             << u"Nu te opri niciodată din a visa, pentru că\nvisele sunt cele care ne țin vii."_s;
         QTest::newRow("ampersand") << u"Pace & liniște"_s << u"Pace && liniște"_s;
     }
-    void menuText() {
+    void menuText()
+    {
         QFETCH(QString, quote);
         QFETCH(QString, menu);
         QCOMPARE(app::TrayIcon::MenuText(quote), menu);

@@ -17,7 +17,8 @@ constexpr double Frame = HomeFixture::Frame;
 
 // The home page with one quote on screen; what it says and the music's gain are recorded.
 struct Reader : HomeFixture {
-    explicit Reader(const QString& storedQuote, bool hasVoice = true) {
+    explicit Reader(const QString& storedQuote, bool hasVoice = true)
+    {
         speech.hasVoice = hasVoice;
         const QStringList quotes{storedQuote, u"Alt citat"_s};
         core::StoredFiles(folder.path())
@@ -31,7 +32,8 @@ struct Reader : HomeFixture {
     }
 
     // Lets the engine finish what it says and the pause after it pass.
-    void finishAndWait(double seconds) {
+    void finishAndWait(double seconds)
+    {
         speech.Finish();
         advance(seconds);
     }
@@ -52,7 +54,8 @@ class TestReadAloud : public QObject {
 private Q_SLOTS:
     // The quote as shown (line feeds for the stored "@") is said line by line, the author of
     // a final "— " line after a longer pause.
-    void pieces_data() {
+    void pieces_data()
+    {
         QTest::addColumn<QString>("shown");
         QTest::addColumn<Pieces>("expected");
         const double line = ReadAloud::LinePause;
@@ -71,7 +74,8 @@ private Q_SLOTS:
         QTest::newRow("a lone dash line is the quote")
             << u"— Doar atât"_s << Pieces{{u"— Doar atât"_s, 0.0}};
     }
-    void pieces() {
+    void pieces()
+    {
         QFETCH(QString, shown);
         QFETCH(Pieces, expected);
         QCOMPARE(ReadAloud::Pieces(shown), expected);
@@ -79,7 +83,8 @@ private Q_SLOTS:
 
     // Through the page: each piece waits for the one before to be spoken and for its pause;
     // the music is at half while the quote is read and whole again after.
-    void readsTheQuoteWithPausesAndDucksTheMusic() {
+    void readsTheQuoteWithPausesAndDucksTheMusic()
+    {
         Reader r(u"Primul rând,@al doilea.@— Autorul"_s);
         QSignalSpy speaking(r.reader, &ReadAloud::speakingChanged);
         r.reader->Toggle();
@@ -107,13 +112,15 @@ private Q_SLOTS:
 
     // Stopping it by hand, moving to another quote or leaving the page ends the reading at
     // once, tells the engine, and gives the music back.
-    void stops_data() {
+    void stops_data()
+    {
         QTest::addColumn<QString>("how");
         QTest::newRow("toggle again") << u"toggle"_s;
         QTest::newRow("new quote") << u"generate"_s;
         QTest::newRow("page hidden") << u"hide"_s;
     }
-    void stops() {
+    void stops()
+    {
         QFETCH(QString, how);
         Reader r(u"Unu@Doi"_s);
         r.homePage.SetShown(true);
@@ -135,7 +142,8 @@ private Q_SLOTS:
 
     // Without a Romanian voice nothing is said and the music is left alone; a voice found
     // later makes the control available.
-    void withoutVoice() {
+    void withoutVoice()
+    {
         Reader r(u"Citatul"_s, false);
         QVERIFY(!r.reader->available());
         r.reader->Toggle();
