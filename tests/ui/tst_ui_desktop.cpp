@@ -5,6 +5,7 @@
 #include "LaterRun.h"
 #include "UiHarness.h"
 #include "app/QuoteOfTheDay.h"
+#include "records/FavoritesList.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -139,6 +140,7 @@ private Q_SLOTS:
         QTest::newRow("share sheet") << u"Home"_s << u"share"_s;
         QTest::newRow("key help") << u"Home"_s << u"help"_s;
         QTest::newRow("category strip") << u"Home"_s << u"strip"_s;
+        QTest::newRow("search results") << u"Search"_s << u"results"_s;
     }
     void everyControlHasARoleAndAName()
     {
@@ -147,6 +149,12 @@ private Q_SLOTS:
         QTemporaryDir folder;
         MemoryPreferences preferences;
         QVERIFY(ui::prepareLaterRun(folder.path(), preferences, {}, {u"General"_s, u"Muncă"_s}));
+        // Lists with rows in them: two favorites.
+        const QStringList quotes = ui::BuiltInQuotes();
+        QVERIFY(core::StoredFiles(folder.path())
+                    .Write(core::CommonVariables::FavoriteListPathFile,
+                           core::FavoritesList{{{quotes.at(0), u"General"_s},
+                                                {quotes.at(1), u"Muncă"_s}}}));
         AppSession s(folder.path(), preferences);
         QVERIFY(ui::openHome(s));
         s.Main()->pages()->SwitchPageTo(page);
@@ -159,7 +167,20 @@ private Q_SLOTS:
             s.PressKey(Qt::Key_F1);
         else if (open == u"strip")
             s.PressKey(Qt::Key_F);
+        else if (open == u"results") {
+            QQuickItem* input = s.Item(u"searchInput"_s);
+            QVERIFY(input);
+            input->forceActiveFocus();
+            for (char letter : {'v', 'i', 'a'})
+                QTest::keyClick(s.Window(), letter);
+            s.ProcessEvents();
+            s.PressKey(Qt::Key_Return);
+        }
         s.Run(1.5);
+        if (open == u"results")
+            QVERIFY(s.Shown(u"result0"_s));
+        if (page == u"Favorites")
+            QVERIFY(s.Item(u"quoteText"_s));
 
         QQuickItem* pageItem = s.Item(page);
         QVERIFY(pageItem);

@@ -9,11 +9,17 @@ Rectangle {
     required property real ratio
 
     objectName: "confirmationModal"
+    Accessible.role: Accessible.Dialog
+    Accessible.name: "Ștergi categoria „" + manager.modalCategoryName + "”?"
     visible: manager.modalShown
     opacity: manager.modalOpacity
     color: "#CC000000"
 
-    MouseArea { anchors.fill: parent } // nothing behind it takes taps
+    // Nothing behind it takes taps; a screen reader has nothing to do with it.
+    MouseArea {
+        anchors.fill: parent
+        Accessible.ignored: true
+    }
 
     Rectangle {
         anchors.centerIn: parent

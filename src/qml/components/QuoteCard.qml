@@ -33,8 +33,16 @@ Rectangle {
         font.pixelSize: Math.max(13, 42 * card.ratio)
         lineHeight: 1.2
         wrapMode: Text.Wrap
+        // The quote opens as a button does, by Tab and Enter too.
+        Accessible.role: Accessible.Button
+        Accessible.name: card.quote
+        activeFocusOnTab: true
+        Keys.onReturnPressed: card.textTapped()
+        Keys.onEnterPressed: card.textTapped()
+        Keys.onSpacePressed: card.textTapped()
 
         TapHandler { onTapped: card.textTapped() }
+        FocusRing { ratio: card.ratio }
     }
 
     IconButton {

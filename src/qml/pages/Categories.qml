@@ -13,6 +13,8 @@ Item {
     readonly property real ratio: Theme.ratio
 
     objectName: "Categories"
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Categorii"
     visible: scope.categoriesPage.shown
     opacity: scope.categoriesPage.opacity
 

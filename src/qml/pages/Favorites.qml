@@ -15,6 +15,8 @@ Item {
     readonly property real ratio: Theme.ratio
 
     objectName: "Favorites"
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Favorite"
     visible: scope.favoritesPage.shown
     opacity: scope.favoritesPage.opacity
 

@@ -12,6 +12,8 @@ Item {
     readonly property real ratio: Theme.ratio
 
     objectName: "Search"
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Caută"
     visible: scope.page.shown
     opacity: scope.page.opacity
 
