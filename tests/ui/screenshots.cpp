@@ -2,6 +2,7 @@
 // clicking through the app: tovi_screenshots OUT_DIR [--size WxH]...
 // Every frame is ticked on the hand clock, so each picture shows the same moment every run.
 
+#include "LaterRun.h"
 #include "UiHarness.h"
 
 #include "CommonVariables.h"
@@ -127,21 +128,19 @@ public:
     {
         QTemporaryDir folder;
         MemoryPreferences preferences;
-        if (!Check(leaveFirstRunBehind(folder.path(), preferences), "no first run"))
+        if (!Check(ui::prepareLaterRun(folder.path(), preferences, {}), "no first run"))
             return;
         AppSession s(folder.path(), preferences, m_size);
-        s.Start();
-        if (!Check(s.Loaded(), "Main.qml did not load") ||
-            !Check(s.RunUntilScene(CommonVariables::ScenesApplication), "no main scene"))
+        if (!Check(ui::openHome(s), "no home page"))
             return;
         s.Run(0.5);
         for (int i = 0; i < 3; ++i)
             s.PressKey(Qt::Key_Tab);
         settle(s);
-        Shoot(s, u"8-keyboard-focus"_s);
+        Shoot(s, u"20-keyboard-focus"_s);
         s.PressKey(Qt::Key_F1);
         settle(s);
-        Shoot(s, u"8-keyboard-help"_s);
+        Shoot(s, u"20-keyboard-help"_s);
     }
 
     // A later run that finds its personal data damaged: the toast over the splash.
