@@ -224,6 +224,10 @@ public:
     QList<Notification> shown;
     int cancels = 0;
     std::optional<TappedNotification> openedFrom;
+};
+
+} // namespace platform::doubles
+
 #include "platform/MusicDuck.h"
 #include "platform/Speech.h"
 

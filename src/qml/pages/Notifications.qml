@@ -17,6 +17,8 @@ Item {
                                      "Duminică"]
 
     objectName: "Notifications"
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Notificări"
     visible: scope.page.shown
     opacity: scope.page.opacity
 
@@ -47,6 +49,11 @@ Item {
             verticalAlignment: Text.AlignVCenter
             Accessible.role: Accessible.Button
             Accessible.name: "Înapoi"
+            activeFocusOnTab: true
+            Keys.onReturnPressed: page.scope.Back()
+            Keys.onEnterPressed: page.scope.Back()
+            Keys.onSpacePressed: page.scope.Back()
+            FocusRing {}
             MouseArea {
                 anchors.fill: parent
                 onClicked: page.scope.Back()
@@ -253,6 +260,11 @@ Item {
                                     Accessible.role: Accessible.CheckBox
                                     Accessible.name: page.dayNames[index]
                                     Accessible.checked: chosen
+                                    activeFocusOnTab: true
+                                    Keys.onReturnPressed: page.settings.ToggleDayOfWeek(index)
+                                    Keys.onEnterPressed: page.settings.ToggleDayOfWeek(index)
+                                    Keys.onSpacePressed: page.settings.ToggleDayOfWeek(index)
+                                    FocusRing { radius: width / 2 }
                                     Text {
                                         anchors.centerIn: parent
                                         text: page.dayNames[day.index].slice(0, 2)
@@ -312,7 +324,10 @@ Item {
         color: "#CC000000"
 
         // Taps beside the dialog do not reach the page under it.
-        MouseArea { anchors.fill: parent }
+        MouseArea {
+            anchors.fill: parent
+            Accessible.ignored: true
+        }
 
         Rectangle {
             anchors.centerIn: parent
