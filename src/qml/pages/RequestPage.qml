@@ -13,6 +13,8 @@ Item {
     readonly property real ratio: Theme.ratio
 
     objectName: "Request"
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Trimite un citat"
     visible: scope.requestPage.shown
     opacity: scope.requestPage.opacity
 

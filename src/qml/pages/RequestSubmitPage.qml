@@ -10,6 +10,8 @@ Item {
     readonly property real ratio: Theme.ratio
 
     objectName: "RequestSubmit"
+    Accessible.role: Accessible.Pane
+    Accessible.name: form.bigTitle || "Trimiterea citatului"
     visible: scope.resultPage.shown
     opacity: scope.resultPage.opacity
 

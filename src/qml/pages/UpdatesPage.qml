@@ -11,6 +11,8 @@ Item {
     readonly property real ratio: Theme.ratio
 
     objectName: "Updates"
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Actualizări"
     visible: scope.updatesPage.shown
     opacity: scope.updatesPage.opacity
 
