@@ -27,8 +27,9 @@ struct Scene : HomeFixture {
         quotes.PersonalData.Gestures.DoubleTap = doubleTap;
         scene.emplace(app::MainScene::Services{quotes, favoritesState, fileManager, singletons,
                                                clipboard, toast, desktopShare, gallery, notifier,
-                                               clock, random, audio, audioFilePicker, links,
-                                               web, offline, nullptr, server});
+                                               speech, audio, clock, random, audio,
+                                               audioFilePicker, links, web, offline, nullptr,
+                                               server, quoteOfTheDay});
     }
 
     void tap()
@@ -48,6 +49,7 @@ struct Scene : HomeFixture {
     platform::doubles::RecordingLinkOpener links;
     platform::doubles::UnreachableWeb web;
     platform::doubles::SwitchableConnectivity offline;
+    app::QuoteOfTheDay quoteOfTheDay{files.DataFolder(), random};
     const client::ServerAddress server{CommonVariables::SecuredDefaultWebsite};
     platform::DesktopShare desktopShare{clipboard, toast, [](const QUrl&) { return false; }};
     std::optional<app::MainScene> scene;
