@@ -112,9 +112,9 @@ QByteArray runToCompletion(const QString& program, const QStringList& arguments)
 std::optional<PeerFigures> peerFigures(const QString& file, qsizetype count, int runs)
 {
 #ifdef TOVI_PEER_EXE
-    const QString output = QString::fromUtf8(runToCompletion(
-        QStringLiteral(TOVI_MONO), {QStringLiteral(TOVI_PEER_EXE), u"bench"_s, file,
-                                    QString::number(runs)}));
+    const QString output = QString::fromUtf8(
+        runToCompletion(QStringLiteral(TOVI_MONO),
+                        {QStringLiteral(TOVI_PEER_EXE), u"bench"_s, file, QString::number(runs)}));
     static const QRegularExpression figures(
         uR"(read_ms=([0-9.]+) write_ms=([0-9.]+) count=([0-9]+))"_s);
     const QRegularExpressionMatch match = figures.match(output);
@@ -270,8 +270,9 @@ int measurePeak(const QString& path)
         listBytes = listFootprint(quotes.Value().List);
         count = quotes.Value().List.size();
     }
-    std::printf("peak_bytes=%lld list_bytes=%lld count=%lld\n", static_cast<long long>(peak - baseline),
-                static_cast<long long>(listBytes), static_cast<long long>(count));
+    std::printf("peak_bytes=%lld list_bytes=%lld count=%lld\n",
+                static_cast<long long>(peak - baseline), static_cast<long long>(listBytes),
+                static_cast<long long>(count));
     return 0;
 }
 
@@ -289,9 +290,9 @@ QString memoryLine(const QString& file, qsizetype count)
     const double peak = match.captured(1).toDouble();
     const double list = match.captured(2).toDouble();
     constexpr double megabyte = 1'000'000.0;
-    return u"read %1 quotes: peak %2 MB, list %3 MB, peak/list %4"_s.arg(count)
-        .arg(QString::number(peak / megabyte, 'f', 1), QString::number(list / megabyte, 'f', 1),
-             QString::number(peak / list, 'f', 2));
+    return u"read %1 quotes: peak %2 MB, list %3 MB, peak/list %4"_s.arg(count).arg(
+        QString::number(peak / megabyte, 'f', 1), QString::number(list / megabyte, 'f', 1),
+        QString::number(peak / list, 'f', 2));
 }
 
 // --- the run -------------------------------------------------------------------------
@@ -318,12 +319,12 @@ void benchmark(const QTemporaryDir& dir, const Size& size)
     const double writeMs = bestMs(size.runs, [&] { return WriteRecord(quotes); });
     const std::optional<PeerFigures> peer = peerFigures(file, size.quotes, size.runs);
 
-    printLine(timingLine("read", size.quotes, readMs,
-                         peer ? std::optional(peer->readMs) : std::nullopt));
+    printLine(
+        timingLine("read", size.quotes, readMs, peer ? std::optional(peer->readMs) : std::nullopt));
     printLine(timingLine("write", size.quotes, writeMs,
                          peer ? std::optional(peer->writeMs) : std::nullopt));
-    printLine(u"floor %1 quotes: %2 ms"_s.arg(size.quotes).arg(
-        QString::number(floorMs(file, quotes, size.runs), 'f', 1)));
+    printLine(u"floor %1 quotes: %2 ms"_s.arg(size.quotes)
+                  .arg(QString::number(floorMs(file, quotes, size.runs), 'f', 1)));
     printLine(memoryLine(file, size.quotes));
 }
 

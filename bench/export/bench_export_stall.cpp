@@ -149,9 +149,9 @@ struct SaveFigures {
     Gap render;
     int clockFrames = 0;
     int renderFrames = 0;
-    double captureMs = 0.0;   // asked for to taken: the wait for a render and its read-back
-    double handOverMs = 0.0;  // the gallery's SaveImage on the UI thread
-    double writeMs = 0.0;     // handed over to answered: conversion and PNG on the worker
+    double captureMs = 0.0;  // asked for to taken: the wait for a render and its read-back
+    double handOverMs = 0.0; // the gallery's SaveImage on the UI thread
+    double writeMs = 0.0;    // handed over to answered: conversion and PNG on the worker
     qint64 requestedAt = 0;
     bool saved = false;
 };
@@ -221,10 +221,12 @@ int main(int argc, char* argv[])
         },
         Qt::DirectConnection);
 
-    if (!runUntil([&] {
-            return root.sceneLoader()->currentScene() == CommonVariables::ScenesApplication &&
-                   root.main() && root.main()->home()->globalManager()->hasQuote();
-        }, 20'000))
+    if (!runUntil(
+            [&] {
+                return root.sceneLoader()->currentScene() == CommonVariables::ScenesApplication &&
+                       root.main() && root.main()->home()->globalManager()->hasQuote();
+            },
+            20'000))
         fail(u"the main scene never came"_s);
     runFor(1000);
     root.main()->home()->footer()->ScreenAction();
@@ -335,10 +337,9 @@ int main(int argc, char* argv[])
     std::printf("plain 1080 x 1080 grab: %.1f ms, then %.1f ms and %.1f ms\n", plainGrabs[0],
                 plainGrabs[1], plainGrabs[2]);
 
-    const auto worst = std::max_element(figures.begin(), figures.end(),
-                                        [](const SaveFigures& a, const SaveFigures& b) {
-                                            return a.clock.ms < b.clock.ms;
-                                        });
+    const auto worst = std::max_element(
+        figures.begin(), figures.end(),
+        [](const SaveFigures& a, const SaveFigures& b) { return a.clock.ms < b.clock.ms; });
     double worstRender = 0.0;
     for (const SaveFigures& f : figures)
         worstRender = std::max(worstRender, f.render.ms);
@@ -351,7 +352,7 @@ int main(int argc, char* argv[])
     std::printf("export save: longest frame %.1f ms (clock), %.1f ms (render), frames %d, "
                 "goal %.1f ms\n",
                 worst->clock.ms, worstRender, worst->clockFrames, GoalMs);
-    const bool allSaved = std::all_of(figures.begin(), figures.end(),
-                                      [](const SaveFigures& f) { return f.saved; });
+    const bool allSaved =
+        std::all_of(figures.begin(), figures.end(), [](const SaveFigures& f) { return f.saved; });
     return allSaved ? 0 : 1;
 }

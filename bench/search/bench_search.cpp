@@ -80,9 +80,9 @@ qsizetype searchStoredList(const QString& file)
 double peerReadMs(const QString& file)
 {
 #ifdef TOVI_PEER_EXE
-    const QString output = QString::fromUtf8(run(
-        QStringLiteral(TOVI_MONO), {QStringLiteral(TOVI_PEER_EXE), u"bench"_s, file,
-                                    QString::number(Runs)}));
+    const QString output =
+        QString::fromUtf8(run(QStringLiteral(TOVI_MONO), {QStringLiteral(TOVI_PEER_EXE), u"bench"_s,
+                                                          file, QString::number(Runs)}));
     static const QRegularExpression figures(uR"(read_ms=([0-9.]+) .*count=([0-9]+))"_s);
     const QRegularExpressionMatch match = figures.match(output);
     if (!match.hasMatch() || match.captured(2).toLongLong() != Count)
@@ -120,7 +120,8 @@ int main(int argc, char** argv)
         grepCount = run(u"grep"_s, {u"-c"_s, u"-i"_s, Keyword, text}).trimmed();
     });
 
-    QString line = u"search %1 quotes: tovi %2 ms"_s.arg(Count).arg(QString::number(toviMs, 'f', 1));
+    QString line =
+        u"search %1 quotes: tovi %2 ms"_s.arg(Count).arg(QString::number(toviMs, 'f', 1));
     if (peerMs >= 0) {
         line += u", peer read %1 ms"_s.arg(QString::number(peerMs, 'f', 1));
     } else {

@@ -3,7 +3,8 @@
 // Qt Quick window of the same size (bare_window) started the same way.
 //
 //   bench_startup      prints one line per list size:
-//   startup 100000 quotes: first frame 120 ms, data ready 135 ms, bare window 110 ms, ready/bare 1.23
+//   startup 100000 quotes: first frame 120 ms, data ready 135 ms, bare window 110 ms,
+//   ready/bare 1.23
 //
 // Each figure is the median of several runs in fresh processes, after a warm-up run of each
 // program so that the binaries, the Qt libraries and the data files are in the page cache:
@@ -66,19 +67,18 @@ qint64 monotonicNanoseconds()
 // as a two-byte UTF-8 sequence, rather more than in ordinary prose, so decoding the list at
 // start-up is measured on the hard side.
 constexpr QStringView words[] = {
-    u"răbdarea",  u"încrederea", u"înțelege", u"știe",     u"mâna",      u"țărmul",
-    u"fără",      u"gândul",     u"săracul",  u"bogăția",  u"prietenul", u"sufletul",
-    u"cântecul",  u"pădurea",    u"câmpul",   u"zâmbetul", u"ușa",       u"își",
-    u"găsește",   u"drumul",     u"către",    u"casă",     u"vântul",    u"ploaia",
-    u"și",        u"în",         u"nu",       u"se",       u"o",         u"un",
-    u"ca",        u"mai",        u"cel",      u"care",     u"când",      u"dacă",
-    u"până",      u"doar",       u"totul",    u"nimic",    u"lucrul",    u"muncit",
-    u"Ștefan",    u"Țepeș",      u"Înțeleptul", u"Brâncuși", u"Creangă", u"Sibiu",
-    u"ÎNVAȚĂ",    u"ȘTIINȚA",    u"ȚARA",     u"MÂINE",    u"ĂSTA",      u"Ăla",
+    u"răbdarea", u"încrederea", u"înțelege",   u"știe",      u"mâna",     u"țărmul",   u"fără",
+    u"gândul",   u"săracul",    u"bogăția",    u"prietenul", u"sufletul", u"cântecul", u"pădurea",
+    u"câmpul",   u"zâmbetul",   u"ușa",        u"își",       u"găsește",  u"drumul",   u"către",
+    u"casă",     u"vântul",     u"ploaia",     u"și",        u"în",       u"nu",       u"se",
+    u"o",        u"un",         u"ca",         u"mai",       u"cel",      u"care",     u"când",
+    u"dacă",     u"până",       u"doar",       u"totul",     u"nimic",    u"lucrul",   u"muncit",
+    u"Ștefan",   u"Țepeș",      u"Înțeleptul", u"Brâncuși",  u"Creangă",  u"Sibiu",    u"ÎNVAȚĂ",
+    u"ȘTIINȚA",  u"ȚARA",       u"MÂINE",      u"ĂSTA",      u"Ăla",
 };
 
 constexpr QStringView authors[] = {
-    u"Mihai Eminescu", u"Ion Creangă", u"Lucian Blaga", u"Nicolae Iorga",
+    u"Mihai Eminescu",      u"Ion Creangă",   u"Lucian Blaga",  u"Nicolae Iorga",
     u"Constantin Brâncuși", u"Tudor Arghezi", u"George Coșbuc", u"Mircea Eliade",
 };
 

@@ -80,14 +80,27 @@ void AppRoot::enterScene(const QString& sceneName)
     } else if (sceneName == CommonVariables::ScenesOnBoarding) {
         m_scene = m_onboarding = new startup::OnBoardingUIManager(m_clock, m_sceneLoader, this);
     } else if (sceneName == CommonVariables::ScenesApplication) {
-        m_scene = m_main = new MainScene({m_quoteState, m_favoritesState, m_fileManager,
-                                          m_singletons, m_services.clipboard, m_toast, m_share,
-                                          m_services.gallery, *m_notifications,
-                                          m_services.speech, m_audioManager, m_clock, m_random,
-                                          m_audioManager, m_services.audioFilePicker,
-                                          m_services.links, m_services.web,
-                                          m_services.connectivity, m_notificationService,
-                                          m_services.server, m_quoteOfTheDay},
+        m_scene = m_main = new MainScene({m_quoteState,
+                                          m_favoritesState,
+                                          m_fileManager,
+                                          m_singletons,
+                                          m_services.clipboard,
+                                          m_toast,
+                                          m_share,
+                                          m_services.gallery,
+                                          *m_notifications,
+                                          m_services.speech,
+                                          m_audioManager,
+                                          m_clock,
+                                          m_random,
+                                          m_audioManager,
+                                          m_services.audioFilePicker,
+                                          m_services.links,
+                                          m_services.web,
+                                          m_services.connectivity,
+                                          m_notificationService,
+                                          m_services.server,
+                                          m_quoteOfTheDay},
                                          this);
         // The quote list is in memory from here on.
         RefreshQuoteOfTheDay();

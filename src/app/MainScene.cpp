@@ -14,11 +14,14 @@ Q_LOGGING_CATEGORY(lcScene, "tovi.scene")
 
 QStringList MainScene::PageNames()
 {
-    return QStringList{CommonVariables::HomepageObjectName, startup::PagesManipulator::SearchPageName,
-            favorites::FavoritesScope::FavoritesPageName,
-            favorites::FavoritesScope::CategoriesPageName, settings::SettingsScope::SettingsPageName,
-            CommonVariables::SceneGestures, notifications::NotificationsScope::PageName}
-           + client::ClientScope::PageNames();
+    return QStringList{CommonVariables::HomepageObjectName,
+                       startup::PagesManipulator::SearchPageName,
+                       favorites::FavoritesScope::FavoritesPageName,
+                       favorites::FavoritesScope::CategoriesPageName,
+                       settings::SettingsScope::SettingsPageName,
+                       CommonVariables::SceneGestures,
+                       notifications::NotificationsScope::PageName} +
+           client::ClientScope::PageNames();
 }
 
 MainScene::MainScene(Services s, QObject* parent)
@@ -33,8 +36,15 @@ MainScene::MainScene(Services s, QObject* parent)
               *m_favorites.logic(), *m_favorites.homeCategories(), s.clipboard, s.toast, s.share,
               s.gallery, s.speech, s.music, s.clock, s.random})
     , m_settings({*m_pages.page(settings::SettingsScope::SettingsPageName),
-                  *m_pages.page(CommonVariables::SceneGestures), s.quotes, s.fileManager,
-                  s.audioManager, *m_home.gestures(), s.audioFilePicker, s.links, s.toast, m_pages,
+                  *m_pages.page(CommonVariables::SceneGestures),
+                  s.quotes,
+                  s.fileManager,
+                  s.audioManager,
+                  *m_home.gestures(),
+                  s.audioFilePicker,
+                  s.links,
+                  s.toast,
+                  m_pages,
                   s.clock,
                   {s.server.Base().toString(), CommonVariables::ToviContactMail,
                    QStringLiteral(TOVI_PACKAGE_ID), CommonVariables::SecuredDefaultWebsite}})

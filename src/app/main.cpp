@@ -8,8 +8,8 @@
 #include "engine/FrameDriver.h"
 #include "platform/DataFolder.h"
 #include "platform/desktop/DbusScreenAwake.h"
-#include "platform/desktop/DesktopLaunch.h"
 #include "platform/desktop/DesktopClipboard.h"
+#include "platform/desktop/DesktopLaunch.h"
 #include "platform/desktop/DesktopLinkOpener.h"
 #include "platform/desktop/DesktopSpeech.h"
 #include "platform/desktop/DialogAudioFilePicker.h"
@@ -18,8 +18,8 @@
 #include "platform/desktop/QtAudioPlayer.h"
 #include "platform/desktop/SettingsPreferences.h"
 
-#include <QCommandLineParser>
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -100,9 +100,11 @@ bool asksForHelpOrVersion(int argc, char* argv[])
 int main(int argc, char* argv[])
 {
     QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                               QStringLiteral("Keep the app's files in DIR."), QStringLiteral("DIR"));
+                               QStringLiteral("Keep the app's files in DIR."),
+                               QStringLiteral("DIR"));
     QCommandLineOption server(QStringLiteral("server"),
-                              QStringLiteral("Use the quote server at URL."), QStringLiteral("URL"));
+                              QStringLiteral("Use the quote server at URL."),
+                              QStringLiteral("URL"));
     QCommandLineOption caFile(
         QStringLiteral("ca-file"),
         QStringLiteral("Also trust the certificate authority in FILE (PEM), for a self-hosted "
@@ -168,8 +170,7 @@ int main(int argc, char* argv[])
         parser.isSet(server) ? parser.value(server) : core::CommonVariables::SecuredDefaultWebsite);
     platform::DesktopSpeech speech;
     app::AppRoot root(folder, {*preferences, screenAwake, clipboard, gallery, audioPlayer,
-                               audioFilePicker, links, web, connectivity, serverAddress,
-                               speech});
+                               audioFilePicker, links, web, connectivity, serverAddress, speech});
     root.SetNotifications(launch.Notifications());
     engine::FrameDriver driver(root.clock());
 

@@ -19,8 +19,8 @@ ClientScope::ClientScope(Services s, QObject* parent)
                         s.connectivity,
                         s.notifications})
     , m_updates({m_versionManager, s.web, s.server, s.quotes, m_updatesPage, s.clock})
-    , m_requests({s.web, s.server, s.quotes, s.fileManager, s.toast, s.pages, m_requestPage,
-                  s.clock})
+    , m_requests(
+          {s.web, s.server, s.quotes, s.fileManager, s.toast, s.pages, m_requestPage, s.clock})
 {
 }
 

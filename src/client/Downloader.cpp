@@ -57,8 +57,8 @@ PreparedList prepareList(const platform::WebResponse& response, std::int32_t ver
         return prepared;
     }
     if (!core::StoredFiles::WriteWhole(target, core::nrbf::WriteRecord(record),
-                                       prepared.writeFailure)
-        && prepared.writeFailure.isEmpty())
+                                       prepared.writeFailure) &&
+        prepared.writeFailure.isEmpty())
         prepared.writeFailure = QStringLiteral("the file could not be written");
     prepared.record = std::move(record);
     return prepared;
@@ -79,8 +79,8 @@ bool Downloader::Answered(const platform::WebResponse& response)
         return false;
     }
     if (!response.IsSuccess()) {
-        qCDebug(lcClient).noquote() << u"Error: the server answered HTTP "
-                                           + QString::number(response.status);
+        qCDebug(lcClient).noquote()
+            << u"Error: the server answered HTTP " + QString::number(response.status);
         return false;
     }
     return true;

@@ -4,9 +4,9 @@ namespace client {
 
 QStringList RequestFormRows::InitialRows()
 {
-    return {QStringLiteral("title"),     QStringLiteral("fullName"),  QStringLiteral("age"),
-            QStringLiteral("email"),     QStringLiteral("hashtag"),   QStringLiteral("instagram"),
-            QStringLiteral("quote"),     QStringLiteral("submit")};
+    return {QStringLiteral("title"), QStringLiteral("fullName"), QStringLiteral("age"),
+            QStringLiteral("email"), QStringLiteral("hashtag"),  QStringLiteral("instagram"),
+            QStringLiteral("quote"), QStringLiteral("submit")};
 }
 
 RequestFormRows::RequestFormRows(QObject* parent) : QAbstractListModel(parent)

@@ -2,8 +2,8 @@
 
 #include "Downloader.h"
 #include "RequestFormRows.h"
-#include "platform/Toast.h"
 #include "engine/Page.h"
+#include "platform/Toast.h"
 #include "startup/PagesManipulator.h"
 
 #include <QColor>

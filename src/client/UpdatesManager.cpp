@@ -37,9 +37,9 @@ void UpdatesManager::pageShown()
 {
     // Read again at every showing: a background update may have replaced the list since.
     m_buildNumberText = u"Build " + QString::number(m_services.quotes.CurrentVersion);
-    m_lastUpdateText = CommonVariables::Updates_LastUpdate
-                       + m_services.quotes.LastQuoteUpdates.ToQDateTime().toString(
-                           QStringLiteral("dd.MM.yyyy"));
+    m_lastUpdateText =
+        CommonVariables::Updates_LastUpdate +
+        m_services.quotes.LastQuoteUpdates.ToQDateTime().toString(QStringLiteral("dd.MM.yyyy"));
     Q_EMIT stateChanged();
 }
 
@@ -171,8 +171,7 @@ void UpdatesManager::CancelUpdate()
 
 void UpdatesManager::ErrorWhileUpdate()
 {
-    SetLastStepForUpdate(CommonVariables::Error_InternalError, inactiveColor(), true, false,
-                         false);
+    SetLastStepForUpdate(CommonVariables::Error_InternalError, inactiveColor(), true, false, false);
     qCDebug(lcClient) << "[!] Problems with API";
     m_isUpdating = false;
 }

@@ -52,8 +52,8 @@ engine::Task VersionManager::DownloadUpdates()
         co_return;
     co_await Downloader::DownloadQuotesList(m_services.download, m_check);
     // Announced only when the list in use really changed.
-    if (m_check.listReplaced && m_services.notifications
-        && m_services.download.quotes.PersonalData.Notifications.NewQuotesNotification)
+    if (m_check.listReplaced && m_services.notifications &&
+        m_services.download.quotes.PersonalData.Notifications.NewQuotesNotification)
         sendUpdateNotification();
 }
 

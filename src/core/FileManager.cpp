@@ -150,8 +150,8 @@ FileManager::LoadResult FileManager::LoadFavoritesCategories()
     auto outcome = m_files.Read<Categories>(CommonVariables::CategoriesPathFile);
     if (outcome.status == StoredFiles::ReadStatus::Loaded) {
         m_favorites.myQuoteCategories = outcome.record.List;
-        qCDebug(lcStorage).noquote() << "[#] Loaded total" << m_favorites.myQuoteCategories.size()
-                                     << "categories";
+        qCDebug(lcStorage).noquote()
+            << "[#] Loaded total" << m_favorites.myQuoteCategories.size() << "categories";
         return LoadResult::Loaded;
     }
     // Without categories no favorite could ever be filed, since the default one cannot be
@@ -163,8 +163,8 @@ FileManager::LoadResult FileManager::LoadFavoritesCategories()
     if (outcome.status == StoredFiles::ReadStatus::Unreadable)
         return outcome.status; // the file stays as it is
     if (outcome.status == StoredFiles::ReadStatus::Missing)
-        qCWarning(lcStorage).noquote() << "[!] No categories file: set one up with"
-                                       << record.List.join(u", ");
+        qCWarning(lcStorage).noquote()
+            << "[!] No categories file: set one up with" << record.List.join(u", ");
     m_files.Write(CommonVariables::CategoriesPathFile, record);
     return outcome.status;
 }

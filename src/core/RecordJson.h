@@ -1,7 +1,7 @@
 #pragma once
 
-#include "nrbf/RecordTraits.h"
 #include "Result.h"
+#include "nrbf/RecordTraits.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -74,7 +74,8 @@ private:
     static void mismatch(const QString& path, const char* expected, std::optional<Error>& error)
     {
         if (!error)
-            error = Error{-1, QStringLiteral("%1 must be %2").arg(path, QLatin1StringView(expected))};
+            error =
+                Error{-1, QStringLiteral("%1 must be %2").arg(path, QLatin1StringView(expected))};
     }
 
     template <nrbf::StoredRecord T>

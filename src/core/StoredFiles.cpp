@@ -59,7 +59,8 @@ bool writeAll(int fd, const QByteArray& bytes, QString& reason)
 {
     qsizetype written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
+        const ssize_t n =
+            ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -87,8 +88,8 @@ bool StoredFiles::Exists(const QString& fileName) const
 bool StoredFiles::Remove(const QString& fileName)
 {
     if (m_leftAlone.contains(fileName)) {
-        qCWarning(lcStorage).noquote() << "[!] Did not remove" << fileName
-                                       << "- it could not be read, so it is left as it is";
+        qCWarning(lcStorage).noquote()
+            << "[!] Did not remove" << fileName << "- it could not be read, so it is left as it is";
         return false;
     }
     return QFile::remove(PathOf(fileName));
@@ -107,8 +108,8 @@ int StoredFiles::RemoveLeftoverSaves(const QStringList& fileNames)
                 continue;
             if (QFile::remove(PathOf(candidate))) {
                 ++removed;
-                qCDebug(lcStorage).noquote() << "[#] Removed the leftover of an unfinished save,"
-                                             << candidate;
+                qCDebug(lcStorage).noquote()
+                    << "[#] Removed the leftover of an unfinished save," << candidate;
             }
         }
     }
@@ -130,7 +131,8 @@ StoredFiles::ReadStatus StoredFiles::readBytes(const QString& path, QByteArray& 
         return refused;
 
     // Non-blocking, in case the name was swapped for a FIFO since the check.
-    const FileDescriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const FileDescriptor fd(
+        ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
         if (errno == ENOENT)
             return ReadStatus::Missing;
@@ -173,8 +175,8 @@ StoredFiles::ReadStatus StoredFiles::readBytes(const QString& path, QByteArray& 
 void StoredFiles::leaveUnreadable(const QString& fileName, const QString& reason)
 {
     // Unreadable is no proof of damage: the file stays, and nothing is written over it.
-    qCWarning(lcStorage).noquote() << "[!] Could not read" << fileName << "-" << reason
-                                   << "- it is left as it is";
+    qCWarning(lcStorage).noquote()
+        << "[!] Could not read" << fileName << "-" << reason << "- it is left as it is";
     if (m_leftAlone.contains(fileName))
         return; // told already
     m_leftAlone.insert(fileName);
@@ -223,16 +225,18 @@ void StoredFiles::putAside(const QString& fileName, const QString& reason)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString keptAs = fileName + u".damaged-" + stamp;
-    for (int n = 2; QFileInfo(PathOf(keptAs)).exists() || QFileInfo(PathOf(keptAs)).isSymLink(); ++n)
+    for (int n = 2; QFileInfo(PathOf(keptAs)).exists() || QFileInfo(PathOf(keptAs)).isSymLink();
+         ++n)
         keptAs = fileName + u".damaged-" + stamp + u'-' + QString::number(n);
     // Only the name moves: QFile::rename would fall back to copying, which never ends for
     // a FIFO or a device.
     if (::rename(QFile::encodeName(PathOf(fileName)).constData(),
                  QFile::encodeName(PathOf(keptAs)).constData()) != 0)
         keptAs.clear();
-    qCWarning(lcStorage).noquote() << "[!]" << fileName << u"is damaged (" + reason + u")"
-                                   << (keptAs.isEmpty() ? QStringLiteral("and could not be moved aside")
-                                                        : u"and was kept as " + keptAs);
+    qCWarning(lcStorage).noquote()
+        << "[!]" << fileName << u"is damaged (" + reason + u")"
+        << (keptAs.isEmpty() ? QStringLiteral("and could not be moved aside")
+                             : u"and was kept as " + keptAs);
     report({StorageProblem::Kind::Damaged, fileName, reason, keptAs});
 }
 

@@ -17,7 +17,9 @@ struct FrameClock::Wait {
     QMetaObject::Connection connection;
 };
 
-FrameClock::FrameClock(QObject* parent) : QObject(parent) {}
+FrameClock::FrameClock(QObject* parent) : QObject(parent)
+{
+}
 
 FrameClock::~FrameClock()
 {
@@ -104,10 +106,9 @@ void FrameClock::runUpdates(double dt)
     for (const Update& update : current) {
         if (update.hasOwner && !update.owner)
             continue;
-        const bool stillThere = update.once || std::any_of(m_updates.begin(), m_updates.end(),
-                                                           [&](const Update& u) {
-                                                               return u.id == update.id;
-                                                           });
+        const bool stillThere =
+            update.once || std::any_of(m_updates.begin(), m_updates.end(),
+                                       [&](const Update& u) { return u.id == update.id; });
         if (stillThere)
             update.run(dt);
     }

@@ -75,8 +75,8 @@ public:
     {
         auto wait = makeWait(WaitKind::Signal);
         std::weak_ptr<Wait> weak = wait;
-        auto connection = QObject::connect(sender, signal, this, [this, weak] { signalled(weak); },
-                                           Qt::SingleShotConnection);
+        auto connection = QObject::connect(
+            sender, signal, this, [this, weak] { signalled(weak); }, Qt::SingleShotConnection);
         setConnection(*wait, connection);
         return Awaiter(*this, std::move(wait));
     }

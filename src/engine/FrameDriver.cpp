@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 // Shorter waits are ticked through: a timer would not be more precise than the frames.
 constexpr double MinSleepSeconds = 0.25;
-}
+} // namespace
 
 FrameDriver::FrameDriver(FrameClock& clock, double framesPerSecond, QObject* parent)
     : QObject(parent)

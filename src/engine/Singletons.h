@@ -33,7 +33,8 @@ public:
         if (T* existing = registered<T>())
             return existing;
         auto* instance = new T;
-        instance->setObjectName(QString::fromLatin1(T::staticMetaObject.className()).section(u':', -1));
+        instance->setObjectName(
+            QString::fromLatin1(T::staticMetaObject.className()).section(u':', -1));
         m_owned.emplace_back(instance);
         m_instances.insert(std::type_index(typeid(T)), instance);
         return instance;

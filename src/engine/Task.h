@@ -37,7 +37,8 @@ public:
         {
             struct Resumer {
                 bool await_ready() noexcept { return false; }
-                std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept
+                std::coroutine_handle<>
+                await_suspend(std::coroutine_handle<promise_type> h) noexcept
                 {
                     promise_type& promise = h.promise();
                     promise.done = true;

@@ -153,8 +153,8 @@ void TweenSystem::release(Tween& tween)
     tween.m_share = 0.0;
     if (--channel->users > 0)
         return;
-    if (channel->target && channel->target->property(channel->property).toDouble() ==
-                               channel->written)
+    if (channel->target &&
+        channel->target->property(channel->property).toDouble() == channel->written)
         write(*channel);
     m_channels.remove_if([channel](const Tween::Channel& c) { return &c == channel; });
 }
@@ -169,8 +169,7 @@ Tween& TweenSystem::ScaleTo(QObject* target, const char* property, double to, do
     return this->property(target, property, to, duration, false);
 }
 
-Tween& TweenSystem::RotateBy(QObject* target, const char* property, double delta,
-                             double duration)
+Tween& TweenSystem::RotateBy(QObject* target, const char* property, double delta, double duration)
 {
     return this->property(target, property, delta, duration, true);
 }
@@ -218,18 +217,16 @@ void TweenSystem::Step(double dt, quint64 frame)
             tween.m_started = true;
             begin(tween);
         }
-        const double progress = running + 1e-9 < tween.m_duration
-                                    ? std::max(0.0, running / tween.m_duration)
-                                    : 1.0;
+        const double progress =
+            running + 1e-9 < tween.m_duration ? std::max(0.0, running / tween.m_duration) : 1.0;
         const double value = progress >= 1.0
                                  ? tween.m_to
                                  : tween.m_from + (tween.m_to - tween.m_from) *
                                                       tween.m_easing.valueForProgress(progress);
         apply(tween, value);
-        const double reported =
-            tween.m_property && tween.m_target
-                ? tween.m_target->property(tween.m_property).toDouble()
-                : value;
+        const double reported = tween.m_property && tween.m_target
+                                    ? tween.m_target->property(tween.m_property).toDouble()
+                                    : value;
         if (progress >= 1.0)
             release(tween);
         if (tween.m_onUpdateValue)

@@ -32,8 +32,7 @@ void AddCategoryPrefab::InitPrefabValues()
 void AddCategoryPrefab::setText(const QString& text)
 {
     // The input holds at most the limit, whatever reaches it (a paste, a test).
-    const QString limited =
-        m_characterLimit >= 0 ? text.left(m_characterLimit) : text;
+    const QString limited = m_characterLimit >= 0 ? text.left(m_characterLimit) : text;
     if (limited == m_text)
         return;
     m_text = limited;

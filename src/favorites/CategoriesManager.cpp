@@ -109,13 +109,12 @@ CategoriesManager::AddOutcome CategoriesManager::AddCategory(const QString& cate
 {
     // An existing name is told apart from a store that failed, so a full disk is not
     // reported as a duplicate (and, as TryAddCategory takes a failed name back, adds nothing).
-    const bool exists = categoryName.compare(CommonVariables::DefaultCategory,
-                                             Qt::CaseInsensitive) == 0 ||
-                        m_favorites.ContainsThisCategory(categoryName);
+    const bool exists =
+        categoryName.compare(CommonVariables::DefaultCategory, Qt::CaseInsensitive) == 0 ||
+        m_favorites.ContainsThisCategory(categoryName);
     if (exists || !m_favorites.TryAddCategory(categoryName)) {
         if (exists || m_favorites.ContainsThisCategory(categoryName)) {
-            qCDebug(lcCategories).noquote()
-                << u"Category '" + categoryName + u"' already exists";
+            qCDebug(lcCategories).noquote() << u"Category '" + categoryName + u"' already exists";
             return AddOutcome::Exists;
         }
         qCDebug(lcCategories).noquote() << u"[!] Category '" + categoryName + u"' was not saved";

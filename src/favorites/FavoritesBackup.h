@@ -24,8 +24,7 @@ public:
         QStringLiteral("Fișierul ales nu este o copie a favoritelor Tovi. Nu s-a schimbat nimic.");
     static inline const QString Text_NotWritten =
         QStringLiteral("Copia favoritelor nu a putut fi scrisă în fișierul ales.");
-    static inline const QString Text_NotRead =
-        QStringLiteral("Fișierul ales nu a putut fi citit.");
+    static inline const QString Text_NotRead = QStringLiteral("Fișierul ales nu a putut fi citit.");
 
     struct Outcome {
         bool ok = false;

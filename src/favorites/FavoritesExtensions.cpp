@@ -49,8 +49,9 @@ void Extensions::AddQuote(QList<core::QuoteWithCategory>& list, const QString& s
     list.append(core::QuoteWithCategory{str, categoryName});
 }
 
-QList<core::QuoteWithCategory> Extensions::SelectFromCategory(
-    const QList<core::QuoteWithCategory>& list, const QString& categoryName)
+QList<core::QuoteWithCategory>
+Extensions::SelectFromCategory(const QList<core::QuoteWithCategory>& list,
+                               const QString& categoryName)
 {
     QList<core::QuoteWithCategory> selected;
     for (const core::QuoteWithCategory& q : list) {

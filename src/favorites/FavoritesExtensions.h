@@ -28,8 +28,8 @@ public:
     static void RemoveQuote(QList<core::QuoteWithCategory>& list, const QString& str);
     static void AddQuote(QList<core::QuoteWithCategory>& list, const QString& str,
                          const QString& categoryName);
-    static QList<core::QuoteWithCategory> SelectFromCategory(
-        const QList<core::QuoteWithCategory>& list, const QString& categoryName);
+    static QList<core::QuoteWithCategory>
+    SelectFromCategory(const QList<core::QuoteWithCategory>& list, const QString& categoryName);
     static int CountFromCategory(const QList<core::QuoteWithCategory>& list,
                                  const QString& categoryName);
 };

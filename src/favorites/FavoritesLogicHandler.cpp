@@ -53,7 +53,7 @@ bool FavoritesLogicHandler::CheckThisForFavorite(const QString& quote) const
 }
 
 FavoritesLogicHandler::Toggle FavoritesLogicHandler::ToggleFavorite(const QString& quote,
-                                                                   const QString& category)
+                                                                    const QString& category)
 {
     const QList<core::QuoteWithCategory> before = m_state.favoriteTovis;
     bool added = false;

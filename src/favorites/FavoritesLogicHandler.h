@@ -20,8 +20,8 @@ class FavoritesLogicHandler : public QObject {
     // The favorites page: its tabs, its quotes and the label with their number.
     Q_PROPERTY(favorites::FavoritesCategoryAdapter* favoritesCategoryAdapter READ
                    favoritesCategoryAdapter CONSTANT)
-    Q_PROPERTY(favorites::FavoritesQuotesAdapter* favoritesQuotesAdapter READ
-                   favoritesQuotesAdapter CONSTANT)
+    Q_PROPERTY(favorites::FavoritesQuotesAdapter* favoritesQuotesAdapter READ favoritesQuotesAdapter
+                   CONSTANT)
     Q_PROPERTY(QString favoriteCountText READ favoriteCountText NOTIFY favoriteCountTextChanged)
     Q_PROPERTY(QString currentCategory READ currentCategory NOTIFY currentCategoryChanged)
 

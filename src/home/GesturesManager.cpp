@@ -14,10 +14,13 @@ GesturesManager::GesturesManager(Services services, QObject* parent)
     , m_clock(services.clock)
     , m_doubleClick(services.clock)
 {
-    connect(&m_swipe, &SwipeTouch::SwipeLeftEvent, this, [this] { SwipeQuotes(QStringLiteral("Left")); });
-    connect(&m_swipe, &SwipeTouch::SwipeRightEvent, this, [this] { SwipeQuotes(QStringLiteral("Right")); });
+    connect(&m_swipe, &SwipeTouch::SwipeLeftEvent, this,
+            [this] { SwipeQuotes(QStringLiteral("Left")); });
+    connect(&m_swipe, &SwipeTouch::SwipeRightEvent, this,
+            [this] { SwipeQuotes(QStringLiteral("Right")); });
     connect(&m_swipe, &SwipeTouch::pressEnded, &m_doubleClick, &DoubleClickButton::Reset);
-    connect(&m_longClick, &LongClickButton::OnLongClick, this, &GesturesManager::CopyQuoteToClipboard);
+    connect(&m_longClick, &LongClickButton::OnLongClick, this,
+            &GesturesManager::CopyQuoteToClipboard);
     connect(&m_doubleClick, &DoubleClickButton::OnDoubleTap, this, &GesturesManager::doubleTapped);
 }
 
@@ -43,8 +46,8 @@ void GesturesManager::CopyQuoteToClipboard()
 void GesturesManager::SwipeQuotes(const QString& direction)
 {
     bool known = false;
-    const auto parsed = Directions(QMetaEnum::fromType<Directions>().keyToValue(
-        direction.toLatin1().constData(), &known));
+    const auto parsed = Directions(
+        QMetaEnum::fromType<Directions>().keyToValue(direction.toLatin1().constData(), &known));
     if (!known)
         return;
     QStringList& left = m_globalManager.LeftQuotes;

@@ -1,8 +1,8 @@
 #include "GlobalManager.h"
 
 #include "CommonVariables.h"
-#include "platform/QtColor.h"
 #include "LimiterHandler.h"
+#include "platform/QtColor.h"
 #include "startup/GetFileQuotes.h"
 
 namespace home {
@@ -157,7 +157,7 @@ engine::Task GlobalManager::StartTakeScreenshot(int templateIndex)
     m_screenshotArea.ShowArea();
     co_await m_clock.WaitEndOfFrame();
     m_screenshotHandler.TakeScreenshot(CommonVariables::Template_SaveWidth,
-                                        CommonVariables::Template_SaveHeigth);
+                                       CommonVariables::Template_SaveHeigth);
     co_await m_clock.WaitEndOfFrame();
     // The window renders the area on its own schedule: the area stays until the picture is
     // taken, and a rendering that never comes counts as a failed save.

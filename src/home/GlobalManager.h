@@ -1,12 +1,12 @@
 #pragma once
 
 #include "FileManager.h"
+#include "ScreenshotHandler.h"
+#include "ScreenshotManager.h"
 #include "SharedState.h"
 #include "engine/FrameClock.h"
 #include "engine/Random.h"
 #include "engine/Task.h"
-#include "ScreenshotHandler.h"
-#include "ScreenshotManager.h"
 #include "favorites/FavoritesLogicHandler.h"
 
 #include <QColor>
@@ -91,7 +91,10 @@ public:
     QString quoteBody() const { return m_quoteBody; }
     QString quoteAuthor() const { return m_quoteAuthor; }
     double quoteFontSize() const;
-    bool hasQuote() const { return !m_quotes.CurrentTovi.isNull() && m_currentQuoteText == m_quotes.CurrentTovi; }
+    bool hasQuote() const
+    {
+        return !m_quotes.CurrentTovi.isNull() && m_currentQuoteText == m_quotes.CurrentTovi;
+    }
     double subtextOffset() const { return m_subtextOffset; }
     QColor heartColor() const { return m_heartColor; }
     bool isFavorite() const;

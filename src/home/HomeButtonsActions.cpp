@@ -36,9 +36,7 @@ void HomeButtonsActions::showGroups(bool extendButtons, bool categories)
 
 void HomeButtonsActions::move(const char* property, double distance)
 {
-    m_clock.Tweens()
-        .MoveBy(this, property, distance, MoveSeconds)
-        .SetEase(u"easeInOutExpo");
+    m_clock.Tweens().MoveBy(this, property, distance, MoveSeconds).SetEase(u"easeInOutExpo");
 }
 
 void HomeButtonsActions::turnArrow(std::function<void()> done)
@@ -178,7 +176,8 @@ void HomeButtonsActions::ScreenAction()
     // Shown at once, transparent, so the page is ready by the fade's first step.
     m_templateExportPage.SetShown(true);
     m_templateExportPage.SetOpacity(0.0);
-    m_templateExportPage.Fade(m_clock, this, 0, 100, 0.6, {}, [this] { tweenOnCompleteCallBack(); });
+    m_templateExportPage.Fade(m_clock, this, 0, 100, 0.6, {},
+                              [this] { tweenOnCompleteCallBack(); });
 }
 
 void HomeButtonsActions::tweenOnCompleteCallBack()

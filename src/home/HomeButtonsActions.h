@@ -2,11 +2,11 @@
 
 #include "GlobalManager.h"
 #include "engine/FrameClock.h"
+#include "engine/Page.h"
 #include "engine/Task.h"
 #include "favorites/FavoritesLogicHandler.h"
 #include "favorites/HomeCategories.h"
 #include "platform/Share.h"
-#include "engine/Page.h"
 
 #include <QObject>
 
@@ -20,9 +20,11 @@ class HomeButtonsActions : public QObject {
     // Horizontal offsets of the bar's groups in layout units (of the 1080-wide reference,
     // scaled where they are drawn, so a resize keeps them right), and the arrow's turn in
     // degrees.
-    Q_PROPERTY(double generateOffset READ generateOffset WRITE setGenerateOffset NOTIFY layoutChanged)
+    Q_PROPERTY(
+        double generateOffset READ generateOffset WRITE setGenerateOffset NOTIFY layoutChanged)
     Q_PROPERTY(double actionsOffset READ actionsOffset WRITE setActionsOffset NOTIFY layoutChanged)
-    Q_PROPERTY(double categoriesOffset READ categoriesOffset WRITE setCategoriesOffset NOTIFY layoutChanged)
+    Q_PROPERTY(double categoriesOffset READ categoriesOffset WRITE setCategoriesOffset NOTIFY
+                   layoutChanged)
     Q_PROPERTY(double arrowAngle READ arrowAngle WRITE setArrowAngle NOTIFY layoutChanged)
     Q_PROPERTY(bool extendButtonsShown READ extendButtonsShown NOTIFY layoutChanged)
     Q_PROPERTY(bool categoriesShown READ categoriesShown NOTIFY layoutChanged)

@@ -4,9 +4,9 @@
 #include "ScreenshotHandler.h"
 #include "TemplatePrefab.h"
 #include "engine/FrameClock.h"
+#include "engine/Page.h"
 #include "engine/Random.h"
 #include "platform/Toast.h"
-#include "engine/Page.h"
 
 #include <QObject>
 

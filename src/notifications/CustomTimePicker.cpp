@@ -62,8 +62,8 @@ void CustomTimePicker::onFrame()
     for (TimePickerAdapter* adapter : _AllAdapters)
         adapter->Update();
     if (_Animating) {
-        const double t = std::clamp((m_clock.Time() - _AnimStartTime) * (1.0 / ANIM_DURATION),
-                                    0.0, 1.0);
+        const double t =
+            std::clamp((m_clock.Time() - _AnimStartTime) * (1.0 / ANIM_DURATION), 0.0, 1.0);
         const double e = t * t * t * t;
         setOpacity(_AnimStart + (_AnimEnd - _AnimStart) * e);
         if (e >= 1.0) {
@@ -84,8 +84,7 @@ std::optional<DateTime> CustomTimePicker::dateOf(int hour, int minute, bool logF
     if (!time.isValid()) {
         if (logFailure)
             qCDebug(lcNotifications).noquote()
-                << OutOfRangeError + u'\n' + QString::number(hour) + u',' +
-                       QString::number(minute);
+                << OutOfRangeError + u'\n' + QString::number(hour) + u',' + QString::number(minute);
         return std::nullopt;
     }
     return DateTime::FromDateAndTime(m_now().Date(), time, core::DateTimeKind::Unspecified);

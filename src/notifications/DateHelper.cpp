@@ -11,13 +11,20 @@ using core::WeekendDays;
 DayOfWeek DateHelper::ToDayOfWeek(WeekendDays day)
 {
     switch (day) {
-    case WeekendDays::Monday: return DayOfWeek::Monday;
-    case WeekendDays::Tuesday: return DayOfWeek::Tuesday;
-    case WeekendDays::Wednesday: return DayOfWeek::Wednesday;
-    case WeekendDays::Thursday: return DayOfWeek::Thursday;
-    case WeekendDays::Friday: return DayOfWeek::Friday;
-    case WeekendDays::Saturday: return DayOfWeek::Saturday;
-    case WeekendDays::Sunday: return DayOfWeek::Sunday;
+    case WeekendDays::Monday:
+        return DayOfWeek::Monday;
+    case WeekendDays::Tuesday:
+        return DayOfWeek::Tuesday;
+    case WeekendDays::Wednesday:
+        return DayOfWeek::Wednesday;
+    case WeekendDays::Thursday:
+        return DayOfWeek::Thursday;
+    case WeekendDays::Friday:
+        return DayOfWeek::Friday;
+    case WeekendDays::Saturday:
+        return DayOfWeek::Saturday;
+    case WeekendDays::Sunday:
+        return DayOfWeek::Sunday;
     }
     return DayOfWeek::Monday;
 }

@@ -91,8 +91,7 @@ void NotificationsManager::ScheduleNotifications(DateTime fromDate, DateTime toD
             kept.append(time);
     }
     if (quotes.isEmpty() && !kept.isEmpty()) {
-        qCDebug(lcNotifications).noquote()
-            << "[!] No quotes to schedule notifications with";
+        qCDebug(lcNotifications).noquote() << "[!] No quotes to schedule notifications with";
         return;
     }
     int scheduled = 0;
@@ -112,9 +111,9 @@ void NotificationsManager::ScheduleNotifications(DateTime fromDate, DateTime toD
                .arg(LimiterHandler::WEEKS_FOR_NOTIFICATION_SCHEDULE);
 }
 
-QList<DateTime> NotificationsManager::GetScheduleList(DateTime fromDate, DateTime toDate,
-                                                      int quotesNumber,
-                                                      const QList<core::WeekendDays>& weekDays) const
+QList<DateTime>
+NotificationsManager::GetScheduleList(DateTime fromDate, DateTime toDate, int quotesNumber,
+                                      const QList<core::WeekendDays>& weekDays) const
 {
     const double windowMs =
         double(toDate.Ticks() - fromDate.Ticks()) / double(DateTime::TicksPerMillisecond);
@@ -128,8 +127,8 @@ QList<DateTime> NotificationsManager::GetScheduleList(DateTime fromDate, DateTim
     QList<DateTime> baseTimes;
     for (DateTime day : days) {
         for (int i = 1; i <= quotesNumber; ++i) {
-            const DateTime t = fromDate.AddTicks(
-                std::llround(step * i * double(DateTime::TicksPerMillisecond)));
+            const DateTime t =
+                fromDate.AddTicks(std::llround(step * i * double(DateTime::TicksPerMillisecond)));
             const QTime clock = t.TimeOfDay();
             baseTimes.append(DateTime::FromDateAndTime(
                 day.Date(), QTime(clock.hour(), clock.minute(), clock.second()),

@@ -6,7 +6,9 @@
 namespace notifications {
 
 TimePickerAdapter::TimePickerAdapter(engine::FrameClock& clock, Params params, QObject* parent)
-    : QAbstractListModel(parent), m_clock(clock), m_params(params)
+    : QAbstractListModel(parent)
+    , m_clock(clock)
+    , m_params(params)
 {
 }
 
@@ -169,8 +171,8 @@ int TimePickerAdapter::SettledValue() const
     if (!m_scrolling || m_count <= 0)
         return m_selectedValue;
     const int first = int(std::floor(m_target + 1e-9));
-    const int rows = (m_target - std::floor(m_target + 1e-9)) > 1e-9 ? m_visibleRows + 1
-                                                                     : m_visibleRows;
+    const int rows =
+        (m_target - std::floor(m_target + 1e-9)) > 1e-9 ? m_visibleRows + 1 : m_visibleRows;
     const int item = ((first + rows / 2) % m_count + m_count) % m_count;
     return ValueOf(item);
 }
@@ -203,17 +205,23 @@ QVariant TimePickerAdapter::data(const QModelIndex& index, int role) const
     const int item = itemAtRow(index.row());
     const bool selected = index.row() == m_selectedRow;
     switch (role) {
-    case TitleRole: return NormalizeTimeWithZero(ValueOf(item));
-    case ValueRole: return ValueOf(item);
-    case SelectedRole: return selected;
-    case ColorRole: return selected ? m_params.selectedColor : m_params.nonSelectedColor;
+    case TitleRole:
+        return NormalizeTimeWithZero(ValueOf(item));
+    case ValueRole:
+        return ValueOf(item);
+    case SelectedRole:
+        return selected;
+    case ColorRole:
+        return selected ? m_params.selectedColor : m_params.nonSelectedColor;
     }
     return {};
 }
 
 QHash<int, QByteArray> TimePickerAdapter::roleNames() const
 {
-    return {{TitleRole, "title"}, {ValueRole, "value"}, {SelectedRole, "selected"},
+    return {{TitleRole, "title"},
+            {ValueRole, "value"},
+            {SelectedRole, "selected"},
             {ColorRole, "textColor"}};
 }
 

@@ -15,12 +15,12 @@ struct NotificationChannel {
     QString Id;
     QString Name;
     QString Description;
-    int Importance = 3;            // none 0, no sound 2, default 3, popup 4
+    int Importance = 3; // none 0, no sound 2, default 3, popup 4
     bool ShowsBadge = true;
     bool EnableLights = false;
     bool EnableVibration = false;
     bool HighPriority = false;
-    int LockScreenVisibility = 0;  // secret -1, private 0, public 1
+    int LockScreenVisibility = 0; // secret -1, private 0, public 1
     QList<qint64> VibrationPattern;
 };
 
@@ -28,7 +28,7 @@ struct Notification {
     QString Title;
     QString Body;
     QString Channel;
-    core::DateTime DeliveryTime;   // wall-clock time; ignored by ShowNow
+    core::DateTime DeliveryTime; // wall-clock time; ignored by ShowNow
     QString SmallIcon;
     QString LargeIcon;
     std::optional<int> BadgeNumber;

@@ -10,7 +10,9 @@ namespace search {
 using core::CommonVariables;
 using platform::ToQColor;
 
-QuotePrefab::QuotePrefab(QObject* parent) : QObject(parent) {}
+QuotePrefab::QuotePrefab(QObject* parent) : QObject(parent)
+{
+}
 
 QuotePrefab::~QuotePrefab()
 {

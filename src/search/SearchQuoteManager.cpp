@@ -58,8 +58,8 @@ engine::Task SearchQuoteManager::SearchThis(QString keyword)
 {
     // Parsed without the stored-file bookkeeping: the search only reads, and a damaged
     // list is the start-up's to put aside and tell.
-    auto parsed = core::StoredFiles::Parse<core::Quotes>(
-        m_files.PathOf(CommonVariables::QuotesListPathFile));
+    auto parsed =
+        core::StoredFiles::Parse<core::Quotes>(m_files.PathOf(CommonVariables::QuotesListPathFile));
     if (parsed.status == core::StoredFiles::ReadStatus::Loaded) {
         m_searchAdapter.searchedQuotes =
             StringHelper::SearchQuotes(parsed.record.Value().List, keyword);

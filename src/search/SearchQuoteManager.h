@@ -3,11 +3,11 @@
 #include "SearchAdapter.h"
 #include "StoredFiles.h"
 #include "engine/FrameClock.h"
+#include "engine/Page.h"
 #include "engine/Task.h"
 #include "favorites/FavoritesLogicHandler.h"
 #include "home/GlobalManager.h"
 #include "platform/Toast.h"
-#include "engine/Page.h"
 #include "startup/PagesManipulator.h"
 
 #include <QObject>

@@ -18,8 +18,7 @@ const std::array<char16_t, 0x10000>& foldTable()
         auto t = std::make_unique<std::array<char16_t, 0x10000>>();
         for (char32_t c = 0; c < 0x10000; ++c) {
             const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
-            (*t)[c] = surrogate ? char16_t(c)
-                                : StringHelper::FoldUnit(char16_t(QChar::toLower(c)));
+            (*t)[c] = surrogate ? char16_t(c) : StringHelper::FoldUnit(char16_t(QChar::toLower(c)));
         }
         return t;
     }();

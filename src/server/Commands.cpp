@@ -94,14 +94,13 @@ struct Parsed {
 
     Parsed()
     {
-        parser.setApplicationDescription(
-            QStringLiteral("The quote server of the Tovi app.\n\n") +
-            QString::fromUtf8(CommandsHelp));
+        parser.setApplicationDescription(QStringLiteral("The quote server of the Tovi app.\n\n") +
+                                         QString::fromUtf8(CommandsHelp));
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addOptions({database, dataDir, listen, cert, key, insecureHttp, trustProxy,
-                           threads, dbWorkers, maxConnections, submissionLimit, headerTimeout,
-                           idleTimeout, bodyTimeout, refreshInterval, all});
+        parser.addOptions({database, dataDir, listen, cert, key, insecureHttp, trustProxy, threads,
+                           dbWorkers, maxConnections, submissionLimit, headerTimeout, idleTimeout,
+                           bodyTimeout, refreshInterval, all});
         parser.addPositionalArgument(QStringLiteral("command"),
                                      QStringLiteral("serve, quotes, submissions or export."),
                                      QStringLiteral("COMMAND [ARGS...]"));

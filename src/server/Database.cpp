@@ -192,8 +192,9 @@ bool Database::Migrate()
             if (!RunStatement(statement))
                 return false;
         }
-        if (!Exec(query, QStringLiteral("INSERT INTO schema_migrations (version, applied_at) "
-                                        "VALUES (?, ?)"),
+        if (!Exec(query,
+                  QStringLiteral("INSERT INTO schema_migrations (version, applied_at) "
+                                 "VALUES (?, ?)"),
                   {migration.version, QDateTime::currentMSecsSinceEpoch()}))
             return false;
     }

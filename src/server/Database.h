@@ -7,7 +7,6 @@
 #include <QString>
 #include <QVariant>
 
-
 namespace server {
 
 // One connection to the server's database, used only on the thread that opened it (as Qt SQL

@@ -27,8 +27,8 @@ std::optional<DatabaseConfig> DatabaseConfig::FromUrl(const QString& url, const 
     }
     const QUrl parsed(url, QUrl::StrictMode);
     const QString scheme = parsed.scheme();
-    if (!parsed.isValid() || (scheme != QLatin1String("postgresql") &&
-                              scheme != QLatin1String("postgres"))) {
+    if (!parsed.isValid() ||
+        (scheme != QLatin1String("postgresql") && scheme != QLatin1String("postgres"))) {
         *error = QStringLiteral("--database takes postgresql://user@host/db or sqlite:PATH");
         return std::nullopt;
     }

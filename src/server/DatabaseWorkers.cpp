@@ -4,8 +4,7 @@
 
 namespace server {
 
-DatabaseWorkers::DatabaseWorkers(const DatabaseConfig& config, int count)
-    : m_config(config)
+DatabaseWorkers::DatabaseWorkers(const DatabaseConfig& config, int count) : m_config(config)
 {
     for (int i = 0; i < count; ++i)
         m_threads.emplace_back([this] { Run(); });

@@ -66,8 +66,8 @@ bool HttpServer::Listen(std::string* error)
     if (!ec)
         m_acceptor.listen(boost::asio::socket_base::max_listen_connections, ec);
     if (ec) {
-        *error = "cannot listen on " + options.address + ":" + std::to_string(options.port) +
-                 ": " + ec.message();
+        *error = "cannot listen on " + options.address + ":" + std::to_string(options.port) + ": " +
+                 ec.message();
         return false;
     }
     return true;
@@ -116,20 +116,19 @@ void HttpServer::Accept()
     boost::asio::io_context& context =
         m_nextContext == 0 ? m_io : *m_connectionContexts[m_nextContext - 1];
     m_nextContext = (m_nextContext + 1) % (m_connectionContexts.size() + 1);
-    m_acceptor.async_accept(
-        context, [this](boost::system::error_code ec, tcp::socket socket) {
-            if (ec == boost::asio::error::operation_aborted || !m_acceptor.is_open())
-                return;
-            if (ec) {
-                // Out of descriptors or similar: try again shortly rather than spin.
-                RequestLog::Message("accept: " + ec.message());
-                m_acceptRetry.expires_after(std::chrono::milliseconds(100));
-                m_acceptRetry.async_wait([this](boost::system::error_code) { Accept(); });
-                return;
-            }
-            OnAccepted(std::move(socket));
-            Accept();
-        });
+    m_acceptor.async_accept(context, [this](boost::system::error_code ec, tcp::socket socket) {
+        if (ec == boost::asio::error::operation_aborted || !m_acceptor.is_open())
+            return;
+        if (ec) {
+            // Out of descriptors or similar: try again shortly rather than spin.
+            RequestLog::Message("accept: " + ec.message());
+            m_acceptRetry.expires_after(std::chrono::milliseconds(100));
+            m_acceptRetry.async_wait([this](boost::system::error_code) { Accept(); });
+            return;
+        }
+        OnAccepted(std::move(socket));
+        Accept();
+    });
 }
 
 void HttpServer::OnAccepted(tcp::socket socket)
@@ -146,20 +145,19 @@ void HttpServer::OnAccepted(tcp::socket socket)
     socket.set_option(tcp::no_delay(true), ec);
     std::string peer = remote.address().to_string();
     if (remote.address().is_v6() && remote.address().to_v6().is_v4_mapped())
-        peer = boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped,
-                                                remote.address().to_v6())
-                   .to_string();
+        peer =
+            boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, remote.address().to_v6())
+                .to_string();
     beast::tcp_stream stream(std::move(socket));
     if (m_state.options.tls) {
         beast::ssl_stream<beast::tcp_stream> tls(std::move(stream), m_tls);
         // Asio asks OpenSSL to free its record buffers whenever a connection goes quiet, which
         // costs an allocation per record on a busy connection.
         SSL_clear_mode(tls.native_handle(), SSL_MODE_RELEASE_BUFFERS);
-        std::make_shared<HttpSession<beast::ssl_stream<beast::tcp_stream>>>(
-            m_state, std::move(tls), std::move(peer))
+        std::make_shared<HttpSession<beast::ssl_stream<beast::tcp_stream>>>(m_state, std::move(tls),
+                                                                            std::move(peer))
             ->Start();
-    }
-    else
+    } else
         std::make_shared<HttpSession<beast::tcp_stream>>(m_state, std::move(stream),
                                                          std::move(peer))
             ->Start();
@@ -184,8 +182,7 @@ void HttpServer::Refresh()
             if (std::optional<QuoteList> list = store.Read()) {
                 m_state.answers.Set(ReadAnswers::Build(*list));
                 RequestLog::Message("list version " + std::to_string(list->version.number) +
-                                    " with " + std::to_string(list->quotes.size()) +
-                                    " quotes");
+                                    " with " + std::to_string(list->quotes.size()) + " quotes");
             }
         }
         boost::asio::post(m_io, [this] { ScheduleRefresh(); });

@@ -9,9 +9,9 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include <memory>
-#include <vector>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace server {
 

@@ -79,10 +79,8 @@ private:
         m_idle = m_buffer.size() == 0;
         Lowest().expires_after(m_requests == 0 ? options.headerTimeout : options.idleTimeout);
         http::async_read_header(m_stream, m_buffer, *m_parser,
-                                [self = this->shared_from_this()](beast::error_code ec,
-                                                                  std::size_t) {
-                                    self->OnHeader(ec);
-                                });
+                                [self = this->shared_from_this()](
+                                    beast::error_code ec, std::size_t) { self->OnHeader(ec); });
     }
 
     void OnHeader(beast::error_code ec)
@@ -123,11 +121,11 @@ private:
         if (beast::iequals(request[http::field::expect], "100-continue")) {
             static constexpr std::string_view Continue = "HTTP/1.1 100 Continue\r\n\r\n";
             Lowest().expires_after(m_state.options.bodyTimeout);
-            net::async_write(m_stream, net::buffer(Continue.data(), Continue.size()),
-                             [self = this->shared_from_this()](beast::error_code writeEc,
-                                                               std::size_t) {
-                                 writeEc ? self->Close() : self->ReadBody();
-                             });
+            net::async_write(
+                m_stream, net::buffer(Continue.data(), Continue.size()),
+                [self = this->shared_from_this()](beast::error_code writeEc, std::size_t) {
+                    writeEc ? self->Close() : self->ReadBody();
+                });
             return;
         }
         ReadBody();
@@ -225,11 +223,11 @@ private:
         Lowest().expires_after(m_state.options.writeTimeout);
         const auto body = m_reply.message.body();
         if (body.size() < LargeBody) {
-            http::async_write(m_stream, m_reply.message,
-                              [self = this->shared_from_this(), close](beast::error_code ec,
-                                                                       std::size_t) {
-                                  self->OnWritten(ec, close);
-                              });
+            http::async_write(
+                m_stream, m_reply.message,
+                [self = this->shared_from_this(), close](beast::error_code ec, std::size_t) {
+                    self->OnWritten(ec, close);
+                });
             return;
         }
         // A large body goes out as one plain buffer after the header: the serializer's

@@ -34,9 +34,9 @@ void AppendJsonString(std::string& out, const QString& text)
 
 std::string EntityTag(std::string_view body, std::string_view suffix)
 {
-    const QByteArray digest = QCryptographicHash::hash(
-        QByteArrayView(body.data(), static_cast<qsizetype>(body.size())),
-        QCryptographicHash::Sha256);
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArrayView(body.data(), static_cast<qsizetype>(body.size())),
+                                 QCryptographicHash::Sha256);
     return '"' + digest.first(12).toHex().toStdString() + std::string(suffix) + '"';
 }
 
@@ -70,8 +70,8 @@ bool WriteWhole(const QString& path, const std::string& bytes, QString* error)
 
 std::string ReadAnswers::VersionJson(const ListVersion& version)
 {
-    std::string out = "{\"id\":1,\"number\":" + std::to_string(version.number) +
-                      ",\"last_update\":";
+    std::string out =
+        "{\"id\":1,\"number\":" + std::to_string(version.number) + ",\"last_update\":";
     AppendJsonString(out, version.lastUpdate);
     out += '}';
     return out;

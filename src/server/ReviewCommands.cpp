@@ -82,8 +82,8 @@ int ImportQuotes(Database& db, const QString& path)
     }
     for (qsizetype i = 0; i < quotes.size(); ++i) {
         if (quotes[i].isEmpty())
-            PrintError(QStringLiteral("warning: line %1 is empty: it becomes an empty quote")
-                           .arg(i + 1));
+            PrintError(
+                QStringLiteral("warning: line %1 is empty: it becomes an empty quote").arg(i + 1));
         else if (quotes[i].endsWith(u'\r'))
             PrintError(QStringLiteral("warning: line %1 ends with a carriage return, which "
                                       "stays part of the quote")
@@ -94,7 +94,8 @@ int ImportQuotes(Database& db, const QString& path)
         PrintError(QStringLiteral("import failed: ") + db.LastError());
         return 1;
     }
-    Print(QStringLiteral("imported %1 quotes as version %2").arg(quotes.size()).arg(version->number));
+    Print(
+        QStringLiteral("imported %1 quotes as version %2").arg(quotes.size()).arg(version->number));
     return 0;
 }
 
@@ -128,10 +129,10 @@ int ReviewSubmissions(Database& db, const QStringList& words, bool all)
             return 1;
         }
         for (const Submission& row : *rows)
-            Print(QStringLiteral("%1\t%2\t%3\t%4\t%5")
-                      .arg(row.id)
-                      .arg(Time(row.receivedAt), row.state, row.sender,
-                           OneLine(row.form.quote, 80)));
+            Print(
+                QStringLiteral("%1\t%2\t%3\t%4\t%5")
+                    .arg(row.id)
+                    .arg(Time(row.receivedAt), row.state, row.sender, OneLine(row.form.quote, 80)));
         if (rows->empty())
             Print(all ? QStringLiteral("no submissions") : QStringLiteral("no new submissions"));
         return 0;
@@ -153,8 +154,7 @@ int ReviewSubmissions(Database& db, const QStringList& words, bool all)
                              "age: %6\nemail: %7\ninstagram: %8\nhashtag: %9")
                   .arg(row->id)
                   .arg(Time(row->receivedAt), row->state, row->sender, row->form.fullName,
-                       row->form.age, row->form.email, row->form.instagram,
-                       row->form.hashtag));
+                       row->form.age, row->form.email, row->form.instagram, row->form.hashtag));
         Print(QStringLiteral("quote:\n") + row->form.quote);
         return 0;
     }

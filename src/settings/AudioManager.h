@@ -26,8 +26,8 @@ public:
     static constexpr double speed = 2.0;
     static constexpr double MaxVolume = 0.5;
 
-    AudioManager(platform::AudioPlayer& player, engine::FrameClock& clock,
-                 QList<QUrl> musics, QObject* parent = nullptr);
+    AudioManager(platform::AudioPlayer& player, engine::FrameClock& clock, QList<QUrl> musics,
+                 QObject* parent = nullptr);
 
     // Starts the music the stored settings ask for; called once, at start-up.
     void CheckAndPlay(const core::Music& music);

@@ -19,7 +19,8 @@ inline QList<BuiltInTrack> BuiltInMusic()
 {
     const QString author = QStringLiteral("Tovi");
     return {
-        {QStringLiteral("Dimineață"), author, QUrl(QStringLiteral("qrc:/tovi/music/dimineata.ogg"))},
+        {QStringLiteral("Dimineață"), author,
+         QUrl(QStringLiteral("qrc:/tovi/music/dimineata.ogg"))},
         {QStringLiteral("Ape liniștite"), author,
          QUrl(QStringLiteral("qrc:/tovi/music/ape-linistite.ogg"))},
         {QStringLiteral("Seară"), author, QUrl(QStringLiteral("qrc:/tovi/music/seara.ogg"))},

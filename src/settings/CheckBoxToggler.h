@@ -14,7 +14,8 @@ class CheckBoxToggler : public QObject {
 
 public:
     explicit CheckBoxToggler(CheckBox* theToggle, QObject* parent = nullptr)
-        : QObject(parent), m_theToggle(theToggle)
+        : QObject(parent)
+        , m_theToggle(theToggle)
     {
     }
 

@@ -14,7 +14,8 @@ class CreditsUIManager : public QObject {
 
 public:
     explicit CreditsUIManager(platform::LinkOpener& links, QObject* parent = nullptr)
-        : QObject(parent), m_links(links)
+        : QObject(parent)
+        , m_links(links)
     {
     }
 

@@ -4,7 +4,9 @@ namespace settings {
 
 CustomMusicCardPrefab::CustomMusicCardPrefab(MusicCardPrefab& card, Services services,
                                              QObject* parent)
-    : QObject(parent), m_card(card), m_services(std::move(services))
+    : QObject(parent)
+    , m_card(card)
+    , m_services(std::move(services))
 {
 }
 

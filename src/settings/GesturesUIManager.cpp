@@ -5,7 +5,9 @@
 namespace settings {
 
 GesturesUIManager::GesturesUIManager(Services services, QObject* parent)
-    : QObject(parent), m_services(services), personalData(services.quotes.PersonalData)
+    : QObject(parent)
+    , m_services(services)
+    , personalData(services.quotes.PersonalData)
 {
     setObjectName(core::CommonVariables::SceneGestures);
     connect(&m_generatingTemplate, &CheckBox::valueChanged, this,
@@ -54,8 +56,8 @@ void GesturesUIManager::ToggleCopyQuote()
 
 void GesturesUIManager::apply()
 {
-    m_services.gesturesManager.ChangeGestureSettings(
-        m_generatingTemplate.isOn(), m_visualizeQuote.isOn(), m_copyQuote.isOn());
+    m_services.gesturesManager.ChangeGestureSettings(m_generatingTemplate.isOn(),
+                                                     m_visualizeQuote.isOn(), m_copyQuote.isOn());
     if (!m_services.fileManager.SavePersonalData())
         m_services.toast.Show(core::CommonVariables::Storage_SaveFailed);
 }

@@ -5,10 +5,10 @@
 #include "FileManager.h"
 #include "SharedState.h"
 #include "engine/FrameClock.h"
+#include "engine/Page.h"
 #include "engine/Task.h"
 #include "home/GesturesManager.h"
 #include "platform/Toast.h"
-#include "engine/Page.h"
 
 #include <QObject>
 

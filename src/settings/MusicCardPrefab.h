@@ -17,7 +17,10 @@ class MusicCardPrefab : public QObject {
 
 public:
     MusicCardPrefab(int index, QString title, QString author, QObject* parent = nullptr)
-        : QObject(parent), m_index(index), m_title(std::move(title)), m_author(std::move(author))
+        : QObject(parent)
+        , m_index(index)
+        , m_title(std::move(title))
+        , m_author(std::move(author))
     {
         m_musicAnimationShown = m_isPlaying;
     }

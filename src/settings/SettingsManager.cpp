@@ -13,7 +13,8 @@ namespace settings {
 using core::CommonVariables;
 
 SettingsManager::SettingsManager(Services services, QObject* parent)
-    : QObject(parent), m_services(std::move(services))
+    : QObject(parent)
+    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("Settings"));
     // Entry 0 is the user's own file; entry n is built-in track n.
@@ -22,11 +23,10 @@ SettingsManager::SettingsManager(Services services, QObject* parent)
         const BuiltInTrack& track = m_services.tracks[i];
         m_musicCards.append(new MusicCardPrefab(i + 1, track.title, track.author, this));
     }
-    m_customCard = new CustomMusicCardPrefab(
-        *m_musicCards.front(),
-        {music(), [this] { savePersonalData(); }, [this](int id) { PlayMusic(id); },
-         m_services.clock},
-        this);
+    m_customCard = new CustomMusicCardPrefab(*m_musicCards.front(),
+                                             {music(), [this] { savePersonalData(); },
+                                              [this](int id) { PlayMusic(id); }, m_services.clock},
+                                             this);
 
     for (int i = 0; i < home::TemplatePrefab::Count; ++i) {
         auto* thumbnail = new home::TemplatePrefab(i, m_services.quotes, this);
@@ -150,7 +150,7 @@ void SettingsManager::SaveMusicToggle()
 
 QStringList SettingsManager::AudioFilePatterns()
 {
-    return {QStringLiteral("*.mp3"), QStringLiteral("*.ogg"), QStringLiteral("*.oga"),
+    return {QStringLiteral("*.mp3"),  QStringLiteral("*.ogg"),  QStringLiteral("*.oga"),
             QStringLiteral("*.opus"), QStringLiteral("*.flac"), QStringLiteral("*.wav"),
             QStringLiteral("*.m4a")};
 }
@@ -158,8 +158,8 @@ QStringList SettingsManager::AudioFilePatterns()
 void SettingsManager::AddCustomMusic()
 {
     QPointer<SettingsManager> self(this);
-    const platform::AudioFilePicker::Permission permission = m_services.picker.PickFile(
-        AudioFilePatterns(), [self](const QString& path) {
+    const platform::AudioFilePicker::Permission permission =
+        m_services.picker.PickFile(AudioFilePatterns(), [self](const QString& path) {
             if (self)
                 self->customMusicPicked(path);
         });

@@ -9,12 +9,12 @@
 #include "MusicCardPrefab.h"
 #include "SharedState.h"
 #include "engine/FrameClock.h"
+#include "engine/Page.h"
 #include "engine/Task.h"
 #include "home/TemplatePrefab.h"
 #include "platform/AudioFilePicker.h"
 #include "platform/LinkOpener.h"
 #include "platform/Toast.h"
-#include "engine/Page.h"
 #include "startup/PagesManipulator.h"
 
 #include <QObject>
@@ -44,10 +44,10 @@ public:
     static constexpr double PreviewCloseSeconds = 0.5;
 
     struct Links {
-        QString serverBase;    // the server's base address (https://host/)
-        QString contactMail;   // the contact e-mail address
-        QString packageId;     // the app's identifier in the store
-        QString projectPage;   // where the store link leads where there is no store
+        QString serverBase;  // the server's base address (https://host/)
+        QString contactMail; // the contact e-mail address
+        QString packageId;   // the app's identifier in the store
+        QString projectPage; // where the store link leads where there is no store
     };
 
     struct Services {

@@ -26,7 +26,8 @@ inline engine::Task GetFileQuotesInBackground(core::FileManager& files, engine::
     QFutureWatcher<Parsed> watcher;
     const QString path = files.Files().PathOf(core::CommonVariables::QuotesListPathFile);
     auto finished = clock.WaitSignal(&watcher, &QFutureWatcher<Parsed>::finished);
-    watcher.setFuture(QtConcurrent::run([path] { return core::StoredFiles::Parse<core::Quotes>(path); }));
+    watcher.setFuture(
+        QtConcurrent::run([path] { return core::StoredFiles::Parse<core::Quotes>(path); }));
     co_await std::move(finished);
     files.ApplyQuotesFile(watcher.result());
     co_await clock.WaitEndOfFrame();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Page.h"
 #include "engine/FrameClock.h"
+#include "engine/Page.h"
 
 #include <QList>
 #include <QObject>

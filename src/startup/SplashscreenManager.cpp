@@ -70,8 +70,8 @@ void SplashscreenManager::storeFirstRunMark()
         return;
     // The next start will be a first run again, which keeps the data; the user should
     // still know that the disk refuses writes.
-    qCWarning(lcStorage).noquote() << "[!] Could not store the preference"
-                                   << CommonVariables::PrefsFirstRun;
+    qCWarning(lcStorage).noquote()
+        << "[!] Could not store the preference" << CommonVariables::PrefsFirstRun;
     m_services.toast.Show(CommonVariables::Storage_SaveFailed);
 }
 

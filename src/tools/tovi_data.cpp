@@ -121,15 +121,16 @@ int write(const QString& path)
     return 0;
 }
 
-constexpr const char* Usage = "Usage: tovi-data dump FILE\n"
-                              "   or: tovi-data write FILE < record.json\n"
-                              "   or: tovi-data search KEYWORD [--data-dir DIR]\n"
-                              "\n"
-                              "dump prints the record FILE holds as JSON: {\"class\": ..., \"value\": {...}}.\n"
-                              "write reads such JSON and writes FILE; every member of the record must be\n"
-                              "there, under its exact name, or nothing is written.\n"
-                              "search prints the stored quotes that hold KEYWORD, one a line, as the app's\n"
-                              "search finds them; DIR is the app's data folder unless given.\n";
+constexpr const char* Usage =
+    "Usage: tovi-data dump FILE\n"
+    "   or: tovi-data write FILE < record.json\n"
+    "   or: tovi-data search KEYWORD [--data-dir DIR]\n"
+    "\n"
+    "dump prints the record FILE holds as JSON: {\"class\": ..., \"value\": {...}}.\n"
+    "write reads such JSON and writes FILE; every member of the record must be\n"
+    "there, under its exact name, or nothing is written.\n"
+    "search prints the stored quotes that hold KEYWORD, one a line, as the app's\n"
+    "search finds them; DIR is the app's data folder unless given.\n";
 
 // The app's own data folder, as the app finds it.
 QString appDataFolder()

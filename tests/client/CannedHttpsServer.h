@@ -32,9 +32,9 @@ public:
     static QByteArray Http(int status, const QByteArray& body,
                            const QByteArray& type = "application/json; charset=utf-8")
     {
-        return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: " + type
-               + "\r\nContent-Length: " + QByteArray::number(body.size())
-               + "\r\nConnection: close\r\n\r\n" + body;
+        return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: " + type +
+               "\r\nContent-Length: " + QByteArray::number(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body;
     }
     int Requests() const { return m_requests; }
 

@@ -85,8 +85,8 @@ private Q_SLOTS:
         QCOMPARE(app.cache.GetCacheList(), m_serverList);
         QCOMPARE(app.versions.newQuotesCount(), 12);
         QVERIFY(log.Lines().contains(u"[#] Created quotes list with success"_s));
-        QVERIFY(log.Lines().contains(
-            u"[#] Local version of quotes is set to "_s + QString::number(stored.BuildNumber)));
+        QVERIFY(log.Lines().contains(u"[#] Local version of quotes is set to "_s +
+                                     QString::number(stored.BuildNumber)));
 
         QCOMPARE(app.notifications.shown.size(), 1);
         const platform::Notification& told = app.notifications.shown.front();
@@ -125,13 +125,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("version");
         QTest::addColumn<QByteArray>("list");
-        const QByteArray v = CannedHttpsServer::Http(200, "{\"id\":1,\"number\":99,\"last_update\":\"\"}");
-        QTest::newRow("html page") << CannedHttpsServer::Http(200, "<html>Ups</html>", "text/html")
-                                   << QByteArray();
+        const QByteArray v =
+            CannedHttpsServer::Http(200, "{\"id\":1,\"number\":99,\"last_update\":\"\"}");
+        QTest::newRow("html page")
+            << CannedHttpsServer::Http(200, "<html>Ups</html>", "text/html") << QByteArray();
         QTest::newRow("version as error status")
             << CannedHttpsServer::Http(500, "{\"number\":99}") << QByteArray();
-        QTest::newRow("list as error status") << v << CannedHttpsServer::Http(503, "[{\"quote\":\"a\"}]");
-        QTest::newRow("truncated json") << v << CannedHttpsServer::Http(200, "[{\"quote\":\"a\"},{\"quo");
+        QTest::newRow("list as error status")
+            << v << CannedHttpsServer::Http(503, "[{\"quote\":\"a\"}]");
+        QTest::newRow("truncated json")
+            << v << CannedHttpsServer::Http(200, "[{\"quote\":\"a\"},{\"quo");
         QTest::newRow("object, not array") << v << CannedHttpsServer::Http(200, "{}");
         QTest::newRow("null") << v << CannedHttpsServer::Http(200, "null");
         QTest::newRow("numbers in the array") << v << CannedHttpsServer::Http(200, "[1, 2]");
@@ -139,9 +142,10 @@ private Q_SLOTS:
         QTest::newRow("body cut off") << v
                                       << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 900\r\n\r\n"
                                                     "[{\"quote\":\"a\"}");
-        QTest::newRow("gzip that is not") << v
-                                          << QByteArray("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n"
-                                                        "Content-Length: 4\r\n\r\nabcd");
+        QTest::newRow("gzip that is not")
+            << v
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n"
+                          "Content-Length: 4\r\n\r\nabcd");
         QTest::newRow("no answer at all") << QByteArray() << QByteArray();
     }
     void badAnswersChangeNothing()
@@ -189,9 +193,10 @@ private Q_SLOTS:
     void aSubmissionArrivesByteForByte()
     {
         ClientSession app(m_server.BaseUrl(), m_server.CaFile());
-        startup::PagesManipulator pages(app.clock, {CommonVariables::HomepageObjectName,
-                                                    client::RequestsHandler::FormPageName,
-                                                    client::RequestsHandler::ResultPageName},
+        startup::PagesManipulator pages(app.clock,
+                                        {CommonVariables::HomepageObjectName,
+                                         client::RequestsHandler::FormPageName,
+                                         client::RequestsHandler::ResultPageName},
                                         {});
         platform::doubles::RecordingToast toast;
         client::RequestsHandler form({app.web, app.server, app.quotes, app.fileManager, toast,
@@ -210,9 +215,10 @@ private Q_SLOTS:
         db.setDatabaseName(QDir(m_server.DataDir()).filePath(u"tovi-server.sqlite"_s));
         QVERIFY(db.open());
         {
-            QSqlQuery row(u"SELECT full_name, age, quote, instagram, email, hashtag FROM submissions"
-                          " ORDER BY id DESC LIMIT 1"_s,
-                          db);
+            QSqlQuery row(
+                u"SELECT full_name, age, quote, instagram, email, hashtag FROM submissions"
+                " ORDER BY id DESC LIMIT 1"_s,
+                db);
             QVERIFY(row.next());
             QCOMPARE(row.value(0).toString(), u"Ana-Maria Pop"_s);
             QCOMPARE(row.value(1).toString(), u" 30 "_s);
@@ -230,9 +236,10 @@ private Q_SLOTS:
         CannedHttpsServer bad(m_server.CertFile(), m_server.KeyFile());
         bad.Answer(CannedHttpsServer::Http(500, "nu"));
         client::ServerAddress badAddress(bad.BaseUrl());
-        startup::PagesManipulator pages(app.clock, {CommonVariables::HomepageObjectName,
-                                                    client::RequestsHandler::FormPageName,
-                                                    client::RequestsHandler::ResultPageName},
+        startup::PagesManipulator pages(app.clock,
+                                        {CommonVariables::HomepageObjectName,
+                                         client::RequestsHandler::FormPageName,
+                                         client::RequestsHandler::ResultPageName},
                                         {});
         platform::doubles::RecordingToast toast;
         client::RequestsHandler form({app.web, badAddress, app.quotes, app.fileManager, toast,
@@ -251,8 +258,8 @@ private Q_SLOTS:
         ClientSession app(m_server.BaseUrl(), m_server.CaFile());
         app.StoreList(numbered(u"Local"_s, 3), 0);
         engine::Page page(u"Updates"_s);
-        client::UpdatesManager updates({app.versions, app.web, app.server, app.quotes, page,
-                                        app.clock});
+        client::UpdatesManager updates(
+            {app.versions, app.web, app.server, app.quotes, page, app.clock});
         page.SetShown(true);
         QCOMPARE(updates.buildNumberText(), u"Build 0"_s);
 
@@ -287,8 +294,8 @@ private Q_SLOTS:
         ClientSession app(slow.BaseUrl(), m_server.CaFile());
         app.StoreList({u"Local"_s}, 1);
         engine::Page page(u"Updates"_s);
-        client::UpdatesManager updates({app.versions, app.web, app.server, app.quotes, page,
-                                        app.clock});
+        client::UpdatesManager updates(
+            {app.versions, app.web, app.server, app.quotes, page, app.clock});
         slow.Answer(CannedHttpsServer::Http(200, "{\"number\":2}"));
         updates.StartUpdate();
         QVERIFY(app.RunUntil([&] { return app.versions.newUpdates(); }));
@@ -306,8 +313,8 @@ private Q_SLOTS:
     {
         ClientSession app(u"https://127.0.0.1:1/"_s, m_server.CaFile());
         engine::Page page(u"Updates"_s);
-        client::UpdatesManager updates({app.versions, app.web, app.server, app.quotes, page,
-                                        app.clock});
+        client::UpdatesManager updates(
+            {app.versions, app.web, app.server, app.quotes, page, app.clock});
         updates.CheckForUpdates();
         QVERIFY(app.RunUntil([&] { return !updates.checking(); }));
         QCOMPARE(updates.availabilityText(), CommonVariables::Error_InternalError);

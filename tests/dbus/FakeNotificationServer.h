@@ -49,8 +49,10 @@ public Q_SLOTS:
         shown.append({id, appName, icon, summary, body, actions, hints});
         return id;
     }
-    QStringList GetCapabilities() { return {QStringLiteral("body"), QStringLiteral("body-markup"),
-                                            QStringLiteral("actions")}; }
+    QStringList GetCapabilities()
+    {
+        return {QStringLiteral("body"), QStringLiteral("body-markup"), QStringLiteral("actions")};
+    }
     void CloseNotification(uint id) { closed.append(id); }
     QString GetServerInformation(QString& vendor, QString& version, QString& specVersion)
     {

@@ -1,8 +1,8 @@
 // Runs on a private session bus (dbus-run-session): the delivery agent as its own process,
 // this test as the desktop's notification server.
 
-#include "FakeNotificationServer.h"
 #include "../unit/notifications/NotificationsFixture.h"
+#include "FakeNotificationServer.h"
 #include "FileManager.h"
 #include "StoredFiles.h"
 #include "platform/desktop/DesktopNotifications.h"
@@ -116,10 +116,10 @@ QProcess* DbusNotifierTest::startAgent(const QStringList& extra, const QString& 
 {
     auto* agent = new QProcess;
     agent->setProcessChannelMode(QProcess::SeparateChannels);
-    agent->start(agentPath(),
-                 QStringList{QStringLiteral("--data-dir"), m_folder->path(), QStringLiteral("--app"),
-                             app.isEmpty() ? writeFakeApp(m_folder->path()) : app} +
-                     extra);
+    agent->start(agentPath(), QStringList{QStringLiteral("--data-dir"), m_folder->path(),
+                                          QStringLiteral("--app"),
+                                          app.isEmpty() ? writeFakeApp(m_folder->path()) : app} +
+                                  extra);
     agent->waitForStarted(5000);
     m_agents.append(agent);
     return agent;
@@ -135,19 +135,18 @@ void DbusNotifierTest::planIsDeliveredAtItsTimeAndClickOpensTheApp()
     f.cache.InitCacheList(quotes);
     {
         platform::DesktopNotifications service({m_folder->path(), std::nullopt, {}});
-        notifications::NotificationsManager manager({&service, f.cache, f.settings, f.clock,
-                                                     f.random, [&f] { return f.nowValue; }});
+        notifications::NotificationsManager manager(
+            {&service, f.cache, f.settings, f.clock, f.random, [&f] { return f.nowValue; }});
         service.RegisterChannel(notifications::NotificationsManager::QuotesChannel());
-        manager.ScheduleNotifications(At(PlanningWednesday, 9, 0), At(PlanningWednesday, 18, 0),
-                                      2, {core::WeekendDays::Monday, core::WeekendDays::Thursday});
+        manager.ScheduleNotifications(At(PlanningWednesday, 9, 0), At(PlanningWednesday, 18, 0), 2,
+                                      {core::WeekendDays::Monday, core::WeekendDays::Thursday});
         QVERIFY(service.Flush());
     }
     const auto plan = ScheduledNotificationsFile(m_folder->path()).Load();
     QCOMPARE(plan.Entries.size(), 8);
-    const auto first = *std::min_element(plan.Entries.begin(), plan.Entries.end(),
-                                         [](const auto& a, const auto& b) {
-                                             return a.AtUtcMs < b.AtUtcMs;
-                                         });
+    const auto first =
+        *std::min_element(plan.Entries.begin(), plan.Entries.end(),
+                          [](const auto& a, const auto& b) { return a.AtUtcMs < b.AtUtcMs; });
 
     // The app is closed; the agent's clock stands a second and a half before that time.
     startAgent({QStringLiteral("--now"), iso(first.AtUtcMs - 1500)});
@@ -169,11 +168,11 @@ void DbusNotifierTest::planIsDeliveredAtItsTimeAndClickOpensTheApp()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(opened), WaitMs);
     QFile file(opened);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts),
-             (QStringList{QStringLiteral("--notification-channel"),
-                          QStringLiteral("quotes_notification0"),
-                          QStringLiteral("--notification-text"), first.Content.Body,
-                          QStringLiteral("--data-dir"), m_folder->path()}));
+    QCOMPARE(
+        QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts),
+        (QStringList{QStringLiteral("--notification-channel"),
+                     QStringLiteral("quotes_notification0"), QStringLiteral("--notification-text"),
+                     first.Content.Body, QStringLiteral("--data-dir"), m_folder->path()}));
     QTRY_COMPARE_WITH_TIMEOUT(m_server.closed, QList<uint>{shown.id}, WaitMs);
 }
 
@@ -182,9 +181,10 @@ void DbusNotifierTest::lateTimesAreShownOnceOrDropped()
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     ScheduledNotificationsFile file(m_folder->path());
     ScheduledNotificationsFile::Plan plan;
-    plan.Entries = {ScheduledNotificationsFile::MakeEntry(quote(u"Două ore"_s), now - 7'200'000),
-                    ScheduledNotificationsFile::MakeEntry(quote(u"Jumătate de oră"_s), now - 1'800'000),
-                    ScheduledNotificationsFile::MakeEntry(quote(u"Peste o oră"_s), now + 3'600'000)};
+    plan.Entries = {
+        ScheduledNotificationsFile::MakeEntry(quote(u"Două ore"_s), now - 7'200'000),
+        ScheduledNotificationsFile::MakeEntry(quote(u"Jumătate de oră"_s), now - 1'800'000),
+        ScheduledNotificationsFile::MakeEntry(quote(u"Peste o oră"_s), now + 3'600'000)};
     QVERIFY(file.Save(plan));
 
     QProcess* agent = startAgent();
@@ -212,9 +212,9 @@ void DbusNotifierTest::withoutAServerThePlanWaits()
 
     QProcess* agent = startAgent();
     QByteArray errors;
-    QTRY_VERIFY_WITH_TIMEOUT((errors += agent->readAllStandardError())
-                                 .contains("[!] No desktop notification service"),
-                             WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (errors += agent->readAllStandardError()).contains("[!] No desktop notification service"),
+        WaitMs);
     QCOMPARE(errors.count("[!] No desktop notification service"), 1);
     QCOMPARE(file.Load().Entries.size(), 1);
 
@@ -238,8 +238,8 @@ void DbusNotifierTest::clickReachesTheRunningApp()
 
     ScheduledNotificationsFile file(m_folder->path());
     ScheduledNotificationsFile::Plan plan;
-    plan.Entries = {ScheduledNotificationsFile::MakeEntry(
-        quote(u"Deschide-mă@pe mine"_s), QDateTime::currentMSecsSinceEpoch())};
+    plan.Entries = {ScheduledNotificationsFile::MakeEntry(quote(u"Deschide-mă@pe mine"_s),
+                                                          QDateTime::currentMSecsSinceEpoch())};
     QVERIFY(file.Save(plan));
     startAgent({}, app);
     QTRY_COMPARE_WITH_TIMEOUT(m_server.shown.size(), 1, WaitMs);
@@ -296,8 +296,8 @@ void DbusNotifierTest::lastPlannedDayRenewsThePlan()
     const QDateTime noon(QDate::currentDate(), QTime(12, 0));
     ScheduledNotificationsFile file(m_folder->path());
     ScheduledNotificationsFile::Plan plan;
-    plan.Entries = {ScheduledNotificationsFile::MakeEntry(
-        quote(u"Ultimul"_s), noon.addSecs(3600).toMSecsSinceEpoch())};
+    plan.Entries = {ScheduledNotificationsFile::MakeEntry(quote(u"Ultimul"_s),
+                                                          noon.addSecs(3600).toMSecsSinceEpoch())};
     QVERIFY(file.Save(plan));
 
     startAgent({QStringLiteral("--now"), noon.toString(Qt::ISODate)});

@@ -64,8 +64,9 @@ void checkCodecPaths(const std::uint8_t* data, std::size_t size)
             continue;
         std::vector<char16_t> out(size + Utf8::WriteSlack);
         for (bool withSlack : {false, true}) {
-            const qsizetype got = withSlack ? Utf8::DecodePadded(padded.data(), length, out.data(), path)
-                                            : Utf8::Decode(data, length, out.data(), path);
+            const qsizetype got = withSlack
+                                      ? Utf8::DecodePadded(padded.data(), length, out.data(), path)
+                                      : Utf8::Decode(data, length, out.data(), path);
             if (got != units ||
                 (units > 0 && std::memcmp(out.data(), scalar.data(), std::size_t(units) * 2)))
                 failed("a vector path of the UTF-8 decoder disagrees with the scalar one");

@@ -55,7 +55,8 @@ int main(int argc, char** argv)
 
     PersonalData personal;
     personal.Notifications.StartingTime = DateTime(637'000'000'000'000'000, DateTimeKind::Local);
-    personal.Notifications.EndingTime = DateTime(637'000'300'000'000'000, DateTimeKind::Unspecified);
+    personal.Notifications.EndingTime =
+        DateTime(637'000'300'000'000'000, DateTimeKind::Unspecified);
     personal.Requests.NextResetDate = DateTime(638'000'000'000'000'000, DateTimeKind::Utc);
     seed("personal-default", personal);
     personal.Notifications.ScheduledNotification = true;
@@ -71,9 +72,14 @@ int main(int argc, char** argv)
 
     Quotes quotes;
     seed("quotes-empty", quotes);
-    quotes.List = {text("Fă azi ce poți face mâine.@Nu amâna."), text("Răbdarea e amară, dar rodul ei e dulce."),
-                   QString(), text(""), text("Fă azi ce poți face mâine.@Nu amâna."), QString(),
-                   QString(), text("Cine se scoală de dimineață departe ajunge.")};
+    quotes.List = {text("Fă azi ce poți face mâine.@Nu amâna."),
+                   text("Răbdarea e amară, dar rodul ei e dulce."),
+                   QString(),
+                   text(""),
+                   text("Fă azi ce poți face mâine.@Nu amâna."),
+                   QString(),
+                   QString(),
+                   text("Cine se scoală de dimineață departe ajunge.")};
     quotes.BuildNumber = 17;
     quotes.LastUpdateTime = DateTime(638'100'000'000'000'000, DateTimeKind::Local);
     seed("quotes", quotes);

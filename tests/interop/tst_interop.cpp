@@ -36,8 +36,7 @@ const QString dataExe = QStringLiteral(TOVI_DATA_EXE);
 // row rather than the whole run.
 constexpr int processTimeoutMs = 120'000;
 
-struct Run
-{
+struct Run {
     QString command;
     bool finished = false;
     QProcess::ExitStatus exitStatus = QProcess::CrashExit;
@@ -45,7 +44,10 @@ struct Run
     QByteArray out;
     QByteArray err;
 
-    bool succeeded() const { return finished && exitStatus == QProcess::NormalExit && exitCode == 0; }
+    bool succeeded() const
+    {
+        return finished && exitStatus == QProcess::NormalExit && exitCode == 0;
+    }
 
     QString report() const
     {
@@ -60,7 +62,7 @@ struct Run
     }
 };
 
-Run run(const QString &program, const QStringList &arguments, const QByteArray &input = {})
+Run run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
 {
     Run result;
     result.command = (QStringList{program} + arguments).join(u' ');
@@ -85,17 +87,17 @@ Run run(const QString &program, const QStringList &arguments, const QByteArray &
     return result;
 }
 
-Run peer(const QStringList &arguments)
+Run peer(const QStringList& arguments)
 {
     return run(monoProgram, QStringList{peerExe} + arguments);
 }
 
-Run toviData(const QStringList &arguments, const QByteArray &input = {})
+Run toviData(const QStringList& arguments, const QByteArray& input = {})
 {
     return run(dataExe, arguments, input);
 }
 
-std::optional<QJsonValue> parseJson(const QByteArray &text, QString *error)
+std::optional<QJsonValue> parseJson(const QByteArray& text, QString* error)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
@@ -110,7 +112,7 @@ std::optional<QJsonValue> parseJson(const QByteArray &text, QString *error)
     return QJsonValue(document.array());
 }
 
-QString shortText(const QJsonValue &value)
+QString shortText(const QJsonValue& value)
 {
     QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
     text = text.mid(1, text.size() - 2);
@@ -120,7 +122,7 @@ QString shortText(const QJsonValue &value)
 }
 
 // Integers parsed from JSON text keep all 64 bits; ticks need every one of them.
-bool isInteger(const QJsonValue &value)
+bool isInteger(const QJsonValue& value)
 {
     return value.isDouble() && value.toVariant().typeId() == QMetaType::LongLong;
 }
@@ -128,7 +130,7 @@ bool isInteger(const QJsonValue &value)
 // The path and nature of the first difference, or an empty string when the two agree.
 // Integers compare exactly; other numbers are the records' floats, which each side
 // prints in its own shortest round-trip form, so they compare as floats.
-QString firstDifference(const QJsonValue &expected, const QJsonValue &actual, const QString &path)
+QString firstDifference(const QJsonValue& expected, const QJsonValue& actual, const QString& path)
 {
     const auto mismatch = [&]() -> QString {
         return path + u": expected "_s + shortText(expected) + u", got "_s + shortText(actual);
@@ -149,7 +151,8 @@ QString firstDifference(const QJsonValue &expected, const QJsonValue &actual, co
                 return path + u"."_s + it.key() + u": unexpected member "_s + shortText(it.value());
         }
         for (auto it = want.begin(); it != want.end(); ++it) {
-            const QString difference = firstDifference(it.value(), got.value(it.key()), path + u"."_s + it.key());
+            const QString difference =
+                firstDifference(it.value(), got.value(it.key()), path + u"."_s + it.key());
             if (!difference.isEmpty())
                 return difference;
         }
@@ -160,7 +163,8 @@ QString firstDifference(const QJsonValue &expected, const QJsonValue &actual, co
         const QJsonArray got = actual.toArray();
         const qsizetype common = std::min(want.size(), got.size());
         for (qsizetype i = 0; i < common; ++i) {
-            const QString difference = firstDifference(want.at(i), got.at(i), path + u"[%1]"_s.arg(i));
+            const QString difference =
+                firstDifference(want.at(i), got.at(i), path + u"[%1]"_s.arg(i));
             if (!difference.isEmpty())
                 return difference;
         }
@@ -171,14 +175,15 @@ QString firstDifference(const QJsonValue &expected, const QJsonValue &actual, co
     case QJsonValue::Double:
         if (isInteger(expected) && isInteger(actual))
             return expected.toInteger() == actual.toInteger() ? QString() : mismatch();
-        return static_cast<float>(expected.toDouble()) == static_cast<float>(actual.toDouble()) ? QString()
-                                                                                              : mismatch();
+        return static_cast<float>(expected.toDouble()) == static_cast<float>(actual.toDouble())
+                   ? QString()
+                   : mismatch();
     default:
         return expected == actual ? QString() : mismatch();
     }
 }
 
-QByteArray readAll(const QString &path)
+QByteArray readAll(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -189,21 +194,20 @@ QByteArray readAll(const QString &path)
 } // namespace
 
 // Checks a dump that should describe the same record as `expectedPath`.
-#define TOVI_COMPARE_DUMP(dumpRun, expectedPath)                                                              \
-    do {                                                                                                      \
-        const Run &dump_ = (dumpRun);                                                                         \
-        QVERIFY2(dump_.succeeded(), qPrintable(dump_.report()));                                              \
-        QString error_;                                                                                       \
-        const auto actual_ = parseJson(dump_.out, &error_);                                                   \
-        QVERIFY2(actual_, qPrintable(dump_.command + u": output is not JSON: "_s + error_));                 \
-        const auto expected_ = parseJson(readAll(expectedPath), &error_);                                     \
-        QVERIFY2(expected_, qPrintable((expectedPath) + u": "_s + error_));                                   \
-        const QString difference_ = firstDifference(*expected_, *actual_, u"$"_s);                           \
-        QVERIFY2(difference_.isEmpty(), qPrintable(dump_.command + u": "_s + difference_));                  \
+#define TOVI_COMPARE_DUMP(dumpRun, expectedPath)                                                   \
+    do {                                                                                           \
+        const Run& dump_ = (dumpRun);                                                              \
+        QVERIFY2(dump_.succeeded(), qPrintable(dump_.report()));                                   \
+        QString error_;                                                                            \
+        const auto actual_ = parseJson(dump_.out, &error_);                                        \
+        QVERIFY2(actual_, qPrintable(dump_.command + u": output is not JSON: "_s + error_));       \
+        const auto expected_ = parseJson(readAll(expectedPath), &error_);                          \
+        QVERIFY2(expected_, qPrintable((expectedPath) + u": "_s + error_));                        \
+        const QString difference_ = firstDifference(*expected_, *actual_, u"$"_s);                 \
+        QVERIFY2(difference_.isEmpty(), qPrintable(dump_.command + u": "_s + difference_));        \
     } while (false)
 
-class InteropTest : public QObject
-{
+class InteropTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -223,12 +227,12 @@ private Q_SLOTS:
 
 private:
     void addSampleRows();
-    QString samplePath(const QString &name, const QString &suffix) const
+    QString samplePath(const QString& name, const QString& suffix) const
     {
         return m_dir.filePath(u"samples/"_s + name + suffix);
     }
     // The dump of the sample as the app holds it.
-    QString appViewPath(const QString &name) const
+    QString appViewPath(const QString& name) const
     {
         const QString appView = samplePath(name, u".app.json"_s);
         return QFileInfo::exists(appView) ? appView : samplePath(name, u".json"_s);
@@ -250,7 +254,7 @@ void InteropTest::initTestCase()
     // files would go untested without anyone noticing.
     QSet<QString> classes;
     const QDir dir(m_dir.filePath(u"samples"_s));
-    for (const QString &bin : dir.entryList({u"*.bin"_s}, QDir::Files, QDir::Name)) {
+    for (const QString& bin : dir.entryList({u"*.bin"_s}, QDir::Files, QDir::Name)) {
         const QString name = QFileInfo(bin).completeBaseName();
         QString error;
         const auto json = parseJson(readAll(samplePath(name, u".json"_s)), &error);
@@ -258,7 +262,7 @@ void InteropTest::initTestCase()
         classes.insert(json->toObject().value(u"class"_s).toString());
         m_samples.append(name);
     }
-    for (const QString &root : {u"PersonalData"_s, u"Quotes"_s, u"FavoritesList"_s, u"Categories"_s,
+    for (const QString& root : {u"PersonalData"_s, u"Quotes"_s, u"FavoritesList"_s, u"Categories"_s,
                                 u"Favorites"_s, u"UserData"_s}) {
         QVERIFY2(classes.contains(root), qPrintable(u"no sample of "_s + root));
     }
@@ -267,7 +271,7 @@ void InteropTest::initTestCase()
 void InteropTest::addSampleRows()
 {
     QTest::addColumn<QString>("name");
-    for (const QString &name : std::as_const(m_samples))
+    for (const QString& name : std::as_const(m_samples))
         QTest::newRow(qPrintable(name)) << name;
 }
 
@@ -283,19 +287,28 @@ void InteropTest::jsonComparisonFindsDifferences_data()
     QTest::newRow("ticks differ in the last bit")
         << R"({"t": {"ticks": 3155378975999999999, "kind": 3}})"_ba
         << R"({"t": {"ticks": 3155378975999999998, "kind": 3}})"_ba << u"$.t.ticks"_s;
-    QTest::newRow("kind differs") << R"({"t": {"ticks": 0, "kind": 3}})"_ba << R"({"t": {"ticks": 0, "kind": 2}})"_ba
-                                  << u"$.t.kind"_s;
-    QTest::newRow("float forms of one float") << R"([3.40282347E+38, 0.1, 1.401298E-45])"_ba
-                                              << R"([3.4028235e+38, 0.100000001, 1e-45])"_ba << QString();
-    QTest::newRow("different floats") << R"([0.1])"_ba << R"([0.10000001])"_ba << u"$[0]"_s;
-    QTest::newRow("null against empty string") << R"({"s": null})"_ba << R"({"s": ""})"_ba << u"$.s"_s;
-    QTest::newRow("null against empty list") << R"({"l": null})"_ba << R"({"l": []})"_ba << u"$.l"_s;
-    QTest::newRow("list one short") << R"({"l": [1, 2]})"_ba << R"({"l": [1]})"_ba << u"$.l"_s;
-    QTest::newRow("entry deep in a list") << R"({"l": [{"a": "x"}, {"a": "ș"}]})"_ba
-                                          << R"({"l": [{"a": "x"}, {"a": "s"}]})"_ba << u"$.l[1].a"_s;
-    QTest::newRow("member missing") << R"({"a": 1, "b": 2})"_ba << R"({"a": 1})"_ba << u"$.b"_s;
-    QTest::newRow("member extra") << R"({"a": 1})"_ba << R"({"a": 1, "b": 2})"_ba << u"$.b"_s;
-    QTest::newRow("bool against int") << R"([true])"_ba << R"([1])"_ba << u"$[0]"_s;
+    QTest::newRow("kind differs") << R"({"t": {"ticks": 0, "kind": 3}})"_ba
+                                  << R"({"t": {"ticks": 0, "kind": 2}})"_ba << u"$.t.kind"_s;
+    QTest::newRow("float forms of one float")
+        << R"([3.40282347E+38, 0.1, 1.401298E-45])"_ba
+        << R"([3.4028235e+38, 0.100000001, 1e-45])"_ba << QString();
+    QTest::newRow("different floats") << R"([0.1])"_ba
+                                      << R"([0.10000001])"_ba << u"$[0]"_s;
+    QTest::newRow("null against empty string") << R"({"s": null})"_ba
+                                               << R"({"s": ""})"_ba << u"$.s"_s;
+    QTest::newRow("null against empty list") << R"({"l": null})"_ba
+                                             << R"({"l": []})"_ba << u"$.l"_s;
+    QTest::newRow("list one short") << R"({"l": [1, 2]})"_ba
+                                    << R"({"l": [1]})"_ba << u"$.l"_s;
+    QTest::newRow("entry deep in a list")
+        << R"({"l": [{"a": "x"}, {"a": "ș"}]})"_ba
+        << R"({"l": [{"a": "x"}, {"a": "s"}]})"_ba << u"$.l[1].a"_s;
+    QTest::newRow("member missing") << R"({"a": 1, "b": 2})"_ba
+                                    << R"({"a": 1})"_ba << u"$.b"_s;
+    QTest::newRow("member extra") << R"({"a": 1})"_ba
+                                  << R"({"a": 1, "b": 2})"_ba << u"$.b"_s;
+    QTest::newRow("bool against int") << R"([true])"_ba
+                                      << R"([1])"_ba << u"$[0]"_s;
 }
 
 void InteropTest::jsonComparisonFindsDifferences()
@@ -354,12 +367,13 @@ void InteropTest::truncatedPeerFileIsRejected_data()
 
     // A flat record, one with references and repeated class metadata, and one large enough
     // for its middle to fall inside a long string.
-    for (const QString &name : {u"personal_two_days"_s, u"favoriteslist"_s, u"quotes_large"_s}) {
+    for (const QString& name : {u"personal_two_days"_s, u"favoriteslist"_s, u"quotes_large"_s}) {
         const qsizetype size = QFileInfo(samplePath(name, u".bin"_s)).size();
         // Empty, inside the header, right after it, mid-stream, and only the end marker gone.
-        for (const qsizetype length : {qsizetype(0), qsizetype(1), qsizetype(16), qsizetype(17), size / 3,
-                                       size / 2, size - 1}) {
-            QTest::addRow("%s@%lld", qPrintable(name), static_cast<long long>(length)) << name << length;
+        for (const qsizetype length : {qsizetype(0), qsizetype(1), qsizetype(16), qsizetype(17),
+                                       size / 3, size / 2, size - 1}) {
+            QTest::addRow("%s@%lld", qPrintable(name), static_cast<long long>(length))
+                << name << length;
         }
     }
 }

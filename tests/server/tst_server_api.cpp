@@ -30,8 +30,11 @@ const QStringList BaseQuotes = {
 
 Fields ValidForm(const QString& quote = u"Un citat al meu."_qs)
 {
-    return {{u"fullName"_qs, u"Ion Pop"_qs}, {u"age"_qs, u"20"_qs},   {u"quote"_qs, quote},
-            {u"instagram"_qs, u"@ion"_qs},   {u"email"_qs, u"ion@pop.ro"_qs},
+    return {{u"fullName"_qs, u"Ion Pop"_qs},
+            {u"age"_qs, u"20"_qs},
+            {u"quote"_qs, quote},
+            {u"instagram"_qs, u"@ion"_qs},
+            {u"email"_qs, u"ion@pop.ro"_qs},
             {u"hashtag"_qs, u"#tovi"_qs}};
 }
 
@@ -61,9 +64,8 @@ class ServerApiTest : public QObject {
             return std::nullopt;
         return connection.Request("GET", path, headers);
     }
-    std::optional<HttpResponse> Post(const QByteArray& body,
-                                     const QList<std::pair<QByteArray, QByteArray>>& headers =
-                                         FormType)
+    std::optional<HttpResponse>
+    Post(const QByteArray& body, const QList<std::pair<QByteArray, QByteArray>>& headers = FormType)
     {
         HttpsConnection connection(m_server->Port(), m_server->CaFile());
         if (!connection.Connect())
@@ -112,8 +114,8 @@ private Q_SLOTS:
     void init()
     {
         QString error;
-        m_server = m_databases.StartServer(BaseQuotes, {u"--refresh-interval"_qs, u"0.2"_qs},
-                                           &error);
+        m_server =
+            m_databases.StartServer(BaseQuotes, {u"--refresh-interval"_qs, u"0.2"_qs}, &error);
         QVERIFY2(m_server, qPrintable(error));
     }
 
@@ -177,8 +179,8 @@ private Q_SLOTS:
         QCOMPARE(same->status, 304);
         QVERIFY(same->body.isEmpty());
         QCOMPARE(same->Header("etag"), plain->Header("etag"));
-        const auto sameZipped = Get(path, {{"Accept-Encoding", "gzip"},
-                                           {"If-None-Match", zipped->Header("etag")}});
+        const auto sameZipped =
+            Get(path, {{"Accept-Encoding", "gzip"}, {"If-None-Match", zipped->Header("etag")}});
         QCOMPARE(sameZipped->status, 304);
         // The plain copy's tag does not vouch for the gzip one.
         QCOMPARE(Get(path, {{"Accept-Encoding", "gzip"}, {"If-None-Match", plain->Header("etag")}})
@@ -220,7 +222,8 @@ private Q_SLOTS:
         Fields spaced = ValidForm(u"  a b  c  "_qs);
         spaced[4].second = u"  a@bc  "_qs;
         QTest::newRow("untrimmed values") << spaced << QByteArray();
-        QTest::newRow("outside the BMP") << ValidForm(QString::fromUtf8("Zâmbet 😀 și 𝄞")) << QByteArray();
+        QTest::newRow("outside the BMP")
+            << ValidForm(QString::fromUtf8("Zâmbet 😀 și 𝄞")) << QByteArray();
         QTest::newRow("SQL text stays text")
             << ValidForm(u"'); DROP TABLE submissions; --"_qs) << QByteArray();
         Fields onlyTwo = ValidForm(u"Doar citatul și adresa."_qs);
@@ -269,8 +272,8 @@ private Q_SLOTS:
         QTest::newRow("quote too short") << AppFormEncode(ValidForm(u"Scurt"_qs)) << type << 400;
         QTest::newRow("bad UTF-8")
             << AppFormEncode(ValidForm()).replace("quote=Un", "quote=%ff%feUn") << type << 400;
-        QTest::newRow("field twice") << AppFormEncode(ValidForm()) + "&quote=altceva" << type
-                                     << 400;
+        QTest::newRow("field twice")
+            << AppFormEncode(ValidForm()) + "&quote=altceva" << type << 400;
         QTest::newRow("JSON instead of a form")
             << QByteArray("{\"quote\":\"Un citat al meu.\",\"email\":\"ion@pop.ro\"}")
             << QByteArray("application/json") << 415;
@@ -348,11 +351,11 @@ private Q_SLOTS:
         QVERIFY2(second.Start({u"--refresh-interval"_qs, u"0.2"_qs}), qPrintable(second.Error()));
         const auto postTo = [](const ToviServerFixture& to, const QString& quote) {
             HttpsConnection connection(to.Port(), to.CaFile());
-            return connection.Connect()
-                       ? connection.Request("POST", "/api/request", FormType,
-                                            AppFormEncode(ValidForm(quote)))
-                             ->status
-                       : -1;
+            return connection.Connect() ? connection
+                                              .Request("POST", "/api/request", FormType,
+                                                       AppFormEncode(ValidForm(quote)))
+                                              ->status
+                                        : -1;
         };
         QCOMPARE(postTo(*m_server, u"Primul, pe serverul unu"_qs), 201);
         QCOMPARE(postTo(second, u"Al doilea, pe serverul doi"_qs), 201);
@@ -520,11 +523,11 @@ private Q_SLOTS:
             if (!socket.waitForConnected(5000))
                 return -1;
             const QByteArray body = AppFormEncode(ValidForm(quote));
-            socket.write("POST /api/request HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: " +
-                         forwardedFor +
-                         "\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                         "Content-Length: " +
-                         QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            socket.write(
+                "POST /api/request HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: " + forwardedFor +
+                "\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                "Content-Length: " +
+                QByteArray::number(body.size()) + "\r\n\r\n" + body);
             ResponseParser parser;
             while (socket.waitForReadyRead(5000)) {
                 parser.Feed(socket.readAll());

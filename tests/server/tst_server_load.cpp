@@ -162,8 +162,7 @@ class ServerLoadTest : public QObject {
             load.clients.push_back(std::make_unique<LoadClient>(
                 m_server->Port(), m_tls,
                 [&load, quoteOf](int i) {
-                    return load.stopSending.hasExpired() ? QByteArray()
-                                                         : SubmitRequest(quoteOf(i));
+                    return load.stopSending.hasExpired() ? QByteArray() : SubmitRequest(quoteOf(i));
                 },
                 [&load, quoteOf](int i, const HttpResponse& response) {
                     ++load.statuses[response.status];
@@ -194,8 +193,8 @@ class ServerLoadTest : public QObject {
     QStringList ServeArguments() const
     {
         return {QStringLiteral("--submission-limit"), QStringLiteral("1000000/12"),
-                QStringLiteral("--header-timeout"), QStringLiteral("2"),
-                QStringLiteral("--body-timeout"), QStringLiteral("2")};
+                QStringLiteral("--header-timeout"),   QStringLiteral("2"),
+                QStringLiteral("--body-timeout"),     QStringLiteral("2")};
     }
 
 private Q_SLOTS:
@@ -288,10 +287,12 @@ private Q_SLOTS:
             raw->connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_server->Port());
             slow.push_back(std::move(socket));
         }
-        QVERIFY(QTest::qWaitFor([&] {
-            return std::all_of(slow.begin(), slow.end(),
-                               [](const auto& s) { return s->isEncrypted(); });
-        }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return std::all_of(slow.begin(), slow.end(),
+                                   [](const auto& s) { return s->isEncrypted(); });
+            },
+            10000));
 
         // Clients that announce bodies far over the cap.
         std::vector<std::unique_ptr<HttpsConnection>> oversized;
@@ -319,11 +320,13 @@ private Q_SLOTS:
         QVERIFY2(stillOpen > 30, "the others were served while the slow clients were connected");
 
         // The slow clients are cut off by the time-outs.
-        QVERIFY(QTest::qWaitFor([&] {
-            return std::none_of(slow.begin(), slow.end(), [](const auto& s) {
-                return s->state() == QAbstractSocket::ConnectedState;
-            });
-        }, 15000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return std::none_of(slow.begin(), slow.end(), [](const auto& s) {
+                    return s->state() == QAbstractSocket::ConnectedState;
+                });
+            },
+            15000));
         QVERIFY(StoredQuoteCounts().empty());
     }
 
@@ -343,10 +346,12 @@ private Q_SLOTS:
                                              [](const auto& s) { return s->isEncrypted(); });
         QCOMPARE(encrypted, 20);
         sockets.clear();
-        QVERIFY(QTest::qWaitFor([&] {
-            HttpsConnection again(m_server->Port(), m_server->CaFile());
-            return again.Connect(2000) && again.Request("GET", "/api/version")->status == 200;
-        }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                HttpsConnection again(m_server->Port(), m_server->CaFile());
+                return again.Connect(2000) && again.Request("GET", "/api/version")->status == 200;
+            },
+            10000));
     }
 };
 

@@ -66,22 +66,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("decodes");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("value");
-        QTest::newRow("lowercase hex") << QByteArray("q=%c8%99%c8%9b") << true << u"q"_qs
-                                       << u"șț"_qs;
+        QTest::newRow("lowercase hex")
+            << QByteArray("q=%c8%99%c8%9b") << true << u"q"_qs << u"șț"_qs;
         QTest::newRow("uppercase hex") << QByteArray("q=%C8%99") << true << u"q"_qs << u"ș"_qs;
-        QTest::newRow("%20 and plus") << QByteArray("q=a%20b+c") << true << u"q"_qs
-                                      << u"a b c"_qs;
-        QTest::newRow("encoded plus stays") << QByteArray("q=1%2b1") << true << u"q"_qs
-                                            << u"1+1"_qs;
-        QTest::newRow("stray percent stays") << QByteArray("q=100%&x=%zz") << true << u"q"_qs
-                                             << u"100%"_qs;
+        QTest::newRow("%20 and plus") << QByteArray("q=a%20b+c") << true << u"q"_qs << u"a b c"_qs;
+        QTest::newRow("encoded plus stays")
+            << QByteArray("q=1%2b1") << true << u"q"_qs << u"1+1"_qs;
+        QTest::newRow("stray percent stays")
+            << QByteArray("q=100%&x=%zz") << true << u"q"_qs << u"100%"_qs;
         QTest::newRow("no equals sign") << QByteArray("q") << true << u"q"_qs << QString();
         QTest::newRow("raw UTF-8") << QByteArray("q=\xc8\x99") << true << u"q"_qs << u"ș"_qs;
         QTest::newRow("bad UTF-8") << QByteArray("q=%c8") << false << QString() << QString();
-        QTest::newRow("overlong UTF-8") << QByteArray("q=%c0%af") << false << QString()
-                                        << QString();
-        QTest::newRow("encoded surrogate") << QByteArray("q=%ed%a0%80") << false << QString()
-                                           << QString();
+        QTest::newRow("overlong UTF-8")
+            << QByteArray("q=%c0%af") << false << QString() << QString();
+        QTest::newRow("encoded surrogate")
+            << QByteArray("q=%ed%a0%80") << false << QString() << QString();
         QTest::newRow("NUL") << QByteArray("q=a%00b") << false << QString() << QString();
     }
     void formDecoding()
@@ -107,8 +106,7 @@ private Q_SLOTS:
         QCOMPARE(form->fullName, u"Ion"_qs);
         QCOMPARE(form->age, QString());
 
-        QVERIFY(!server::SubmissionForm::Parse("email=ab%40cd&quote=abcdef&quote=other",
-                                               &reason));
+        QVERIFY(!server::SubmissionForm::Parse("email=ab%40cd&quote=abcdef&quote=other", &reason));
         QVERIFY(reason.contains(u"quote"_qs));
         QVERIFY(!server::SubmissionForm::Parse("email=a%40cd&quote=abcdef", &reason));
         QCOMPARE(reason, u"Introduceți o adresă de email validă."_qs);
@@ -149,8 +147,8 @@ private Q_SLOTS:
 
     void jsonEscaping()
     {
-        const std::string json = server::ReadAnswers::QuotesJson(
-            {{1, u"\"a\"\\b\t\u0001ș"_qs, 0}, {2, QString(), 5}});
+        const std::string json =
+            server::ReadAnswers::QuotesJson({{1, u"\"a\"\\b\t\u0001ș"_qs, 0}, {2, QString(), 5}});
         QCOMPARE(QByteArray::fromStdString(json),
                  QByteArray("[{\"id\":1,\"quote\":\"\\\"a\\\"\\\\b\\u0009\\u0001\xc8\x99\","
                             "\"favorites\":0},{\"id\":2,\"quote\":\"\",\"favorites\":5}]"));

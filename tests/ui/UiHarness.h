@@ -3,14 +3,14 @@
 // Runs the whole app in a window, the way main.cpp builds it, but with memory-backed
 // platform services and no real-time driver: every frame is ticked by hand.
 
+#include "CommonVariables.h"
+#include "StoredFiles.h"
 #include "app/AppRoot.h"
 #include "app/AppWindow.h"
 #include "app/Appearance.h"
-#include "CommonVariables.h"
-#include "StoredFiles.h"
+#include "platform/doubles/PlatformDoubles.h"
 #include "records/Categories.h"
 #include "records/Quotes.h"
-#include "platform/doubles/PlatformDoubles.h"
 
 #include <QAnimationDriver>
 #include <QCoreApplication>
@@ -74,8 +74,7 @@ public:
                QSize size = PhoneSize, platform::GallerySaver* gallery = nullptr)
         : m_root(dataFolder, {preferences, m_screenAwake, m_clipboard,
                               gallery ? *gallery : m_gallery, m_audioPlayer, m_audioFilePicker,
-                              m_links, m_web, m_connectivity, m_server,
-                              m_speech})
+                              m_links, m_web, m_connectivity, m_server, m_speech})
         , m_animations(m_root.clock())
         , m_size(size)
     {
@@ -262,8 +261,7 @@ public:
         }
         while (saved.isEmpty() && page->isSaving())
             Step();
-        if (saved.isEmpty() &&
-            !QTest::qWaitFor([&] { return !saved.isEmpty(); }, WriteTimeoutMs)) {
+        if (saved.isEmpty() && !QTest::qWaitFor([&] { return !saved.isEmpty(); }, WriteTimeoutMs)) {
             failure = u"the gallery never answered"_s;
             return false;
         }
@@ -347,8 +345,7 @@ inline bool PrepareLaterRun(const QString& folder,
                             const QStringList& categories = {})
 {
     core::StoredFiles files(folder);
-    preferences.values.insert(core::CommonVariables::PrefsFirstRun,
-                              u"Mon Jan 15 09:30:00 2024"_s);
+    preferences.values.insert(core::CommonVariables::PrefsFirstRun, u"Mon Jan 15 09:30:00 2024"_s);
     return files.Write(core::CommonVariables::QuotesListPathFile,
                        core::Quotes{SampleQuotes, 1, core::DateTime::Now()}) &&
            (categories.isEmpty() ||
@@ -372,9 +369,9 @@ inline QMap<QString, FileState> FolderSnapshot(const QString& folder)
         QFile file(path);
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         const QFileInfo info(path);
-        files.insert(QDir(folder).relativeFilePath(path),
-                     {bytes, info.lastModified(),
-                      info.fileTime(QFileDevice::FileMetadataChangeTime)});
+        files.insert(
+            QDir(folder).relativeFilePath(path),
+            {bytes, info.lastModified(), info.fileTime(QFileDevice::FileMetadataChangeTime)});
     }
     return files;
 }

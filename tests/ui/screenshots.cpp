@@ -43,8 +43,8 @@ public:
     void Shoot(AppSession& s, const QString& name)
     {
         const QImage image = s.Grab();
-        const QString file = m_out.filePath(
-            u"%1x%2-%3.png"_s.arg(m_size.width()).arg(m_size.height()).arg(name));
+        const QString file =
+            m_out.filePath(u"%1x%2-%3.png"_s.arg(m_size.width()).arg(m_size.height()).arg(name));
         if (image.isNull() || image.size().isEmpty()) {
             std::fprintf(stderr, "nothing was rendered for %s\n", qPrintable(file));
             status = NothingRendered;
@@ -381,10 +381,11 @@ public:
         const QStringList quotes = searchQuotes();
         core::StoredFiles files(folder.path());
         files.Write(CommonVariables::QuotesListPathFile, core::Quotes{quotes, 1, {}});
-        files.Write(CommonVariables::FavoriteListPathFile,
-                    core::FavoritesList{{{quotes.at(0), u"General"_s},
-                                         {quotes.at(1), u"General"_s},
-                                         {QString(quotes.at(2)).replace(u'@', u'\n'), u"General"_s}}});
+        files.Write(
+            CommonVariables::FavoriteListPathFile,
+            core::FavoritesList{{{quotes.at(0), u"General"_s},
+                                 {quotes.at(1), u"General"_s},
+                                 {QString(quotes.at(2)).replace(u'@', u'\n'), u"General"_s}}});
         {
             AppSession s(folder.path(), preferences, m_size);
             if (!openMainScene(s))
@@ -392,15 +393,15 @@ public:
             s.Click(u"navFavorites"_s);
             s.Run(0.5);
             settle(s);
-        Shoot(s, u"11-favorites-general-only"_s);
+            Shoot(s, u"11-favorites-general-only"_s);
             s.Click(u"openCategories"_s);
             s.Run(0.5);
             settle(s);
-        Shoot(s, u"12-categories-general-only"_s);
+            Shoot(s, u"12-categories-general-only"_s);
         }
 
-        QStringList categories{u"General"_s, WideName, u"Muncă"_s, u"Familie"_s,
-                               u"Prietenie"_s, u"Dragoste"_s, u"Școală"_s, u"Țară"_s,
+        QStringList categories{u"General"_s,      WideName,      u"Muncă"_s,  u"Familie"_s,
+                               u"Prietenie"_s,    u"Dragoste"_s, u"Școală"_s, u"Țară"_s,
                                u"Înțelepciune"_s, u"Râs"_s};
         files.Write(CommonVariables::CategoriesPathFile, core::Categories{categories});
         files.Write(CommonVariables::FavoriteListPathFile,

@@ -153,8 +153,8 @@ private Q_SLOTS:
         const QStringList quotes = ui::BuiltInQuotes();
         QVERIFY(core::StoredFiles(folder.path())
                     .Write(core::CommonVariables::FavoriteListPathFile,
-                           core::FavoritesList{{{quotes.at(0), u"General"_s},
-                                                {quotes.at(1), u"Muncă"_s}}}));
+                           core::FavoritesList{
+                               {{quotes.at(0), u"General"_s}, {quotes.at(1), u"Muncă"_s}}}));
         AppSession s(folder.path(), preferences);
         QVERIFY(ui::openHome(s));
         s.Main()->pages()->SwitchPageTo(page);

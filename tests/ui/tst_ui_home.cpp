@@ -450,12 +450,12 @@ private Q_SLOTS:
             const double actionsX = s.Item(u"actionsGroup"_s)->x();
             QVERIFY2(qAbs(generateX - generate * ratio) < 0.01 &&
                          qAbs(actionsX - actions * ratio) < 0.01,
-                     qPrintable(u"at %1 px wide: %2 and %3, expected %4 and %5"_s
-                                    .arg(s.Window()->width())
-                                    .arg(generateX)
-                                    .arg(actionsX)
-                                    .arg(generate * ratio)
-                                    .arg(actions * ratio)));
+                     qPrintable(
+                         u"at %1 px wide: %2 and %3, expected %4 and %5"_s.arg(s.Window()->width())
+                             .arg(generateX)
+                             .arg(actionsX)
+                             .arg(generate * ratio)
+                             .arg(actions * ratio)));
         };
 
         QVERIFY(s.Click(u"extendButton"_s));
@@ -561,8 +561,8 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         QTemporaryDir folder;
         MemoryPreferences preferences;
-        QVERIFY(prepareLaterRun(folder.path(), preferences, {},
-                                {General, u"Iubire"_s, u"Muncă"_s}));
+        QVERIFY(
+            prepareLaterRun(folder.path(), preferences, {}, {General, u"Iubire"_s, u"Muncă"_s}));
         AppSession s(folder.path(), preferences, size);
         QVERIFY(openHome(s));
         home::HomeButtonsActions* footer = s.Home()->footer();

@@ -9,10 +9,10 @@
 
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <optional>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+#include <algorithm>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(ToviPlugin)
 
@@ -54,7 +54,8 @@ bool scrollSettingsTo(AppSession& s, const QString& name)
         return false;
     auto* content = scroll->property("contentItem").value<QQuickItem*>();
     const double y = row->mapToItem(content, QPointF(0, 0)).y();
-    const double most = std::max(0.0, scroll->property("contentHeight").toDouble() - scroll->height());
+    const double most =
+        std::max(0.0, scroll->property("contentHeight").toDouble() - scroll->height());
     scroll->setProperty("contentY", std::clamp(y - scroll->height() / 3, 0.0, most));
     s.Run(0.2);
     return true;
@@ -123,8 +124,8 @@ core::Notifications randomQuotesOn()
     core::Notifications n;
     n.ScheduledNotification = true;
     n.QuotesPerDay = 3;
-    n.Days = {core::WeekendDays::Monday, core::WeekendDays::Tuesday, core::WeekendDays::Wednesday,
-              core::WeekendDays::Thursday, core::WeekendDays::Friday, core::WeekendDays::Saturday,
+    n.Days = {core::WeekendDays::Monday,   core::WeekendDays::Tuesday, core::WeekendDays::Wednesday,
+              core::WeekendDays::Thursday, core::WeekendDays::Friday,  core::WeekendDays::Saturday,
               core::WeekendDays::Sunday};
     n.StartingTime = core::DateTime::FromDateAndTime(QDate(2024, 1, 1), QTime(0, 0), {});
     n.EndingTime = core::DateTime::FromDateAndTime(QDate(2024, 1, 1), QTime(23, 59), {});
@@ -160,7 +161,8 @@ void NotificationsUiTest::openedFromAQuoteNotification()
     s.Notifications().openedFrom =
         platform::TappedNotification{u"quotes_notification0"_s, u"Din notificare@al doilea rând"_s};
     QVERIFY(openHome(s));
-    QCOMPARE(s.Root().main()->home()->globalManager()->currentQuoteText(), u"Din notificare\nal doilea rând");
+    QCOMPARE(s.Root().main()->home()->globalManager()->currentQuoteText(),
+             u"Din notificare\nal doilea rând");
     QVERIFY(s.Text(u"quoteText"_s).startsWith(u"Din notificare"_s));
     QVERIFY(s.Root().notificationsManager()->pressedNotificationContent.isEmpty());
     QVERIFY(s.Root().main()->home()->globalManager()->LeftQuotes.isEmpty());
@@ -251,8 +253,8 @@ void NotificationsUiTest::wheelsTurnWithMouseWheelDragAndKeys()
     // A notch of the mouse wheel away from the user turns back a row.
     const QPointF minute = s.SceneRect(u"Minute"_s).center();
     for (int notch : {-120, -120, -120, 120}) {
-        QWheelEvent wheel(minute, s.Window()->mapToGlobal(minute), {}, {0, notch},
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(minute, s.Window()->mapToGlobal(minute), {}, {0, notch}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(s.Window(), &wheel);
         s.Run(0.3);
     }
@@ -267,8 +269,7 @@ void NotificationsUiTest::wheelsTurnWithMouseWheelDragAndKeys()
         s.Step();
     }
     s.Run(0.2);
-    QTest::mouseRelease(s.Window(), Qt::LeftButton, {},
-                        (minute - QPointF(0, row * 2.2)).toPoint());
+    QTest::mouseRelease(s.Window(), Qt::LeftButton, {}, (minute - QPointF(0, row * 2.2)).toPoint());
     s.Run(0.6);
     QCOMPARE(time(), QTime(1, 4));
 

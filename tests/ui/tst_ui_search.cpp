@@ -55,11 +55,13 @@ struct LaterRun {
             ok = first.Loaded() && first.RunUntilScene(CommonVariables::ScenesOnBoarding);
         }
         core::StoredFiles files(folder.path());
-        ok = ok && files.Write(CommonVariables::QuotesListPathFile, core::Quotes{storedQuotes(), 2, {}}) &&
-             files.Write(CommonVariables::CategoriesPathFile, core::Categories{categories});
+        ok =
+            ok &&
+            files.Write(CommonVariables::QuotesListPathFile, core::Quotes{storedQuotes(), 2, {}}) &&
+            files.Write(CommonVariables::CategoriesPathFile, core::Categories{categories});
         if (!favorites.isEmpty())
-            ok = ok && files.Write(CommonVariables::FavoriteListPathFile,
-                                   core::FavoritesList{favorites});
+            ok = ok &&
+                 files.Write(CommonVariables::FavoriteListPathFile, core::FavoritesList{favorites});
     }
     Favorites storedFavorites() const
     {
@@ -167,10 +169,12 @@ private Q_SLOTS:
         QVERIFY(opened && opened->picker());
         QCOMPARE(opened->picker()->rowCount(), 3);
         // The list view lays its buttons out when the window next draws.
-        QVERIFY(s.RunUntil([&] {
-            s.Grab();
-            return s.ItemIn(u"result0"_s, u"pickerCategory1"_s);
-        }, 1.0));
+        QVERIFY(s.RunUntil(
+            [&] {
+                s.Grab();
+                return s.ItemIn(u"result0"_s, u"pickerCategory1"_s);
+            },
+            1.0));
         QVERIFY(s.Click(s.ItemIn(u"result0"_s, u"pickerCategory1"_s)));
         s.Run(1.2);
         QCOMPARE(run.storedFavorites(), (Favorites{{u"O țară frumoasă"_s, u"Work"_s}}));
@@ -192,7 +196,8 @@ private Q_SLOTS:
         QVERIFY(s.Click(s.ItemIn(u"favorite0"_s, u"quoteText"_s)));
         s.Run(0.5);
         QCOMPARE(s.Root().main()->pages()->currentPageName(), CommonVariables::HomepageObjectName);
-        QCOMPARE(s.Root().main()->home()->globalManager()->currentQuoteText(), u"O țară frumoasă"_s);
+        QCOMPARE(s.Root().main()->home()->globalManager()->currentQuoteText(),
+                 u"O țară frumoasă"_s);
     }
 
     // A row opened, scrolled away fast and recycled shows nothing of its earlier quote, at
@@ -215,7 +220,8 @@ private Q_SLOTS:
             s.Step();
         }
         s.Run(1.0);
-        const QList<QQuickItem*> rows = list->property("contentItem").value<QQuickItem*>()->childItems();
+        const QList<QQuickItem*> rows =
+            list->property("contentItem").value<QQuickItem*>()->childItems();
         int checked = 0;
         for (QQuickItem* row : rows) {
             search::QuotePrefab* prefab = prefabOf(row);
@@ -232,7 +238,8 @@ private Q_SLOTS:
 
     void exportThenImportIntoAFreshFolder()
     {
-        const Favorites filed{{u"O țară frumoasă"_s, u"Work"_s}, {u"Tata spune 1: răbdarea aduce roade."_s, General}};
+        const Favorites filed{{u"O țară frumoasă"_s, u"Work"_s},
+                              {u"Tata spune 1: răbdarea aduce roade."_s, General}};
         LaterRun source({General, u"Work"_s}, filed);
         QVERIFY(source.ok);
         const QString copy = source.folder.filePath(u"copie.json"_s);

@@ -33,7 +33,8 @@ bool prepareLaterRun(const QString& folder, MemoryPreferences& preferences,
 
 core::PersonalData stored(const QString& folder)
 {
-    return core::StoredFiles(folder).Read<core::PersonalData>(CommonVariables::PersonalDataPathFile)
+    return core::StoredFiles(folder)
+        .Read<core::PersonalData>(CommonVariables::PersonalDataPathFile)
         .record;
 }
 
@@ -163,8 +164,8 @@ private Q_SLOTS:
         QVERIFY(!s.Shown(u"templatePreview"_s));
 
         QQuickItem* scroll = s.Item(u"settingsScroll"_s);
-        scroll->setProperty("contentY", scroll->property("contentHeight").toDouble() -
-                                            scroll->height());
+        scroll->setProperty("contentY",
+                            scroll->property("contentHeight").toDouble() - scroll->height());
         s.ProcessEvents();
         QVERIFY(click(s, u"policy"_s));
         QVERIFY(click(s, u"evaluate"_s));

@@ -92,9 +92,9 @@ QString describe(const QRectF& r)
 }
 
 #define VERIFY_INSIDE(inner, outer, what)                                                          \
-    QVERIFY2((outer).adjusted(-0.5, -0.5, 0.5, 0.5).contains(inner),                               \
-             qPrintable(u"%1 at %2 is not inside %3"_s.arg(what, describe(inner),                 \
-                                                            describe(outer))))
+    QVERIFY2(                                                                                      \
+        (outer).adjusted(-0.5, -0.5, 0.5, 0.5).contains(inner),                                    \
+        qPrintable(u"%1 at %2 is not inside %3"_s.arg(what, describe(inner), describe(outer))))
 
 } // namespace
 
@@ -246,7 +246,8 @@ private Q_SLOTS:
         const QString quote = s.Text(u"quoteText"_s);
 
         // The key must reach the scene's back shortcut, or staying home proves nothing.
-        QObject* backShortcut = s.Item(u"applicationScene"_s)->findChild<QObject*>(u"backShortcut"_s);
+        QObject* backShortcut =
+            s.Item(u"applicationScene"_s)->findChild<QObject*>(u"backShortcut"_s);
         QVERIFY(backShortcut);
         QSignalSpy backPressed(backShortcut, SIGNAL(activated()));
 

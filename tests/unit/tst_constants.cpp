@@ -92,13 +92,20 @@ private Q_SLOTS:
     void userTextsUseCommaBelowLetters()
     {
         const QStringList texts{
-            CommonVariables::Updates_NoUpdates,        CommonVariables::Updates_UpdatesExist,
-            CommonVariables::Updates_UpdatesFinished,  CommonVariables::Updates_LastUpdate,
-            CommonVariables::Template_Saved,           CommonVariables::Request_Fields_EmailError,
-            CommonVariables::Request_Fields_QuoteError, CommonVariables::Request_Error_InfoText,
-            CommonVariables::Request_Success_InfoText, CommonVariables::Request_ExceededLimit,
-            CommonVariables::Categories_AddExisting,   CommonVariables::Error_LessCharacters,
-            CommonVariables::Error_InternalError,      CommonVariables::Storage_DamagedFileKept,
+            CommonVariables::Updates_NoUpdates,
+            CommonVariables::Updates_UpdatesExist,
+            CommonVariables::Updates_UpdatesFinished,
+            CommonVariables::Updates_LastUpdate,
+            CommonVariables::Template_Saved,
+            CommonVariables::Request_Fields_EmailError,
+            CommonVariables::Request_Fields_QuoteError,
+            CommonVariables::Request_Error_InfoText,
+            CommonVariables::Request_Success_InfoText,
+            CommonVariables::Request_ExceededLimit,
+            CommonVariables::Categories_AddExisting,
+            CommonVariables::Error_LessCharacters,
+            CommonVariables::Error_InternalError,
+            CommonVariables::Storage_DamagedFileKept,
             CommonVariables::Storage_SaveFailed,
         };
         for (const QString& text : texts) {

@@ -24,12 +24,12 @@ private Q_SLOTS:
         QTest::addColumn<QTime>("time");
         QTest::addColumn<qint64>("ticks");
         QTest::newRow("epoch") << QDate(1, 1, 1) << QTime(0, 0) << qint64(0);
-        QTest::newRow("2024 new year") << QDate(2024, 1, 1) << QTime(0, 0)
-                                       << qint64(638'396'640'000'000'000);
-        QTest::newRow("leap day, 09:00") << QDate(2024, 2, 29) << QTime(9, 0)
-                                         << qint64(638'447'940'000'000'000);
-        QTest::newRow("last millisecond") << QDate(9999, 12, 31) << QTime(23, 59, 59, 999)
-                                          << qint64(3'155'378'975'999'990'000);
+        QTest::newRow("2024 new year")
+            << QDate(2024, 1, 1) << QTime(0, 0) << qint64(638'396'640'000'000'000);
+        QTest::newRow("leap day, 09:00")
+            << QDate(2024, 2, 29) << QTime(9, 0) << qint64(638'447'940'000'000'000);
+        QTest::newRow("last millisecond")
+            << QDate(9999, 12, 31) << QTime(23, 59, 59, 999) << qint64(3'155'378'975'999'990'000);
     }
 
     void ticksOfKnownDates()
@@ -93,8 +93,8 @@ private Q_SLOTS:
 
     void utcKindConvertsAsUtc()
     {
-        const DateTime utc = DateTime::FromDateAndTime(QDate(2026, 1, 2), QTime(3, 4, 5),
-                                                       DateTimeKind::Utc);
+        const DateTime utc =
+            DateTime::FromDateAndTime(QDate(2026, 1, 2), QTime(3, 4, 5), DateTimeKind::Utc);
         QCOMPARE(utc.ToQDateTime(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC));
     }
 

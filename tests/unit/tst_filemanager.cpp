@@ -158,7 +158,8 @@ private Q_SLOTS:
         LogCapture log;
         const PersonalData loaded = f.manager.LoadPersonalData();
         QCOMPARE(loaded, f.quotes.PersonalData);
-        QCOMPARE(log.LinesStartingWith(u"[#]"), QStringList{u"[#] Loaded with succes user's data"_s});
+        QCOMPARE(log.LinesStartingWith(u"[#]"),
+                 QStringList{u"[#] Loaded with succes user's data"_s});
     }
 
     void savingWithoutAFileWritesNothing()
@@ -175,8 +176,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("quotes");
         QTest::newRow("final line feed") << u"A\nB\n"_s << QStringList{u"A"_s, u"B"_s, u""_s};
-        QTest::newRow("carriage returns stay")
-            << u"A\r\nB"_s << QStringList{u"A\r"_s, u"B"_s};
+        QTest::newRow("carriage returns stay") << u"A\r\nB"_s << QStringList{u"A\r"_s, u"B"_s};
         QTest::newRow("blank line, spaces kept")
             << u" A \n\n@B"_s << QStringList{u" A "_s, u""_s, u"@B"_s};
         QTest::newRow("empty text") << u""_s << QStringList{u""_s};
@@ -194,7 +194,8 @@ private Q_SLOTS:
         QCOMPARE(stored.List, quotes);
         QCOMPARE(stored.BuildNumber, 0);
         QCOMPARE(stored.LastUpdateTime, f.quotes.LastQuoteUpdates);
-        QCOMPARE(log.LinesStartingWith(u"[#]"), QStringList{u"[#] Created quotes list with success"_s});
+        QCOMPARE(log.LinesStartingWith(u"[#]"),
+                 QStringList{u"[#] Created quotes list with success"_s});
     }
 
     void fileKeepsTheWholeListWhileUnseenShrinks()
@@ -238,9 +239,11 @@ private Q_SLOTS:
         Fixture f;
         Quotes written;
         for (int i = 0; i < 30'000; ++i)
-            written.List.append(u"Citatul %1: înțelepciunea își are rădăcina în școală, ș și ț."_s.arg(i));
+            written.List.append(
+                u"Citatul %1: înțelepciunea își are rădăcina în școală, ș și ț."_s.arg(i));
         QVERIFY(f.files.Write(CommonVariables::QuotesListPathFile, written));
-        QVERIFY(QFileInfo(f.path(CommonVariables::QuotesListPathFile)).size() > 1 << 21); // many blocks
+        QVERIFY(QFileInfo(f.path(CommonVariables::QuotesListPathFile)).size() >
+                1 << 21); // many blocks
 
         QCOMPARE(f.manager.LoadQuotesFile(), FileManager::LoadResult::Loaded);
         QVERIFY(f.files.Write(CommonVariables::QuotesListPathFile, Quotes{{u"Altul"_s}, 1, {}}));
@@ -288,8 +291,8 @@ private Q_SLOTS:
         QVERIFY(f.manager.SaveFavoritesFile());
         QVERIFY(f.read<FavoritesList>(CommonVariables::FavoriteListPathFile).Quotes.isEmpty());
 
-        f.favorites.favoriteTovis = {{u"Unu"_s, u"General"_s}, {u"Doi"_s, u"Iubire"_s},
-                                     {u"Trei\npatru"_s, u"General"_s}};
+        f.favorites.favoriteTovis = {
+            {u"Unu"_s, u"General"_s}, {u"Doi"_s, u"Iubire"_s}, {u"Trei\npatru"_s, u"General"_s}};
         f.favorites.favoriteCount = 3;
         QVERIFY(f.manager.SaveFavoritesFile());
         f.favorites = {};
@@ -297,7 +300,8 @@ private Q_SLOTS:
         QCOMPARE(f.manager.LoadFavoritesFile(), FileManager::LoadResult::Loaded);
         QCOMPARE(f.favorites.favoriteCount, 3);
         QCOMPARE(f.favorites.favoriteTovis[2].Text, u"Trei\npatru"_s);
-        QCOMPARE(log.LinesStartingWith(u"[#]"), QStringList{u"[#] Loaded total 3 favorite quotes"_s});
+        QCOMPARE(log.LinesStartingWith(u"[#]"),
+                 QStringList{u"[#] Loaded total 3 favorite quotes"_s});
 
         // The last favorite removed: the file goes, and a later load keeps memory as it is.
         f.favorites.favoriteTovis.clear();
@@ -317,10 +321,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         const QByteArray garbage = "this is not a data file";
         const QByteArray truncated = nrbf::WriteRecord(PersonalData{}).left(80);
-        for (const QString& name : {CommonVariables::PersonalDataPathFile,
-                                    CommonVariables::QuotesListPathFile,
-                                    CommonVariables::FavoriteListPathFile,
-                                    CommonVariables::CategoriesPathFile}) {
+        for (const QString& name :
+             {CommonVariables::PersonalDataPathFile, CommonVariables::QuotesListPathFile,
+              CommonVariables::FavoriteListPathFile, CommonVariables::CategoriesPathFile}) {
             QTest::addRow("%s, garbage", qPrintable(name)) << name << garbage;
             QTest::addRow("%s, truncated", qPrintable(name)) << name << truncated;
         }
@@ -438,7 +441,8 @@ private Q_SLOTS:
         QCOMPARE(f.files.Problems().size(), 1);
         const StorageProblem problem = f.files.Problems().front();
         QCOMPARE(problem.kind, StorageProblem::Kind::Damaged);
-        QVERIFY(problem.detail.contains(kind == u"huge" ? u"larger than"_s : u"not a regular file"_s));
+        QVERIFY(
+            problem.detail.contains(kind == u"huge" ? u"larger than"_s : u"not a regular file"_s));
         // The entry itself is put aside, not what it points to or holds.
         QVERIFY(!problem.keptAs.isEmpty());
         QCOMPARE(f.damagedCopies(), QStringList{problem.keptAs});
@@ -454,10 +458,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<bool>("directory"); // in place of the file, rather than no permission
-        for (const QString& name : {CommonVariables::PersonalDataPathFile,
-                                    CommonVariables::QuotesListPathFile,
-                                    CommonVariables::FavoriteListPathFile,
-                                    CommonVariables::CategoriesPathFile})
+        for (const QString& name :
+             {CommonVariables::PersonalDataPathFile, CommonVariables::QuotesListPathFile,
+              CommonVariables::FavoriteListPathFile, CommonVariables::CategoriesPathFile})
             QTest::addRow("%s, no permission", qPrintable(name)) << name << false;
         QTest::newRow("a folder as favorites") << CommonVariables::FavoriteListPathFile << true;
     }
@@ -516,8 +519,8 @@ private Q_SLOTS:
         });
 
         if (!directory) {
-            QVERIFY(QFile::setPermissions(f.path(fileName), QFileDevice::ReadOwner |
-                                                                QFileDevice::WriteOwner));
+            QVERIFY(QFile::setPermissions(f.path(fileName),
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner));
             QCOMPARE(FileContent(f.path(fileName)), before);
         } else {
             QVERIFY(QFileInfo(f.path(fileName)).isDir());
@@ -561,8 +564,9 @@ private Q_SLOTS:
         QCOMPARE(f.favorites.myQuoteCategories, categories);
         QCOMPARE(f.read<Categories>(CommonVariables::CategoriesPathFile).List, categories);
         if (!damaged) {
-            QCOMPARE(log.LinesStartingWith(u"[!]"),
-                     QStringList{u"[!] No categories file: set one up with " + categories.join(u", ")});
+            QCOMPARE(
+                log.LinesStartingWith(u"[!]"),
+                QStringList{u"[!] No categories file: set one up with " + categories.join(u", ")});
         }
         // From then on the file is there as on any run.
         f.favorites.myQuoteCategories.clear();
@@ -576,10 +580,9 @@ private Q_SLOTS:
     void leftoversOfUnfinishedSavesAreRemoved()
     {
         Fixture f;
-        const QStringList names{CommonVariables::PersonalDataPathFile,
-                                CommonVariables::QuotesListPathFile,
-                                CommonVariables::FavoriteListPathFile,
-                                CommonVariables::CategoriesPathFile};
+        const QStringList names{
+            CommonVariables::PersonalDataPathFile, CommonVariables::QuotesListPathFile,
+            CommonVariables::FavoriteListPathFile, CommonVariables::CategoriesPathFile};
         QVERIFY(f.files.Write(CommonVariables::FavoriteListPathFile, FavoritesList{}));
         // The names a save gives its temporary file: six letters or digits after the name.
         const QStringList suffixes{u"Xq3Zr9"_s, u"000000"_s, u"abcDEF"_s, u"K2m8Lp"_s};

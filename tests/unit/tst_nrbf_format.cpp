@@ -21,7 +21,8 @@ PersonalData unusualPersonalData()
     data.Notifications.NewQuotesNotification = false;
     data.Notifications.ScheduledNotification = true;
     data.Notifications.QuotesPerDay = -7;
-    data.Notifications.StartingTime = DateTime(638'396'640'000'001'234, DateTimeKind::LocalAmbiguousDst);
+    data.Notifications.StartingTime =
+        DateTime(638'396'640'000'001'234, DateTimeKind::LocalAmbiguousDst);
     data.Notifications.EndingTime = DateTime(DateTime::MaxTicks, DateTimeKind::Utc);
     data.Notifications.Days = {WeekendDays::Monday, WeekendDays::Sunday, WeekendDays::Friday};
     data.Gestures = {true, false, true};
@@ -73,7 +74,11 @@ private Q_SLOTS:
     void headerAndLibraryComeFirst()
     {
         const QByteArray bytes = WriteRecord(Categories{{u"General"_s}});
-        const QByteArray header = QByteArray::fromHex("00" "01000000" "ffffffff" "01000000" "00000000");
+        const QByteArray header = QByteArray::fromHex("00"
+                                                      "01000000"
+                                                      "ffffffff"
+                                                      "01000000"
+                                                      "00000000");
         QCOMPARE(bytes.left(17), header);
         QCOMPARE(quint8(bytes.at(17)), quint8(RecordType::BinaryLibrary));
         QCOMPARE(bytes.mid(18, 4), QByteArray::fromHex("02000000"));
@@ -134,10 +139,10 @@ private Q_SLOTS:
         PersonalData data;
         data.Notifications.Days = {WeekendDays::Monday, WeekendDays::Sunday};
         const Graph graph = parsed(WriteRecord(data));
-        const auto array = std::find_if(graph.arrays.begin(), graph.arrays.end(),
-                                        [](const ArrayObject& a) {
-                                            return a.elementType.className == u"WeekendDays";
-                                        });
+        const auto array =
+            std::find_if(graph.arrays.begin(), graph.arrays.end(), [](const ArrayObject& a) {
+                return a.elementType.className == u"WeekendDays";
+            });
         QVERIFY(array != graph.arrays.end());
         QCOMPARE(array->length, 2);
         QList<int> values;
@@ -159,8 +164,7 @@ private Q_SLOTS:
         QCOMPARE(back.Notifications.EndingTime.Kind(), DateTimeKind::Utc);
         QCOMPARE(roundTrip(PersonalData{}), PersonalData{});
 
-        Quotes quotes{{u"Unu@— Autor"_s, QString(), u""_s, u"Trei\r"_s}, 42,
-                      DateTime::Now()};
+        Quotes quotes{{u"Unu@— Autor"_s, QString(), u""_s, u"Trei\r"_s}, 42, DateTime::Now()};
         const Quotes quotesBack = roundTrip(quotes);
         QCOMPARE(quotesBack, quotes);
         QVERIFY(quotesBack.List[1].isNull());
@@ -174,7 +178,8 @@ private Q_SLOTS:
         const Obsolete::UserData user{0.1f, true, false, true, 1.0f, u"x"_s};
         const Obsolete::UserData userBack = roundTrip(user);
         QCOMPARE(userBack, user);
-        QCOMPARE(std::bit_cast<std::uint32_t>(userBack.buildIndex), std::bit_cast<std::uint32_t>(0.1f));
+        QCOMPARE(std::bit_cast<std::uint32_t>(userBack.buildIndex),
+                 std::bit_cast<std::uint32_t>(0.1f));
     }
 
     void emptyTextsStayDistinctFromMissingOnes()

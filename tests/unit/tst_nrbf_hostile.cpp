@@ -42,8 +42,11 @@ PersonalData SamplePersonalData()
 Quotes SampleQuotes()
 {
     Quotes quotes;
-    quotes.List = {QStringLiteral("Primul citat@pe două rânduri"), QStringLiteral("Al doilea"),
-                   QString(), QString(), QStringLiteral("Primul citat@pe două rânduri"),
+    quotes.List = {QStringLiteral("Primul citat@pe două rânduri"),
+                   QStringLiteral("Al doilea"),
+                   QString(),
+                   QString(),
+                   QStringLiteral("Primul citat@pe două rânduri"),
                    QStringLiteral("")};
     quotes.BuildNumber = 42;
     quotes.LastUpdateTime = DateTime(638'100'000'000'000'000, DateTimeKind::Local);
@@ -84,7 +87,8 @@ const char* Why(const Result<T>& result)
 // Reads the file as the record of that class name: the error it was refused with, if any.
 std::optional<Error> ReadAs(QStringView className, QByteArrayView file)
 {
-    std::optional<Error> error = Error{-2, QStringLiteral("no record %1 in this test").arg(className)};
+    std::optional<Error> error =
+        Error{-2, QStringLiteral("no record %1 in this test").arg(className)};
     const auto as = [&]<class T>() {
         if (T::ClassName != className)
             return;
@@ -183,8 +187,8 @@ void TestNrbfHostile::refusesBrokenStructure_data()
     QTest::addColumn<qint64>("offset");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("no stream header") << Stream().Library().End().Data() << qint64(0)
-                                      << QStringLiteral("no stream header");
+    QTest::newRow("no stream header")
+        << Stream().Library().End().Data() << qint64(0) << QStringLiteral("no stream header");
     {
         Stream s;
         s.Record(RecordType::SerializedStreamHeader).Int32(1).Int32(-1).Int32(2).Int32(0).End();
@@ -269,9 +273,9 @@ void TestNrbfHostile::refusesBrokenStructure_data()
             << s.Data() << at << QStringLiteral("unexpected record type %1 in a value").arg(type);
     }
     for (const auto& [tag, bytes] : {std::pair{"lead byte 0xFF", QByteArray("\xFF")},
-                                    std::pair{"overlong", QByteArray("\xC0\xAF")},
-                                    std::pair{"surrogate", QByteArray("\xED\xA0\x80")},
-                                    std::pair{"stray continuation", QByteArray("\x80")}}) {
+                                     std::pair{"overlong", QByteArray("\xC0\xAF")},
+                                     std::pair{"surrogate", QByteArray("\xED\xA0\x80")},
+                                     std::pair{"stray continuation", QByteArray("\x80")}}) {
         Stream s = Holder();
         s.Record(RecordType::MemberPrimitiveTyped).Byte(std::uint8_t(PrimitiveType::Char));
         const qint64 at = s.Size();
@@ -339,10 +343,10 @@ void TestNrbfHostile::refusesBrokenStructure_data()
     const qint64 arrayAt = Holder().Size();
     QTest::newRow("array of unknown shape")
         << binaryArray(6, 1, {1}) << arrayAt << QStringLiteral("unknown array shape 6");
-    QTest::newRow("array of rank 0") << binaryArray(0, 0, {}) << arrayAt
-                                     << QStringLiteral("invalid array rank 0");
-    QTest::newRow("array of rank 33") << binaryArray(2, 33, {}) << arrayAt
-                                      << QStringLiteral("invalid array rank 33");
+    QTest::newRow("array of rank 0")
+        << binaryArray(0, 0, {}) << arrayAt << QStringLiteral("invalid array rank 0");
+    QTest::newRow("array of rank 33")
+        << binaryArray(2, 33, {}) << arrayAt << QStringLiteral("invalid array rank 33");
     QTest::newRow("array of 65536 x 65536 slots")
         << binaryArray(2, 2, {65536, 65536}) << arrayAt << QStringLiteral("array too large");
     QTest::newRow("array of 2^31-1 x 2 slots")
@@ -381,16 +385,26 @@ void TestNrbfHostile::refusesBadStrings_data()
         {"prefix of six bytes", QByteArray("\x80\x80\x80\x80\x80\x01"), 0, "overflows"},
         {"prefix at the limit, 2^31-1", QByteArray("\xFF\xFF\xFF\xFF\x07"), 5,
          "the file ends inside"},
-        {"length past the end", QByteArray("\x20" "abc"), 1, "the file ends inside"},
+        {"length past the end",
+         QByteArray("\x20"
+                    "abc"),
+         1, "the file ends inside"},
         {"overlong slash", QByteArray("\x02\xC0\xAF"), 0, "not valid UTF-8"},
         {"overlong three-byte", QByteArray("\x03\xE0\x80\xAF"), 0, "not valid UTF-8"},
         {"high surrogate", QByteArray("\x03\xED\xA0\x80"), 0, "not valid UTF-8"},
         {"low surrogate", QByteArray("\x03\xED\xBF\xBF"), 0, "not valid UTF-8"},
         {"beyond U+10FFFF", QByteArray("\x04\xF4\x90\x80\x80"), 0, "not valid UTF-8"},
         {"five-byte form", QByteArray("\x05\xF8\x88\x80\x80\x80"), 0, "not valid UTF-8"},
-        {"truncated three-byte sequence", QByteArray("\x03" "a\xE2\x82"), 0, "not valid UTF-8"},
+        {"truncated three-byte sequence",
+         QByteArray("\x03"
+                    "a\xE2\x82"),
+         0, "not valid UTF-8"},
         {"truncated two-byte sequence", QByteArray("\x01\xC3"), 0, "not valid UTF-8"},
-        {"stray continuation byte", QByteArray("\x03" "a\xBF" "b"), 0, "not valid UTF-8"},
+        {"stray continuation byte",
+         QByteArray("\x03"
+                    "a\xBF"
+                    "b"),
+         0, "not valid UTF-8"},
         {"byte 0xFE", QByteArray("\x01\xFE"), 0, "not valid UTF-8"},
     };
 
@@ -418,8 +432,8 @@ void TestNrbfHostile::refusesBadStrings_data()
         s.Header().Record(RecordType::BinaryLibrary).Int32(2);
         const qint64 at = s.Size();
         s.Raw("\x02\xC0\xAF").End();
-        QTest::newRow("library name: overlong") << s.Data() << at
-                                                << QStringLiteral("a library name is not valid UTF-8");
+        QTest::newRow("library name: overlong")
+            << s.Data() << at << QStringLiteral("a library name is not valid UTF-8");
     }
     {
         Stream s;
@@ -468,7 +482,8 @@ void TestNrbfHostile::acceptsMultiByteText_data()
     QTest::newRow("three-byte") << QByteArray("\xE2\x80\x94 \xE2\x82\xAC");
     QTest::newRow("four-byte") << QByteArray("\xF0\x9F\x8C\xBB floare");
     QTest::newRow("largest code point") << QByteArray("\xF4\x8F\xBF\xBF");
-    QTest::newRow("leading byte order mark") << QByteArray("\xEF\xBB\xBF" "citat");
+    QTest::newRow("leading byte order mark") << QByteArray("\xEF\xBB\xBF"
+                                                           "citat");
     QTest::newRow("embedded zero") << QByteArray("a\0b", 3);
 }
 
@@ -615,7 +630,8 @@ void TestNrbfHostile::refusesWrongMemberTypes_data()
         s.ClassArray(4, 2, "QuoteWithCategory").Reference(1).Reference(3).End();
         QTest::newRow("favorites array holding its parents")
             << s.Data() << QStringLiteral("FavoritesList") << rootAt
-            << QStringLiteral("member Quotes of FavoritesList is not a record of the expected class");
+            << QStringLiteral(
+                   "member Quotes of FavoritesList is not a record of the expected class");
     }
     {
         Stream s;
@@ -698,9 +714,10 @@ void TestNrbfHostile::refusesDamagedWrittenFiles_data()
     QCOMPARE(quotes.mid(sizeAt, 4), QByteArray("\x06\0\0\0", 4));
 
     QTest::newRow("_size beyond the array")
-        << Patched(quotes, sizeAt, 7) << QStringLiteral("Quotes") << qint64(-1) << QStringLiteral("list _size 7 is beyond");
-    QTest::newRow("negative _size")
-        << Patched(quotes, sizeAt, -6) << QStringLiteral("Quotes") << qint64(-1) << QStringLiteral("list _size -6 is beyond");
+        << Patched(quotes, sizeAt, 7) << QStringLiteral("Quotes") << qint64(-1)
+        << QStringLiteral("list _size 7 is beyond");
+    QTest::newRow("negative _size") << Patched(quotes, sizeAt, -6) << QStringLiteral("Quotes")
+                                    << qint64(-1) << QStringLiteral("list _size -6 is beyond");
 
     const qsizetype itemsAt = sizeAt - 4;
     QTest::newRow("_items referring to a missing array")
@@ -716,21 +733,23 @@ void TestNrbfHostile::refusesDamagedWrittenFiles_data()
     QByteArray invalid = quotes;
     invalid[textAt + 2] = char(0xC0);
     QTest::newRow("invalid UTF-8 in a quote")
-        << invalid << QStringLiteral("Quotes") << qint64(textAt - 1) << QStringLiteral("a string is not valid UTF-8");
+        << invalid << QStringLiteral("Quotes") << qint64(textAt - 1)
+        << QStringLiteral("a string is not valid UTF-8");
 
     const QByteArray favorites = WriteRecord(SampleFavorites());
     const qsizetype libraryAt = OffsetAfter(favorites, "QuoteWithCategory[]");
     QVERIFY(libraryAt > 0);
     QTest::newRow("member type naming an unknown library")
-        << Patched(favorites, libraryAt, 77) << QStringLiteral("FavoritesList") << qint64(-1) << QStringLiteral("unknown library id 77");
+        << Patched(favorites, libraryAt, 77) << QStringLiteral("FavoritesList") << qint64(-1)
+        << QStringLiteral("unknown library id 77");
 
     // The first record of a class carries its metadata; the next one refers back to it.
     const qsizetype classWithIdAt =
         favorites.indexOf(QByteArray(1, char(RecordType::ClassWithId)).append("\x07\0\0\0", 4));
     QVERIFY(classWithIdAt > 0);
     QTest::newRow("record pointing at metadata that is not there")
-        << Patched(favorites, classWithIdAt + 5, 55) << QStringLiteral("FavoritesList") << qint64(classWithIdAt)
-        << QStringLiteral("refers to metadata 55");
+        << Patched(favorites, classWithIdAt + 5, 55) << QStringLiteral("FavoritesList")
+        << qint64(classWithIdAt) << QStringLiteral("refers to metadata 55");
 
     const QByteArray personal = WriteRecord(SamplePersonalData());
     const qsizetype rootAt = personal.indexOf("PersonalData");
@@ -781,8 +800,8 @@ void TestNrbfHostile::hugeCountsFailFast_data()
     QTest::newRow("string array 2^31-1 with no data")
         << Holder().StringArray(3, Int32Max).End().Data()
         << QStringLiteral("unexpected record type 11 in a value");
-    QTest::newRow("object array 2^31-1, ends")
-        << Holder().ObjectArray(3, Int32Max).Data() << QStringLiteral("the file ends inside a value");
+    QTest::newRow("object array 2^31-1, ends") << Holder().ObjectArray(3, Int32Max).Data()
+                                               << QStringLiteral("the file ends inside a value");
     QTest::newRow("Int32 array 2^31-1 with no data")
         << Holder().PrimitiveArray(3, Int32Max, PrimitiveType::Int32).End().Data()
         << QStringLiteral("the file ends inside a value");
@@ -809,7 +828,8 @@ void TestNrbfHostile::hugeCountsFailFast_data()
         for (int i = 0; i < 31; ++i)
             s.Int32(2);
         s.Byte(std::uint8_t(BinaryType::Object)).End();
-        QTest::newRow("rank 31 array of 2^31 slots") << s.Data() << QStringLiteral("array too large");
+        QTest::newRow("rank 31 array of 2^31 slots")
+            << s.Data() << QStringLiteral("array too large");
     }
     {
         Stream s = Holder();
@@ -882,9 +902,14 @@ void TestNrbfHostile::refusesListsClaimingMillionsOfNulls_data()
     QTest::addColumn<QString>("record");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("quotes")
-        << QuotesHead().StringList(3, 4, Int32Max).StringArray(4, Int32Max).Nulls(Int32Max).End().Data()
-        << QStringLiteral("Quotes") << QStringLiteral("lists claim more entries than the file holds");
+    QTest::newRow("quotes") << QuotesHead()
+                                   .StringList(3, 4, Int32Max)
+                                   .StringArray(4, Int32Max)
+                                   .Nulls(Int32Max)
+                                   .End()
+                                   .Data()
+                            << QStringLiteral("Quotes")
+                            << QStringLiteral("lists claim more entries than the file holds");
     {
         Stream s = FavoritesHead();
         s.List(3, ListOfFavorites, Cls({}, "QuoteWithCategory[]"), 4, Int32Max);
@@ -899,7 +924,8 @@ void TestNrbfHostile::refusesListsClaimingMillionsOfNulls_data()
         Stream s;
         s.Header().Library();
         s.Class(1, "Favorites",
-                {Sys("favs", ListOfString), Sys("globalFavs", ListOfString), Sys("verified", ListOfString)});
+                {Sys("favs", ListOfString), Sys("globalFavs", ListOfString),
+                 Sys("verified", ListOfString)});
         s.Reference(3).Reference(3).Reference(3);
         s.StringList(3, 4, 1'000'000).StringArray(4, 1'000'000).Nulls(1'000'000).End();
         QTest::newRow("one list read three times")
@@ -933,7 +959,8 @@ void TestNrbfHostile::deepNestingDoesNotRecurse()
 {
     constexpr int Depth = 100'000;
     Stream s;
-    s.Header().Library().Class(1, "Gestures", {Obj("Next"), Prim("LongTap", PrimitiveType::Boolean)});
+    s.Header().Library().Class(1, "Gestures",
+                               {Obj("Next"), Prim("LongTap", PrimitiveType::Boolean)});
     s.SystemClass(2'000'000, "Link", {Obj("Next")});
     for (int i = 0; i < Depth; ++i)
         s.ClassWithId(10 + i, 2'000'000);
@@ -1037,9 +1064,11 @@ void TestNrbfHostile::truncationAtEveryOffset_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("record");
 
-    QTest::newRow("PersonalData") << WriteRecord(SamplePersonalData()) << QStringLiteral("PersonalData");
+    QTest::newRow("PersonalData") << WriteRecord(SamplePersonalData())
+                                  << QStringLiteral("PersonalData");
     QTest::newRow("Quotes") << WriteRecord(SampleQuotes()) << QStringLiteral("Quotes");
-    QTest::newRow("FavoritesList") << WriteRecord(SampleFavorites()) << QStringLiteral("FavoritesList");
+    QTest::newRow("FavoritesList")
+        << WriteRecord(SampleFavorites()) << QStringLiteral("FavoritesList");
 }
 
 void TestNrbfHostile::truncationAtEveryOffset()
@@ -1054,7 +1083,8 @@ void TestNrbfHostile::truncationAtEveryOffset()
         for (qsizetype size = 0; size < file.size(); ++size) {
             const QByteArrayView part = QByteArrayView(file).first(size);
             const Result<T> read = ReadRecord<T>(part);
-            QVERIFY2(!read, qPrintable(QStringLiteral("cut to %1 bytes, the file still read").arg(size)));
+            QVERIFY2(!read,
+                     qPrintable(QStringLiteral("cut to %1 bytes, the file still read").arg(size)));
             CheckError(read.GetError(), size);
             if (QTest::currentTestFailed())
                 return;
@@ -1183,9 +1213,8 @@ void TestNrbfHostile::acceptsRecordsInAnyOrder()
 
     const Result<FavoritesList> read = ReadRecord<FavoritesList>(s.Data());
     QVERIFY2(read, Why(read));
-    const QList<QuoteWithCategory> expected{
-        {QStringLiteral("Citat doi"), QStringLiteral("Viață")},
-        {QStringLiteral("Citat unu"), QStringLiteral("Viață")}};
+    const QList<QuoteWithCategory> expected{{QStringLiteral("Citat doi"), QStringLiteral("Viață")},
+                                            {QStringLiteral("Citat unu"), QStringLiteral("Viață")}};
     QVERIFY(read.Value().Quotes == expected);
 }
 
@@ -1195,18 +1224,44 @@ void TestNrbfHostile::arrayCapacityBeyondSize_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("record");
 
-    QTest::newRow("quotes, tail as one run")
-        << QuotesHead().StringList(3, 4, 2).StringArray(4, 8).String(5, "a").String(6, "b").Nulls256(6).End().Data()
-        << QStringLiteral("Quotes");
-    QTest::newRow("quotes, tail as long run")
-        << QuotesHead().StringList(3, 4, 2).StringArray(4, 1026).String(5, "a").String(6, "b").Nulls(1024).End().Data()
-        << QStringLiteral("Quotes");
-    QTest::newRow("quotes, tail as single nulls")
-        << QuotesHead().StringList(3, 4, 2).StringArray(4, 4).String(5, "a").String(6, "b").Null().Null().End().Data()
-        << QStringLiteral("Quotes");
-    QTest::newRow("quotes, tail holding stale text")
-        << QuotesHead().StringList(3, 4, 2).StringArray(4, 4).String(5, "a").String(6, "b").String(7, "old").Null().End().Data()
-        << QStringLiteral("Quotes");
+    QTest::newRow("quotes, tail as one run") << QuotesHead()
+                                                    .StringList(3, 4, 2)
+                                                    .StringArray(4, 8)
+                                                    .String(5, "a")
+                                                    .String(6, "b")
+                                                    .Nulls256(6)
+                                                    .End()
+                                                    .Data()
+                                             << QStringLiteral("Quotes");
+    QTest::newRow("quotes, tail as long run") << QuotesHead()
+                                                     .StringList(3, 4, 2)
+                                                     .StringArray(4, 1026)
+                                                     .String(5, "a")
+                                                     .String(6, "b")
+                                                     .Nulls(1024)
+                                                     .End()
+                                                     .Data()
+                                              << QStringLiteral("Quotes");
+    QTest::newRow("quotes, tail as single nulls") << QuotesHead()
+                                                         .StringList(3, 4, 2)
+                                                         .StringArray(4, 4)
+                                                         .String(5, "a")
+                                                         .String(6, "b")
+                                                         .Null()
+                                                         .Null()
+                                                         .End()
+                                                         .Data()
+                                                  << QStringLiteral("Quotes");
+    QTest::newRow("quotes, tail holding stale text") << QuotesHead()
+                                                            .StringList(3, 4, 2)
+                                                            .StringArray(4, 4)
+                                                            .String(5, "a")
+                                                            .String(6, "b")
+                                                            .String(7, "old")
+                                                            .Null()
+                                                            .End()
+                                                            .Data()
+                                                     << QStringLiteral("Quotes");
     {
         Stream s = FavoritesHead();
         s.List(3, ListOfFavorites, Cls({}, "QuoteWithCategory[]"), 4, 2);

@@ -35,7 +35,8 @@ private Q_SLOTS:
     void commaBelowLettersOnly()
     {
         for (QChar cedilla : {u'ş', u'Ş', u'ţ', u'Ţ'})
-            QVERIFY2(!m_text.contains(cedilla), qPrintable(m_text.section(cedilla, 0, 0).right(60)));
+            QVERIFY2(!m_text.contains(cedilla),
+                     qPrintable(m_text.section(cedilla, 0, 0).right(60)));
     }
 
     void noDuplicates()

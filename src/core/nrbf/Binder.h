@@ -107,7 +107,8 @@ private:
     {
         if (value.IsNull())
             out = QString();
-        else if (value.type == Value::Type::Object && value.object.kind == ObjectHandle::Kind::String)
+        else if (value.type == Value::Type::Object &&
+                 value.object.kind == ObjectHandle::Kind::String)
             out = m_graph.String(value.object.index);
         else
             typeMismatch("a text");
@@ -195,7 +196,8 @@ private:
         std::int32_t taken = 0;
         const Value null;
         for (const Value& slot : array.values) {
-            const std::int64_t run = slot.type == Value::Type::NullRun ? std::int64_t(slot.bits) : 1;
+            const std::int64_t run =
+                slot.type == Value::Type::NullRun ? std::int64_t(slot.bits) : 1;
             for (std::int64_t i = 0; i < run && taken < size && !m_error; ++i, ++taken)
                 bindElement(slot.type == Value::Type::NullRun ? null : slot, out, array.offset);
             if (taken == size || m_error)

@@ -8,7 +8,6 @@
 #include "Graph.h"
 #include "Utf8.h"
 
-
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -182,7 +181,8 @@ private:
         for (int shift = 0;; shift += 7) {
             const std::uint8_t b = byte(what);
             if (shift == 28 && b > 0x07)
-                fail(start, QStringLiteral("the length of %1 overflows").arg(QLatin1StringView(what)));
+                fail(start,
+                     QStringLiteral("the length of %1 overflows").arg(QLatin1StringView(what)));
             length |= std::uint32_t(b & 0x7F) << shift;
             if (!(b & 0x80))
                 break;
@@ -237,7 +237,8 @@ private:
         const std::int32_t major = int32("the header");
         const std::int32_t minor = int32("the header");
         if (major != 1 || minor != 0)
-            fail(versionAt, QStringLiteral("unsupported format version %1.%2").arg(major).arg(minor));
+            fail(versionAt,
+                 QStringLiteral("unsupported format version %1.%2").arg(major).arg(minor));
         return rootId;
     }
 
@@ -254,7 +255,8 @@ private:
             return false;
         default:
             if (!readObjectRecord(type, at))
-                fail(at, QStringLiteral("unexpected record type %1 between objects").arg(int(type)));
+                fail(at,
+                     QStringLiteral("unexpected record type %1 between objects").arg(int(type)));
             return false;
         }
     }
@@ -420,7 +422,8 @@ private:
             } else {
                 info.memberTypes.assign(members, MemberType{});
             }
-            if (type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes) {
+            if (type == RecordType::ClassWithMembers ||
+                type == RecordType::ClassWithMembersAndTypes) {
                 info.libraryId = int32("a record");
                 checkLibrary(info.libraryId, infoAt);
             }
@@ -466,17 +469,16 @@ private:
             }
             array.length = std::int32_t(slots);
             const qint64 typeAt = m_pos;
-            array.elementType = readAdditionalInfo(static_cast<BinaryType>(byte("an array record")),
-                                                   typeAt);
+            array.elementType =
+                readAdditionalInfo(static_cast<BinaryType>(byte("an array record")), typeAt);
         } else {
             array.length = count("array length");
             if (type == RecordType::ArraySinglePrimitive) {
                 array.elementType.binaryType = BinaryType::Primitive;
                 array.elementType.primitive = readPrimitiveType(false);
             } else {
-                array.elementType.binaryType = type == RecordType::ArraySingleString
-                                                   ? BinaryType::String
-                                                   : BinaryType::Object;
+                array.elementType.binaryType =
+                    type == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
             }
         }
         const ObjectHandle handle{ObjectHandle::Kind::Array, std::uint32_t(m_graph.arrays.size())};
@@ -619,12 +621,16 @@ private:
     {
         const qint64 at = m_pos;
         const std::uint8_t lead = byte("a character");
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
         if (length == 0)
             fail(at, QStringLiteral("a character is not valid UTF-8"));
         need(length - 1, "a character");
-        const QString text = decode(QByteArrayView(reinterpret_cast<const char*>(m_data + at), length),
-                                    at, "a character");
+        const QString text = decode(
+            QByteArrayView(reinterpret_cast<const char*>(m_data + at), length), at, "a character");
         m_pos = at + length;
         return text.isEmpty() ? 0 : text.at(0).unicode();
     }
@@ -636,8 +642,9 @@ private:
         for (const PendingReference& ref : m_references) {
             const ObjectHandle* target = m_ids.Find(ref.id);
             if (!target)
-                fail(ref.offset,
-                     QStringLiteral("reference to object %1, which is not in the file").arg(ref.id));
+                fail(
+                    ref.offset,
+                    QStringLiteral("reference to object %1, which is not in the file").arg(ref.id));
             Value& value = slotValues(ref.container)[ref.valueIndex];
             value.type = Value::Type::Object;
             value.object = *target;

@@ -14,14 +14,21 @@ namespace core::nrbf {
 
 // A stored record: a struct with a ClassName and a Members(self, visit) list of its fields.
 template <class T>
-concept StoredRecord = requires { T::ClassName; };
+concept StoredRecord = requires
+{
+    T::ClassName;
+};
 
 // An enumeration stored as a boxed value with one member "value__".
 template <class T>
-concept StoredEnum = std::is_enum_v<T> && requires { EnumName<T>::Value; };
+concept StoredEnum = std::is_enum_v<T> && requires
+{
+    EnumName<T>::Value;
+};
 
 template <class T>
-struct ListTraits : std::false_type {};
+struct ListTraits : std::false_type {
+};
 template <class E>
 struct ListTraits<QList<E>> : std::true_type {
     using Element = E;
@@ -31,7 +38,7 @@ concept StoredList = ListTraits<T>::value;
 
 template <class T>
 concept StoredPrimitive = std::same_as<T, bool> || std::same_as<T, std::int32_t> ||
-                          std::same_as<T, float> || std::same_as<T, DateTime>;
+    std::same_as<T, float> || std::same_as<T, DateTime>;
 
 // The class name the format gives an element type inside a generic list's name.
 template <class E>

@@ -75,8 +75,8 @@ public:
 
 private:
     struct MemberInfo {
-        MemberInfo(BinaryType type = BinaryType::Object, PrimitiveType primitiveType = PrimitiveType::Null,
-                   QString name = {})
+        MemberInfo(BinaryType type = BinaryType::Object,
+                   PrimitiveType primitiveType = PrimitiveType::Null, QString name = {})
             : binaryType(type)
             , primitive(primitiveType)
             , className(std::move(name))
@@ -195,8 +195,7 @@ private:
             names.append(name.toString());
             types.push_back(memberInfo<std::remove_cvref_t<decltype(field)>>());
         });
-        beginClass(id, T::ClassName.toString(), RecordType::ClassWithMembersAndTypes, names,
-                   types);
+        beginClass(id, T::ClassName.toString(), RecordType::ClassWithMembersAndTypes, names, types);
         T::Members(record, [&](QStringView, const auto& field) { writeValue(field); });
     }
 

@@ -27,7 +27,8 @@ namespace {
 
 QString defaultAppPath()
 {
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tovi"));
+    const QString beside =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tovi"));
     if (QFileInfo(beside).isExecutable())
         return beside;
     const QString found = QStandardPaths::findExecutable(QStringLiteral("tovi"));
@@ -75,8 +76,10 @@ int main(int argc, char* argv[])
         QStringLiteral("Arată notificările programate ale aplicației Tovi."));
     parser.addHelpOption();
     QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                               QStringLiteral("The app's files are in DIR."), QStringLiteral("DIR"));
-    QCommandLineOption app(QStringLiteral("app"), QStringLiteral("Open PATH for a clicked notification."),
+                               QStringLiteral("The app's files are in DIR."),
+                               QStringLiteral("DIR"));
+    QCommandLineOption app(QStringLiteral("app"),
+                           QStringLiteral("Open PATH for a clicked notification."),
                            QStringLiteral("PATH"));
     QCommandLineOption now(QStringLiteral("now"),
                            QStringLiteral("Let the clock start at TIME (ISO 8601), for tests."),
@@ -102,10 +105,10 @@ int main(int argc, char* argv[])
     }
 
     platform::NotificationAgent* agentPointer = nullptr;
-    platform::NotificationAgent agent({folder, parser.isSet(dataDir) ? folder : QString(),
-                                       parser.isSet(app) ? parser.value(app) : defaultAppPath(),
-                                       offset,
-                                       [&folder, &agentPointer] { return renewPlan(folder, *agentPointer); }});
+    platform::NotificationAgent agent(
+        {folder, parser.isSet(dataDir) ? folder : QString(),
+         parser.isSet(app) ? parser.value(app) : defaultAppPath(), offset,
+         [&folder, &agentPointer] { return renewPlan(folder, *agentPointer); }});
     agentPointer = &agent;
     if (!agent.Start())
         return 0; // another agent serves this folder

@@ -29,9 +29,8 @@ void DbusScreenAwake::KeepScreenOn(bool on)
     if (!saver.isValid())
         return;
     if (on) {
-        const QDBusReply<quint32> cookie =
-            saver.call(QStringLiteral("Inhibit"), QStringLiteral("Tovi"),
-                       QStringLiteral("Citești un citat"));
+        const QDBusReply<quint32> cookie = saver.call(
+            QStringLiteral("Inhibit"), QStringLiteral("Tovi"), QStringLiteral("Citești un citat"));
         if (cookie.isValid())
             m_cookie = cookie.value();
     } else {

@@ -34,7 +34,10 @@ public:
     void CancelAllScheduled() override;
     void ShowNow(const Notification& notification) override;
     void Schedule(const Notification& notification) override;
-    std::optional<TappedNotification> OpenedFromNotification() const override { return m_openedFrom; }
+    std::optional<TappedNotification> OpenedFromNotification() const override
+    {
+        return m_openedFrom;
+    }
 
     // Writes what is pending now.
     bool Flush();

@@ -37,7 +37,9 @@ std::optional<QLocale> romanianLocale()
 
 } // namespace
 
-DesktopSpeech::DesktopSpeech(QObject* parent) : QObject(parent) {}
+DesktopSpeech::DesktopSpeech(QObject* parent) : QObject(parent)
+{
+}
 
 void DesktopSpeech::FindVoice()
 {

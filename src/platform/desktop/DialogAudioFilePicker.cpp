@@ -4,15 +4,17 @@
 
 namespace platform {
 
-AudioFilePicker::Permission DialogAudioFilePicker::PickFile(
-    const QStringList& patterns, std::function<void(const QString&)> done)
+AudioFilePicker::Permission
+DialogAudioFilePicker::PickFile(const QStringList& patterns,
+                                std::function<void(const QString&)> done)
 {
     if (m_done)
         finish({});
     m_nameFilters.clear();
     if (!patterns.isEmpty()) {
-        m_nameFilters.append(QStringLiteral("Fișiere %1 (%2)").arg(patterns.front().section(u'.', -1).toUpper(),
-                                                        patterns.front()));
+        m_nameFilters.append(
+            QStringLiteral("Fișiere %1 (%2)")
+                .arg(patterns.front().section(u'.', -1).toUpper(), patterns.front()));
         if (patterns.size() > 1)
             m_nameFilters.append(QStringLiteral("Fișiere audio (%1)").arg(patterns.join(u' ')));
     }

@@ -14,9 +14,7 @@ namespace {
 // Wraps one QNetworkReply: collects the body up to the cap and reports how it ended.
 class NetworkReply : public WebReply {
 public:
-    NetworkReply(QNetworkReply* reply, qint64 maxBodyBytes)
-        : m_reply(reply)
-        , m_max(maxBodyBytes)
+    NetworkReply(QNetworkReply* reply, qint64 maxBodyBytes) : m_reply(reply), m_max(maxBodyBytes)
     {
         m_reply->setParent(this);
         connect(m_reply, &QNetworkReply::readyRead, this, &NetworkReply::read);
@@ -52,8 +50,8 @@ private:
         if (m_tooLarge) {
             response.connectionError = true;
             response.errorText = QStringLiteral("The answer is larger than %1 bytes").arg(m_max);
-        } else if (!status.isValid() || m_reply->error() == QNetworkReply::OperationCanceledError
-                   || m_reply->error() == QNetworkReply::TimeoutError) {
+        } else if (!status.isValid() || m_reply->error() == QNetworkReply::OperationCanceledError ||
+                   m_reply->error() == QNetworkReply::TimeoutError) {
             // No HTTP answer came about (or it was cut off by the time-out).
             response.connectionError = true;
             response.errorText = m_reply->errorString();

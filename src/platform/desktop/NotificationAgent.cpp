@@ -162,10 +162,10 @@ void NotificationAgent::check()
             continue;
         }
         if (now - entry.AtUtcMs >= LateLimitMs) {
-            qCInfo(lcAgent).noquote() << "[!] Dropped a notification planned for"
-                                      << QDateTime::fromMSecsSinceEpoch(entry.AtUtcMs)
-                                             .toString(Qt::ISODate)
-                                      << "- it is more than an hour late";
+            qCInfo(lcAgent).noquote()
+                << "[!] Dropped a notification planned for"
+                << QDateTime::fromMSecsSinceEpoch(entry.AtUtcMs).toString(Qt::ISODate)
+                << "- it is more than an hour late";
         } else if (!failed && deliver(entry)) {
             // shown
         } else {
@@ -223,10 +223,10 @@ bool NotificationAgent::deliver(const ScheduledNotificationsFile::Entry& entry)
         return false;
     }
     if (!m_markup) {
-        const QDBusReply<QStringList> capabilities = bus.call(
-            QDBusMessage::createMethodCall(Service, ObjectPath, Service,
-                                           QStringLiteral("GetCapabilities")),
-            QDBus::Block, 5000);
+        const QDBusReply<QStringList> capabilities =
+            bus.call(QDBusMessage::createMethodCall(Service, ObjectPath, Service,
+                                                    QStringLiteral("GetCapabilities")),
+                     QDBus::Block, 5000);
         if (!capabilities.isValid()) {
             reportUnavailable(capabilities.error().message());
             return false;
@@ -239,8 +239,8 @@ bool NotificationAgent::deliver(const ScheduledNotificationsFile::Entry& entry)
     const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("tovi")},
                             {QStringLiteral("urgency"), QVariant::fromValue(uchar(1))}};
     call << QStringLiteral("Tovi") << uint(0) << QStringLiteral("tovi") << n.Title
-         << BodyFor(n.Body, *m_markup)
-         << QStringList{DefaultAction, QStringLiteral("Deschide")} << hints << int(-1);
+         << BodyFor(n.Body, *m_markup) << QStringList{DefaultAction, QStringLiteral("Deschide")}
+         << hints << int(-1);
     const QDBusReply<uint> reply = bus.call(call, QDBus::Block, 5000);
     if (!reply.isValid()) {
         reportUnavailable(reply.error().message());
@@ -312,10 +312,10 @@ void NotificationAgent::saveState() const
     QSaveFile file(QDir(m_options.dataFolder).filePath(StateFileName));
     if (!file.open(QIODevice::WriteOnly))
         return;
-    file.write(QJsonDocument(QJsonObject{{QStringLiteral("handled"), handled},
-                                         {QStringLiteral("renewedOn"),
-                                          m_renewedOn.toString(Qt::ISODate)}})
-                   .toJson(QJsonDocument::Compact));
+    file.write(
+        QJsonDocument(QJsonObject{{QStringLiteral("handled"), handled},
+                                  {QStringLiteral("renewedOn"), m_renewedOn.toString(Qt::ISODate)}})
+            .toJson(QJsonDocument::Compact));
     file.commit();
 }
 

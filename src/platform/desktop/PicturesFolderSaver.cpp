@@ -48,15 +48,13 @@ void PicturesFolderSaver::SaveImage(const QImage& image, const QString& album,
 {
     const QString folder = QDir(m_folder).filePath(album);
     auto* watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcher<QString>::finished, this,
-            [watcher, done = std::move(done)] {
-                if (done)
-                    done(!watcher->result().isEmpty());
-                watcher->deleteLater();
-            });
-    watcher->setFuture(QtConcurrent::run(&m_pool, [image, folder, fileName] {
-        return WritePng(image, folder, fileName);
-    }));
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [watcher, done = std::move(done)] {
+        if (done)
+            done(!watcher->result().isEmpty());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run(
+        &m_pool, [image, folder, fileName] { return WritePng(image, folder, fileName); }));
 }
 
 } // namespace platform

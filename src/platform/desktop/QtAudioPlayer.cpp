@@ -15,15 +15,13 @@ QtAudioPlayer::QtAudioPlayer(QObject* parent) : AudioPlayer(parent)
     m_output.setVolume(0.0f);
     m_player.setAudioOutput(&m_output);
     m_player.setLoops(QMediaPlayer::Infinite);
-    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this,
-            &QtAudioPlayer::mediaStatusChanged);
+    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &QtAudioPlayer::mediaStatusChanged);
     connect(&m_player, &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error, const QString& text) {
                 qCDebug(lcAudio).noquote() << "[!] Music player:" << text;
                 setState(State::Failed);
             });
-    connect(&m_devices, &QMediaDevices::audioOutputsChanged, this,
-            &QtAudioPlayer::outputsChanged);
+    connect(&m_devices, &QMediaDevices::audioOutputsChanged, this, &QtAudioPlayer::outputsChanged);
     outputsChanged();
 }
 

@@ -95,8 +95,9 @@ ScheduledNotificationsFile::ScheduledNotificationsFile(const QString& dataFolder
 {
 }
 
-ScheduledNotificationsFile::Entry ScheduledNotificationsFile::MakeEntry(
-    const Notification& notification, qint64 atUtcMs, bool immediate)
+ScheduledNotificationsFile::Entry
+ScheduledNotificationsFile::MakeEntry(const Notification& notification, qint64 atUtcMs,
+                                      bool immediate)
 {
     return {QUuid::createUuid().toString(QUuid::WithoutBraces), notification, atUtcMs, immediate};
 }

@@ -15,8 +15,8 @@ bool SettingsPreferences::SetString(const QString& key, const QString& value)
     // The value stays in memory for this run either way; only the store may have missed it.
     if (m_settings.status() == QSettings::NoError)
         return true;
-    qCWarning(lcPreferences).noquote() << "[!] Could not write the preferences to"
-                                       << m_settings.fileName();
+    qCWarning(lcPreferences).noquote()
+        << "[!] Could not write the preferences to" << m_settings.fileName();
     return false;
 }
 
@@ -33,8 +33,8 @@ bool SettingsPreferences::TakeOverOlderFile(const QString& olderIniFile)
         m_settings.setValue(key, older.value(key));
     m_settings.sync();
     if (m_settings.status() != QSettings::NoError) {
-        qCWarning(lcPreferences).noquote() << "[!] Could not take the preferences over from"
-                                           << olderIniFile;
+        qCWarning(lcPreferences).noquote()
+            << "[!] Could not take the preferences over from" << olderIniFile;
         return false;
     }
     QFile::remove(olderIniFile);

@@ -10,10 +10,15 @@ namespace platform {
 class SettingsPreferences : public Preferences {
 public:
     SettingsPreferences() = default;
-    explicit SettingsPreferences(const QString& iniFile) : m_settings(iniFile, QSettings::IniFormat) {}
+    explicit SettingsPreferences(const QString& iniFile) : m_settings(iniFile, QSettings::IniFormat)
+    {
+    }
 
     bool Has(const QString& key) const override { return m_settings.contains(key); }
-    QString GetString(const QString& key) const override { return m_settings.value(key).toString(); }
+    QString GetString(const QString& key) const override
+    {
+        return m_settings.value(key).toString();
+    }
     bool SetString(const QString& key, const QString& value) override;
 
     // Takes the preferences over from an INI file an earlier version kept elsewhere, once:

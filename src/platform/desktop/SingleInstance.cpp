@@ -15,7 +15,9 @@ constexpr qint64 MaxMessageBytes = 1 << 20;
 } // namespace
 
 SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent)
-    : QObject(parent), m_name(ServerName(dataFolder)), m_server(this)
+    : QObject(parent)
+    , m_name(ServerName(dataFolder))
+    , m_server(this)
 {
     connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::onConnection);
 }

@@ -182,7 +182,10 @@ public:
 
 class RecordingLinkOpener : public LinkOpener {
 public:
-    bool CanOpen(const QUrl& url) const override { return !unhandledSchemes.contains(url.scheme()); }
+    bool CanOpen(const QUrl& url) const override
+    {
+        return !unhandledSchemes.contains(url.scheme());
+    }
     bool OpenUrl(const QUrl& url) override
     {
         opened.append(url);

@@ -52,8 +52,7 @@ bool PostgresCluster::Start()
     }
     if (::geteuid() == 0) {
         QProcess chown;
-        chown.start(QStringLiteral("chown"),
-                    {QStringLiteral("postgres:postgres"), m_dir.path()});
+        chown.start(QStringLiteral("chown"), {QStringLiteral("postgres:postgres"), m_dir.path()});
         if (!chown.waitForFinished() || chown.exitCode() != 0) {
             m_error = QStringLiteral("chown to postgres failed");
             return false;
@@ -88,8 +87,8 @@ bool PostgresCluster::StartServer()
 QString PostgresCluster::CreateDatabase(const QString& name)
 {
     if (!RunTool(QStringLiteral("createdb"),
-                 {QStringLiteral("-h"), m_dir.path(), QStringLiteral("-p"),
-                  QString::number(Port), QStringLiteral("-U"), QStringLiteral("tovi"), name}))
+                 {QStringLiteral("-h"), m_dir.path(), QStringLiteral("-p"), QString::number(Port),
+                  QStringLiteral("-U"), QStringLiteral("tovi"), name}))
         return {};
     return QStringLiteral("postgresql://tovi@localhost/%1?host=%2&port=%3")
         .arg(name, m_dir.path())
@@ -116,7 +115,6 @@ void PostgresCluster::Stop()
         return;
     m_running = false;
     RunTool(QStringLiteral("pg_ctl"),
-            {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")),
-             QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("-w"),
-             QStringLiteral("stop")});
+            {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-m"),
+             QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")});
 }

@@ -44,8 +44,7 @@ QSslConfiguration HttpsConnection::TrustingOnly(const QString& caFile)
     return config;
 }
 
-HttpsConnection::HttpsConnection(quint16 port, const QString& caFile)
-    : m_port(port)
+HttpsConnection::HttpsConnection(quint16 port, const QString& caFile) : m_port(port)
 {
     m_socket->setSslConfiguration(TrustingOnly(caFile));
 }
@@ -75,8 +74,8 @@ std::optional<HttpResponse> HttpsConnection::ReadResponse(int timeoutMs, bool he
         if (deadline.hasExpired() || m_parser.Broken())
             return std::nullopt;
         if (m_socket->bytesAvailable() == 0 &&
-            !m_socket->waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime()))))
-        {
+            !m_socket->waitForReadyRead(
+                static_cast<int>(std::max<qint64>(1, deadline.remainingTime())))) {
             m_parser.Feed(m_socket->readAll());
             if (std::optional<HttpResponse> response = m_parser.Next(headOnly))
                 return response;

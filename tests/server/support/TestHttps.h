@@ -40,9 +40,10 @@ public:
     bool Connect(int timeoutMs = 10000);
     bool SendRaw(const QByteArray& bytes);
     std::optional<HttpResponse> ReadResponse(int timeoutMs = 10000, bool headOnly = false);
-    std::optional<HttpResponse> Request(const QByteArray& method, const QByteArray& path,
-                                        const QList<std::pair<QByteArray, QByteArray>>& headers = {},
-                                        const QByteArray& body = {});
+    std::optional<HttpResponse>
+    Request(const QByteArray& method, const QByteArray& path,
+            const QList<std::pair<QByteArray, QByteArray>>& headers = {},
+            const QByteArray& body = {});
     // Waits until the server closes the connection.
     bool WaitForClosed(int timeoutMs);
     QSslSocket& Socket() { return *m_socket; }

@@ -7,8 +7,7 @@
 
 #include <signal.h>
 
-ToviServerFixture::ToviServerFixture(QString databaseUrl)
-    : m_databaseUrl(std::move(databaseUrl))
+ToviServerFixture::ToviServerFixture(QString databaseUrl) : m_databaseUrl(std::move(databaseUrl))
 {
     QDir(m_dir.path()).mkpath(QStringLiteral("data"));
     MakeCertificates();

@@ -27,8 +27,8 @@ public:
 
     // Starts `serve` and waits until it listens; extra arguments go after the fixture's own.
     bool Start(const QStringList& extraArguments = {});
-    void Stop(); // SIGTERM, then waits for the exit
-    void Kill(); // SIGKILL
+    void Stop();      // SIGTERM, then waits for the exit
+    void Kill();      // SIGKILL
     void Terminate(); // SIGTERM without waiting
     bool WaitForExit(int timeoutMs);
     bool IsRunning() const;

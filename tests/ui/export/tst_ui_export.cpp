@@ -4,8 +4,8 @@
 // waited for.
 
 #include "CommonVariables.h"
-#include "platform/desktop/PicturesFolderSaver.h"
 #include "UiHarness.h"
+#include "platform/desktop/PicturesFolderSaver.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +68,8 @@ std::pair<int, int> pngDepthAndColorType(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {-1, -1};
     const QByteArray header = file.read(26);
-    if (header.size() < 26 || !header.startsWith("\x89PNG\r\n\x1a\n") || header.mid(12, 4) != "IHDR")
+    if (header.size() < 26 || !header.startsWith("\x89PNG\r\n\x1a\n") ||
+        header.mid(12, 4) != "IHDR")
         return {-1, -1};
     return {quint8(header[24]), quint8(header[25])};
 }
@@ -103,10 +104,12 @@ private Q_SLOTS:
         AppSession s(data.path(), preferences, ui::PhoneSize, &gallery);
         s.Start();
         QVERIFY(s.Loaded());
-        QVERIFY(s.RunUntil([&] {
-            return s.Scene() == CommonVariables::ScenesApplication &&
-                   s.Home()->globalManager()->hasQuote();
-        }, 10.0));
+        QVERIFY(s.RunUntil(
+            [&] {
+                return s.Scene() == CommonVariables::ScenesApplication &&
+                       s.Home()->globalManager()->hasQuote();
+            },
+            10.0));
         s.Run(1.0);
 
         s.Home()->footer()->ScreenAction();
@@ -132,8 +135,8 @@ private Q_SLOTS:
                 return false;
             }
             const QRegularExpressionMatch match = name.match(added.front());
-            const QDateTime named = QDateTime::fromString(match.captured(1),
-                                                          CommonVariables::Pattern_TemplateSaving);
+            const QDateTime named =
+                QDateTime::fromString(match.captured(1), CommonVariables::Pattern_TemplateSaving);
             if (!match.hasMatch() || named < started.addSecs(-1) ||
                 named > QDateTime::currentDateTime()) {
                 failure = u"badly named: "_s + added.front();
@@ -158,7 +161,8 @@ private Q_SLOTS:
         QImage firstTemplate;
         QVERIFY2(saveAndRead(1, firstTemplate), qPrintable(failure));
         QCOMPARE(firstTemplate.size(), QSize(1080, 1080));
-        QVERIFY2(!firstTemplate.hasAlphaChannel(), qPrintable(QString::number(firstTemplate.format())));
+        QVERIFY2(!firstTemplate.hasAlphaChannel(),
+                 qPrintable(QString::number(firstTemplate.format())));
         // Something was drawn: not a blank or a single colour.
         QVERIFY2(distinctColors(firstTemplate) > 50,
                  qPrintable(QString::number(distinctColors(firstTemplate))));

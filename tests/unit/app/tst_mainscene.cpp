@@ -25,11 +25,11 @@ struct Scene : HomeFixture {
         fileManager.SetUpCategories();
         quotes.UnseenQuotes = list;
         quotes.PersonalData.Gestures.DoubleTap = doubleTap;
-        scene.emplace(app::MainScene::Services{quotes, favoritesState, fileManager, singletons,
-                                               clipboard, toast, desktopShare, gallery, notifier,
-                                               speech, audio, clock, random, audio,
-                                               audioFilePicker, links, web, offline, nullptr,
-                                               server, quoteOfTheDay});
+        scene.emplace(app::MainScene::Services{
+            quotes,       favoritesState, fileManager,     singletons, clipboard, toast,
+            desktopShare, gallery,        notifier,        speech,     audio,     clock,
+            random,       audio,          audioFilePicker, links,      web,       offline,
+            nullptr,      server,         quoteOfTheDay});
     }
 
     void tap()

@@ -40,8 +40,9 @@ struct Form {
     explicit Form(const QString& folder)
         : files(folder)
         , fileManager(files, quotes, favorites, cache)
-        , pages(clock, {CommonVariables::HomepageObjectName, RequestsHandler::FormPageName,
-                        RequestsHandler::ResultPageName},
+        , pages(clock,
+                {CommonVariables::HomepageObjectName, RequestsHandler::FormPageName,
+                 RequestsHandler::ResultPageName},
                 {})
         , handler({web, server, quotes, fileManager, toast, pages,
                    *pages.page(RequestsHandler::FormPageName), clock})
@@ -128,8 +129,7 @@ private Q_SLOTS:
         QCOMPARE(client::FormEncoding::EncodeComponent(u"Az09()*-._~"_s), "Az09()*-._~");
         QCOMPARE(client::FormEncoding::EncodeComponent(u"@&;:<>=?\"'/\\!#%+$,{}|^[]`"_s),
                  "%40%26%3b%3a%3c%3e%3d%3f%22%27%2f%5c%21%23%25%2b%24%2c%7b%7d%7c%5e%5b%5d%60");
-        QCOMPARE(client::FormEncoding::EncodeComponent(u"a b\tc\n\x7f"_s),
-                 "a%20b%09c%0a%7f");
+        QCOMPARE(client::FormEncoding::EncodeComponent(u"a b\tc\n\x7f"_s), "a%20b%09c%0a%7f");
         QCOMPARE(client::FormEncoding::EncodeComponent(u"ăâîșțĂÂÎȘȚ"_s),
                  "%c4%83%c3%a2%c3%ae%c8%99%c8%9b%c4%82%c3%82%c3%8e%c8%98%c8%9a");
     }
@@ -153,10 +153,9 @@ private Q_SLOTS:
         form.handler.setQuote(u"scurt"_s);
         form.handler.SubmitForm();
         form.handler.SubmitForm();
-        const QStringList withErrors{u"title"_s,   u"fullName"_s,  u"age"_s,
-                                     u"email"_s,   u"emailError"_s, u"hashtag"_s,
-                                     u"instagram"_s, u"quote"_s,   u"quoteError"_s,
-                                     u"submit"_s};
+        const QStringList withErrors{u"title"_s,      u"fullName"_s, u"age"_s,       u"email"_s,
+                                     u"emailError"_s, u"hashtag"_s,  u"instagram"_s, u"quote"_s,
+                                     u"quoteError"_s, u"submit"_s};
         QCOMPARE(form.rowKinds(), withErrors);
         QCOMPARE(form.handler.emailBorderColor(), platform::ToQColor(CommonVariables::AppColor));
         QCOMPARE(form.web.asked, 0);
@@ -202,8 +201,8 @@ private Q_SLOTS:
         again.quotes.PersonalData.Requests.NextResetDate = core::DateTime::Now().AddHours(-1);
         QVERIFY(again.handler.ValidateLimit());
         QCOMPARE(again.quotes.PersonalData.Requests.CurrentRequestsSent, 1);
-        QVERIFY(again.quotes.PersonalData.Requests.NextResetDate.Ticks()
-                > core::DateTime::Now().AddHours(11).Ticks());
+        QVERIFY(again.quotes.PersonalData.Requests.NextResetDate.Ticks() >
+                core::DateTime::Now().AddHours(11).Ticks());
     }
 
     void limitReachedSendsNothingAndSaysSo()
@@ -216,7 +215,8 @@ private Q_SLOTS:
         form.handler.SubmitForm();
         QCOMPARE(form.web.asked, 0);
         QCOMPARE(form.toast.shown, QStringList{CommonVariables::Request_ExceededLimit});
-        QCOMPARE(log.LinesStartingWith(u"[!]"), QStringList{u"[!] Exceeded limit for the 12 hours."_s});
+        QCOMPARE(log.LinesStartingWith(u"[!]"),
+                 QStringList{u"[!] Exceeded limit for the 12 hours."_s});
     }
 
     void showingThePageKeepsInputsOnlyWhenAsked()

@@ -89,9 +89,7 @@ private Q_SLOTS:
         // Set up from the last part to the first, so registration order can't pass for it.
         Task endOfFrame = logAfter(clock.WaitEndOfFrame(), log, u"end of frame"_s);
         clock.Delay(nullptr, 0.0, [&] { log << u"delayed call"_s; });
-        clock.Tweens().Value(nullptr, 0.0, 1.0).OnUpdateValue([&](double) {
-            log << u"tween"_s;
-        });
+        clock.Tweens().Value(nullptr, 0.0, 1.0).OnUpdateValue([&](double) { log << u"tween"_s; });
         Task step = logAfter(clock.WaitNextFrame(), log, u"task"_s);
         clock.AddUpdate(nullptr, [&](double) { log << u"update"_s; });
         QVERIFY(log.isEmpty());

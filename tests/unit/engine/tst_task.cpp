@@ -214,7 +214,8 @@ private Q_SLOTS:
         Task task = noteFrame(clock, clock.WaitUntil([&] {
             ++checks;
             return ready;
-        }), resumedIn);
+        }),
+                              resumedIn);
         if (setByAnUpdate) {
             clock.AddUpdate(nullptr, [&](double) {
                 if (clock.Frame() == 4)
@@ -259,7 +260,7 @@ private Q_SLOTS:
         QVERIFY(resumedIn.isEmpty());
 
         Q_EMIT emitter.ping(1);
-        Q_EMIT emitter.ping(2); // one wait, one resume
+        Q_EMIT emitter.ping(2);       // one wait, one resume
         QVERIFY(resumedIn.isEmpty()); // not inside the emit
         clock.Advance(0.1);
         QCOMPARE(resumedIn, QList<quint64>{3});
@@ -428,7 +429,9 @@ private Q_SLOTS:
         QStringList log;
         bool resumed = false;
         std::optional<Task> victim;
-        const auto wait = [&] { return endOfFrame ? clock.WaitEndOfFrame() : clock.WaitNextFrame(); };
+        const auto wait = [&] {
+            return endOfFrame ? clock.WaitEndOfFrame() : clock.WaitNextFrame();
+        };
         Task stopper = stopOther(wait(), victim, log);
         victim = flagAfter(wait(), resumed);
         clock.Advance(0.1);
@@ -445,16 +448,15 @@ private Q_SLOTS:
         // that one waits for. Stopping a task means nothing that waits on it resumes.
         QTest::newRow("awaited stopped first") << QList<int>{1} << QStringList{u"last done"_s};
         QTest::newRow("waiter stopped first")
-            << QList<int>{0}
-            << QStringList{u"last done"_s, u"middle resumed"_s};
+            << QList<int>{0} << QStringList{u"last done"_s, u"middle resumed"_s};
         QTest::newRow("awaited, then waiter") << QList<int>{1, 0} << QStringList{u"last done"_s};
         QTest::newRow("waiter, then awaited") << QList<int>{0, 1} << QStringList{u"last done"_s};
         QTest::newRow("innermost stopped") << QList<int>{2} << QStringList{};
         QTest::newRow("all, outermost first") << QList<int>{0, 1, 2} << QStringList{};
         QTest::newRow("all, innermost first") << QList<int>{2, 1, 0} << QStringList{};
-        QTest::newRow("none")
-            << QList<int>{}
-            << QStringList{u"last done"_s, u"middle resumed"_s, u"outer resumed"_s};
+        QTest::newRow("none") << QList<int>{}
+                              << QStringList{u"last done"_s, u"middle resumed"_s,
+                                             u"outer resumed"_s};
     }
 
     void stoppingTasksThatAwaitEachOther()

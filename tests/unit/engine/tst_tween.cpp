@@ -86,16 +86,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("curve");
         QTest::addColumn<double>("delay");
         QTest::newRow("easeOutCubic") << u"easeOutCubic"_s << int(QEasingCurve::OutCubic) << 0.0;
-        QTest::newRow("easeInOutExpo") << u"easeInOutExpo"_s << int(QEasingCurve::InOutExpo)
-                                       << 0.0;
-        QTest::newRow("easeInOutBack") << u"easeInOutBack"_s << int(QEasingCurve::InOutBack)
-                                       << 0.0;
+        QTest::newRow("easeInOutExpo") << u"easeInOutExpo"_s << int(QEasingCurve::InOutExpo) << 0.0;
+        QTest::newRow("easeInOutBack") << u"easeInOutBack"_s << int(QEasingCurve::InOutBack) << 0.0;
         QTest::newRow("easeOutBack") << u"easeOutBack"_s << int(QEasingCurve::OutBack) << 0.0;
         QTest::newRow("easeOutQuad") << u"easeOutQuad"_s << int(QEasingCurve::OutQuad) << 0.0;
         QTest::newRow("easeOutQuint") << u"easeOutQuint"_s << int(QEasingCurve::OutQuint) << 0.0;
         QTest::newRow("linear") << u"linear"_s << int(QEasingCurve::Linear) << 0.0;
-        QTest::newRow("unknown name is linear") << u"easeInBounce"_s << int(QEasingCurve::Linear)
-                                                << 0.0;
+        QTest::newRow("unknown name is linear")
+            << u"easeInBounce"_s << int(QEasingCurve::Linear) << 0.0;
         // The curve runs over the tween's own time, not the time since it was created.
         QTest::newRow("easeOutCubic after a delay")
             << u"easeOutCubic"_s << int(QEasingCurve::OutCubic) << 0.5;
@@ -292,14 +290,14 @@ private Q_SLOTS:
                                  << 60.0;
         QTest::newRow("move by, from the value when it starts")
             << int(Kind::MoveBy) << "x"_ba << 10.0 << 50.0 << 20.0 << 45.0 << 70.0;
-        QTest::newRow("move back") << int(Kind::MoveBy) << "x"_ba << 100.0 << -40.0 << none
-                                   << 80.0 << 60.0;
-        QTest::newRow("scale to") << int(Kind::ScaleTo) << "scale"_ba << 1.0 << 3.0 << none
-                                  << 2.0 << 3.0;
+        QTest::newRow("move back")
+            << int(Kind::MoveBy) << "x"_ba << 100.0 << -40.0 << none << 80.0 << 60.0;
+        QTest::newRow("scale to") << int(Kind::ScaleTo) << "scale"_ba << 1.0 << 3.0 << none << 2.0
+                                  << 3.0;
         QTest::newRow("scale to, from the value when it starts")
             << int(Kind::ScaleTo) << "scale"_ba << 1.0 << 3.0 << 2.0 << 2.5 << 3.0;
-        QTest::newRow("rotate by") << int(Kind::RotateBy) << "rotation"_ba << 90.0 << 180.0
-                                   << none << 180.0 << 270.0;
+        QTest::newRow("rotate by")
+            << int(Kind::RotateBy) << "rotation"_ba << 90.0 << 180.0 << none << 180.0 << 270.0;
         QTest::newRow("rotate by, from the value when it starts")
             << int(Kind::RotateBy) << "rotation"_ba << 90.0 << 180.0 << 0.0 << 90.0 << 180.0;
     }
@@ -619,7 +617,6 @@ private Q_SLOTS:
         QCOMPARE(secondValues, QList<double>{25});
         QVERIFY(!secondCompleted);
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestTween)

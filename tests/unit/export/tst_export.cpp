@@ -4,13 +4,13 @@
 #include "../home/HomeFixture.h"
 #include "CommonVariables.h"
 #include "FileManager.h"
+#include "engine/Page.h"
 #include "home/GlobalManager.h"
 #include "home/HomeTemplatesManager.h"
 #include "home/ScreenshotHandler.h"
 #include "home/ScreenshotManager.h"
 #include "platform/doubles/PlatformDoubles.h"
 #include "records/Quotes.h"
-#include "engine/Page.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -169,8 +169,8 @@ private Q_SLOTS:
 
     void selectionIgnoresWhatItCannotDo_data()
     {
-        QTest::addColumn<int>("firstPick");     // 0: none
-        QTest::addColumn<double>("thenWait");   // after the first pick
+        QTest::addColumn<int>("firstPick");   // 0: none
+        QTest::addColumn<double>("thenWait"); // after the first pick
         QTest::addColumn<int>("position");
         QTest::newRow("the current one") << 0 << 0.0 << 1;
         QTest::newRow("below 1") << 0 << 0.0 << 0;
@@ -274,8 +274,8 @@ private Q_SLOTS:
         QCOMPARE(e.manager->currentTemplatePosition(), position);
         QCOMPARE(e.manager->currentTemplateIndex(), position - 1);
         QCOMPARE(e.shownPreviews(), QList<int>{position});
-        QCOMPARE(e.manager->markerX(),
-                 HomeTemplatesManager::MarkerStartX + (position - 1) * HomeTemplatesManager::SlotWidth);
+        QCOMPARE(e.manager->markerX(), HomeTemplatesManager::MarkerStartX +
+                                           (position - 1) * HomeTemplatesManager::SlotWidth);
     }
 
     void reopeningStartsAgainAtTheFirst()
@@ -343,14 +343,12 @@ private Q_SLOTS:
             }
             return -1.0;
         };
-        const double savedAt = firstWhere([](const OverlayFrame& f) {
-            return f.text == CommonVariables::Template_Saved;
-        });
+        const double savedAt = firstWhere(
+            [](const OverlayFrame& f) { return f.text == CommonVariables::Template_Saved; });
         const double goneAt = firstWhere([](const OverlayFrame& f) { return !f.shown; });
         const double fullAt = firstWhere([](const OverlayFrame& f) { return f.progress >= 100; });
-        const double fadingAt = firstWhere([&](const OverlayFrame& f) {
-            return f.time > FadeIn + step && f.opacity < 1.0;
-        });
+        const double fadingAt = firstWhere(
+            [&](const OverlayFrame& f) { return f.time > FadeIn + step && f.opacity < 1.0; });
         QVERIFY2(within(savedAt, CaptureAt, 3), qPrintable(QString::number(savedAt)));
         QVERIFY2(within(goneAt, OverlayGoneAt, 4), qPrintable(QString::number(goneAt)));
         // The ease nears its end slowly: the bar shows full a little before the phase ends.
@@ -365,8 +363,8 @@ private Q_SLOTS:
         QVERIFY2(within(requestedAt, CaptureAt, 2), qPrintable(QString::number(requestedAt)));
         QVERIFY2(savedAt > requestedAt && savedAt < requestedAt + step + 1e-6,
                  qPrintable(QString::number(savedAt)));
-        QCOMPARE(e.layout->requests[0].size, QSize(CommonVariables::Template_SaveWidth,
-                                                  CommonVariables::Template_SaveHeigth));
+        QCOMPARE(e.layout->requests[0].size,
+                 QSize(CommonVariables::Template_SaveWidth, CommonVariables::Template_SaveHeigth));
 
         double lastProgress = 0.0;
         for (const OverlayFrame& f : frames) {
@@ -476,8 +474,8 @@ private Q_SLOTS:
         QTest::newRow("fails at once") << false << -1.0 << OverlayGoneAt;
         QTest::newRow("fails while the bar fills up") << false << CaptureAt + 0.5 << OverlayGoneAt;
         QTest::newRow("fails while fading out") << false << OverlayGoneAt - 0.2 << OverlayGoneAt;
-        QTest::newRow("fails after the overlay") << false << OverlayGoneAt + 1.5
-                                                 << OverlayGoneAt + 1.5;
+        QTest::newRow("fails after the overlay")
+            << false << OverlayGoneAt + 1.5 << OverlayGoneAt + 1.5;
         QTest::newRow("saved at once") << true << -1.0 << -1.0;
         QTest::newRow("saved after the overlay") << true << OverlayGoneAt + 1.5 << -1.0;
     }
@@ -650,8 +648,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::newRow("morning") << QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))
                                  << u"tovi-2024-03-05-070809.png"_s;
-        QTest::newRow("afternoon, 24-hour") << QDateTime(QDate(2024, 2, 29), QTime(17, 4, 0))
-                                            << u"tovi-2024-02-29-170400.png"_s;
+        QTest::newRow("afternoon, 24-hour")
+            << QDateTime(QDate(2024, 2, 29), QTime(17, 4, 0)) << u"tovi-2024-02-29-170400.png"_s;
         QTest::newRow("midnight") << QDateTime(QDate(2025, 1, 1), QTime(0, 0, 0))
                                   << u"tovi-2025-01-01-000000.png"_s;
         QTest::newRow("last second of a year")

@@ -87,8 +87,8 @@ private Q_SLOTS:
             << QStringList{General, u"Work"_s} << u"work"_s << QString() << exists;
         QTest::newRow("three spaces, untrimmed")
             << QStringList{General} << u"   "_s << u"   "_s << QString();
-        QTest::newRow("diacritics") << QStringList{General} << u"ȘCOALĂ"_s << u"Școală"_s
-                                    << QString();
+        QTest::newRow("diacritics")
+            << QStringList{General} << u"ȘCOALĂ"_s << u"Școală"_s << QString();
     }
     void names()
     {
@@ -159,7 +159,8 @@ private Q_SLOTS:
         LogCapture log;
 
         page.item(u"Work"_s)->RemoveThis();
-        QCOMPARE(page.item(u"Work"_s)->borderColor(), platform::ToQColor(CommonVariables::AppColor));
+        QCOMPARE(page.item(u"Work"_s)->borderColor(),
+                 platform::ToQColor(CommonVariables::AppColor));
         QVERIFY(page.manager.modalShown());
         page.runModal();
         page.manager.ConfirmRemoveThisCategory();
@@ -244,8 +245,7 @@ private Q_SLOTS:
         Page page({General, u"Tom & <b>Jerry</b>"_s, wide}, {{u"a"_s, General}, {u"b"_s, General}});
         CategoryEditPrefab* general = page.item(General);
         QVERIFY(!general->removeShown());
-        QCOMPARE(general->categoryInfo(),
-                 u"General&nbsp;&nbsp;<font color=\"#D6AE5B\">2</font>"_s);
+        QCOMPARE(general->categoryInfo(), u"General&nbsp;&nbsp;<font color=\"#D6AE5B\">2</font>"_s);
         general->SetPreferredTextWidth(300);
         QCOMPARE(general->minimumWidth(), 301.0);
 

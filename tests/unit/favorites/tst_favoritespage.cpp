@@ -58,7 +58,8 @@ struct OpenPage : FavoritesFolder {
     QStringList shownQuotes() { return column(quotes(), FavoritesQuotesAdapter::TitleRole); }
     QColor heart(int row)
     {
-        return quotes().data(quotes().index(row), FavoritesQuotesAdapter::HeartColorRole)
+        return quotes()
+            .data(quotes().index(row), FavoritesQuotesAdapter::HeartColorRole)
             .value<QColor>();
     }
 };
@@ -112,8 +113,9 @@ private Q_SLOTS:
         const QModelIndex general = page.tabs().index(0);
         QCOMPARE(page.tabs().data(work, FavoritesCategoryAdapter::LabelColorRole).value<QColor>(),
                  FavoritesCategoryAdapter::ActiveColor);
-        QCOMPARE(page.tabs().data(general, FavoritesCategoryAdapter::LabelColorRole).value<QColor>(),
-                 FavoritesCategoryAdapter::InactiveColor);
+        QCOMPARE(
+            page.tabs().data(general, FavoritesCategoryAdapter::LabelColorRole).value<QColor>(),
+            FavoritesCategoryAdapter::InactiveColor);
         QCOMPARE(FavoritesCategoryAdapter::InactiveColor.alphaF(), 0.4f);
     }
 
@@ -167,8 +169,8 @@ private Q_SLOTS:
 
     void exportThenImportIntoAFreshFolder()
     {
-        const Favorites filed{{u"Unu@doi"_s, u"Work"_s}, {u"Trei"_s, General},
-                              {u"Patru"_s, u"Școală"_s}};
+        const Favorites filed{
+            {u"Unu@doi"_s, u"Work"_s}, {u"Trei"_s, General}, {u"Patru"_s, u"Școală"_s}};
         FavoritesFolder source({General, u"Work"_s, u"Școală"_s}, filed);
         FavoritesBackup exporter(*source.handler, source.toast, u"1.2.3"_s);
         exporter.now = [] { return QDateTime(QDate(2026, 12, 23), QTime(18, 0), Qt::UTC); };
@@ -190,8 +192,10 @@ private Q_SLOTS:
         QVERIFY(in.ok);
         QCOMPARE(in.count, 2);
         QCOMPARE(in.message, u"Au fost adăugate la favorite 2 citate."_s);
-        const Favorites expected{{u"Deja"_s, General}, {u"Trei"_s, General},
-                                 {u"Unu\ndoi"_s, u"Work"_s}, {u"Patru"_s, u"Școală"_s}};
+        const Favorites expected{{u"Deja"_s, General},
+                                 {u"Trei"_s, General},
+                                 {u"Unu\ndoi"_s, u"Work"_s},
+                                 {u"Patru"_s, u"Școală"_s}};
         QCOMPARE(fresh.storedFavorites(), expected);
         QCOMPARE(fresh.storedCategories(), (QStringList{General, u"Work"_s, u"Școală"_s}));
 
@@ -204,10 +208,11 @@ private Q_SLOTS:
     void importedCategoriesFollowTheNameRules()
     {
         QJsonArray entries;
-        const QStringList names{u"GENERAL"_s, u"ab"_s, QString(33, u'x'), u"wORK"_s, u"Nou1"_s,
-                                u"Nou2"_s, u"Nou3"_s};
+        const QStringList names{u"GENERAL"_s, u"ab"_s,   QString(33, u'x'), u"wORK"_s,
+                                u"Nou1"_s,    u"Nou2"_s, u"Nou3"_s};
         for (const QString& name : names)
-            entries.append(QJsonObject{{u"text"_s, QString(u"Citat "_s + name)}, {u"category"_s, name}});
+            entries.append(
+                QJsonObject{{u"text"_s, QString(u"Citat "_s + name)}, {u"category"_s, name}});
         const QJsonObject copy{{u"format"_s, FavoritesBackup::Format},
                                {u"formatVersion"_s, FavoritesBackup::FormatVersion},
                                {u"favorites"_s, entries}};
@@ -221,8 +226,8 @@ private Q_SLOTS:
         for (const QuoteWithCategory& q : folder.storedFavorites())
             categories.append(q.Category);
         // Room for two more: Work and Nou1; the rest go to General.
-        QCOMPARE(categories, (QStringList{General, General, General, u"Work"_s, u"Nou1"_s,
-                                          General, General}));
+        QCOMPARE(categories,
+                 (QStringList{General, General, General, u"Work"_s, u"Nou1"_s, General, General}));
         QCOMPARE(folder.storedCategories(), (eight + QStringList{u"Work"_s, u"Nou1"_s}));
     }
 

@@ -30,10 +30,10 @@ struct HomeFixture {
     {
         favoritesScope.emplace(favorites::FavoritesScope::Services{
             favoritesState, fileManager, favoritesPage, categoriesPage, {}, toastToUse, clock});
-        scope.emplace(home::HomeScope::Services{
-            homePage, quotes, fileManager, *favoritesScope->logic(),
-            *favoritesScope->homeCategories(), clipboardToUse, toastToUse, share, gallery, speech,
-            music, clock, random});
+        scope.emplace(
+            home::HomeScope::Services{homePage, quotes, fileManager, *favoritesScope->logic(),
+                                      *favoritesScope->homeCategories(), clipboardToUse, toastToUse,
+                                      share, gallery, speech, music, clock, random});
     }
 
     // Moves on `seconds` from now, in frames of 1/60 s.

@@ -1,7 +1,8 @@
 #include "../TestSupport.h"
-#include "HomeFixture.h"
 #include "CommonVariables.h"
 #include "FileManager.h"
+#include "HomeFixture.h"
+#include "engine/Page.h"
 #include "favorites/HomeCategories.h"
 #include "home/GlobalManager.h"
 #include "home/HomeButtonsActions.h"
@@ -9,7 +10,6 @@
 #include "platform/doubles/PlatformDoubles.h"
 #include "records/Categories.h"
 #include "records/Quotes.h"
-#include "engine/Page.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -52,8 +52,7 @@ QStringList numberedQuotes(int count)
 
 // The home page's action bar with the user's categories, a quote on screen.
 struct Bar : HomeFixture {
-    explicit Bar(const QStringList& categories, bool withQuote = true)
-        : HomeFixture(5)
+    explicit Bar(const QStringList& categories, bool withQuote = true) : HomeFixture(5)
     {
         core::StoredFiles writer(folder.path());
         writer.Write(CommonVariables::CategoriesPathFile, core::Categories{categories});
@@ -121,16 +120,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("stripOpen");
         QTest::addColumn<bool>("extraShown");
         QTest::addColumn<bool>("stripShown");
-        QTest::newRow("extend") << QStringList{u"arrow"_s} << Extended << true << false << true << false;
+        QTest::newRow("extend") << QStringList{u"arrow"_s} << Extended << true << false << true
+                                << false;
         QTest::newRow("extend, collapse")
             << QStringList{u"arrow"_s, u"arrow"_s} << Collapsed << false << false << true << false;
         QTest::newRow("open the strip")
             << QStringList{u"strip"_s} << StripOpen << false << true << false << true;
         QTest::newRow("open the strip, close it with the arrow")
             << QStringList{u"strip"_s, u"arrow"_s} << Collapsed << false << false << false << true;
-        QTest::newRow("extend, collapse, extend")
-            << QStringList{u"arrow"_s, u"arrow"_s, u"arrow"_s} << Extended << true << false << true
-            << false;
+        QTest::newRow("extend, collapse, extend") << QStringList{u"arrow"_s, u"arrow"_s, u"arrow"_s}
+                                                  << Extended << true << false << true << false;
     }
     void barStates()
     {
@@ -251,21 +250,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("stripOpen");
         const QString settle = u"wait %1"_s.arg(Animation + Frame);
         QTest::newRow("heart while the bar collapses")
-            << QStringList{u"arrow"_s, settle, u"arrow"_s, u"wait 0.3"_s, u"heart"_s}
-            << StripOpen << false << true;
+            << QStringList{u"arrow"_s, settle, u"arrow"_s, u"wait 0.3"_s, u"heart"_s} << StripOpen
+            << false << true;
         QTest::newRow("heart while the bar collapses, then the strip closed")
-            << QStringList{u"arrow"_s, settle, u"arrow"_s, u"wait 0.3"_s, u"heart"_s,
-                           u"wait 2"_s, u"arrow"_s}
+            << QStringList{u"arrow"_s, settle,      u"arrow"_s, u"wait 0.3"_s,
+                           u"heart"_s, u"wait 2"_s, u"arrow"_s}
             << Collapsed << false << false;
         QTest::newRow("heart just before the collapse ends")
-            << QStringList{u"arrow"_s, settle, u"arrow"_s, u"wait 0.7"_s, u"heart"_s}
-            << StripOpen << false << true;
+            << QStringList{u"arrow"_s, settle, u"arrow"_s, u"wait 0.7"_s, u"heart"_s} << StripOpen
+            << false << true;
         QTest::newRow("arrow while the strip closes after a pick")
-            << QStringList{u"heart"_s, settle, u"pick"_s, u"wait 0.8"_s, u"arrow"_s}
-            << Extended << true << false;
+            << QStringList{u"heart"_s, settle, u"pick"_s, u"wait 0.8"_s, u"arrow"_s} << Extended
+            << true << false;
         QTest::newRow("arrow while the strip closes, then collapsed again")
-            << QStringList{u"heart"_s, settle, u"pick"_s, u"wait 0.8"_s, u"arrow"_s,
-                           u"wait 2"_s, u"arrow"_s}
+            << QStringList{u"heart"_s, settle,      u"pick"_s, u"wait 0.8"_s,
+                           u"arrow"_s, u"wait 2"_s, u"arrow"_s}
             << Collapsed << false << false;
     }
     void overlappingMovesEndInPlace()
@@ -299,20 +298,24 @@ private Q_SLOTS:
     void heart_data()
     {
         QTest::addColumn<QStringList>("categories");
-        QTest::addColumn<double>("extendedFor"); // how long before the heart the arrow was pressed; < 0: never
+        QTest::addColumn<double>(
+            "extendedFor"); // how long before the heart the arrow was pressed; < 0: never
         QTest::addColumn<bool>("wasFavorite");
         QTest::addColumn<bool>("favoriteAfter");
         QTest::addColumn<bool>("stripOpen");
         QTest::addColumn<bool>("extendedAfter");
-        QTest::newRow("one category, collapsed") << OneCategory << -1.0 << false << true << false << false;
-        QTest::newRow("one category, extended") << OneCategory << 1.0 << false << true << false << false;
+        QTest::newRow("one category, collapsed")
+            << OneCategory << -1.0 << false << true << false << false;
+        QTest::newRow("one category, extended")
+            << OneCategory << 1.0 << false << true << false << false;
         QTest::newRow("three categories, collapsed")
             << ThreeCategories << -1.0 << false << false << true << false;
         QTest::newRow("three categories, extended")
             << ThreeCategories << 1.0 << false << false << true << false;
         QTest::newRow("three categories, still extending")
             << ThreeCategories << 0.3 << false << false << true << false;
-        QTest::newRow("favorite, one category") << OneCategory << -1.0 << true << false << false << false;
+        QTest::newRow("favorite, one category")
+            << OneCategory << -1.0 << true << false << false << false;
         QTest::newRow("favorite, three categories, extended")
             << ThreeCategories << 1.0 << true << false << false << true;
     }
@@ -424,7 +427,8 @@ private Q_SLOTS:
         }
         QCOMPARE(names, ThreeCategories);
         const QModelIndex second = bar.strip->index(1);
-        QCOMPARE(bar.strip->data(second, favorites::HomeCategories::ItemRole).value<favorites::CategoryPrefab*>(),
+        QCOMPARE(bar.strip->data(second, favorites::HomeCategories::ItemRole)
+                     .value<favorites::CategoryPrefab*>(),
                  bar.strip->Item(1));
     }
 
@@ -486,9 +490,8 @@ private Q_SLOTS:
         bar.advanceTo(pickedAt + HomeButtonsActions::PickSeconds - Frame);
         QVERIFY(bar.bar->categoriesOpen());
         // 0.6 s after the pick; a strip still sliding in then may finish that first.
-        const double closedBy = pickAfter >= Animation
-                                    ? pickedAt + HomeButtonsActions::PickSeconds
-                                    : Animation + Frame;
+        const double closedBy =
+            pickAfter >= Animation ? pickedAt + HomeButtonsActions::PickSeconds : Animation + Frame;
         bar.advanceTo(closedBy);
         QVERIFY(!bar.bar->categoriesOpen());
         bar.advance(Animation + Frame);
@@ -648,9 +651,10 @@ private Q_SLOTS:
         const QString encoded = QString::fromLatin1(url.toEncoded());
         QVERIFY2(encoded.startsWith(u"mailto:?body="_s), qPrintable(encoded));
         const QString body = encoded.mid(encoded.indexOf(u'=') + 1);
-        for (const QString& escape : {u"%26"_s, u"%23"_s, u"%3F"_s, u"%25"_s, u"%2B"_s,
-                                      u"%0D%0A"_s, u"%C8%98"_s, u"%C4%83"_s})
-            QVERIFY2(body.contains(escape, Qt::CaseInsensitive), qPrintable(escape + u" in "_s + body));
+        for (const QString& escape : {u"%26"_s, u"%23"_s, u"%3F"_s, u"%25"_s, u"%2B"_s, u"%0D%0A"_s,
+                                      u"%C8%98"_s, u"%C4%83"_s})
+            QVERIFY2(body.contains(escape, Qt::CaseInsensitive),
+                     qPrintable(escape + u" in "_s + body));
         for (QChar raw : {u'&', u'#', u'?', u'+', u'=', u' ', u'\n', u'\r'})
             QVERIFY2(!body.contains(raw), qPrintable(body));
         for (QChar c : body)

@@ -130,7 +130,8 @@ private Q_SLOTS:
         QVERIFY(favorites.TryFavorite(quote, category));
         QVERIFY(favorites.CheckThisForFavorite(quote));
         QCOMPARE(favorites.favoriteCount(), int(earlier.size()) + 1);
-        QCOMPARE(favorites.favoriteTovis(), (earlier + Favorites{QuoteWithCategory{quote, category}}));
+        QCOMPARE(favorites.favoriteTovis(),
+                 (earlier + Favorites{QuoteWithCategory{quote, category}}));
         QCOMPARE(store.storedFavorites(), favorites.favoriteTovis()); // written at once
 
         QVERIFY(!favorites.TryFavorite(quote, category));
@@ -249,8 +250,8 @@ private Q_SLOTS:
         QTest::newRow("wORK") << start << u"wORK"_s << true << withWork;
         QTest::newRow("work while Work exists") << withWork << u"work"_s << false << withWork;
         QTest::newRow("WORK while Work exists") << withWork << u"WORK"_s << false << withWork;
-        QTest::newRow("diacritic first") << withWork << u"școală"_s << true
-                                         << (withWork + QStringList{u"Școală"_s});
+        QTest::newRow("diacritic first")
+            << withWork << u"școală"_s << true << (withWork + QStringList{u"Școală"_s});
     }
     void addingCategories()
     {
@@ -304,8 +305,10 @@ private Q_SLOTS:
             << u"Work"_s << 3 << QStringList{General, u"Familie"_s} << others;
         QTest::newRow("missing") << u"Vacanță"_s << 0
                                  << QStringList{General, u"Work"_s, u"Familie"_s}
-                                 << Favorites{{u"Unu"_s, General}, {u"Doi"_s, u"Work"_s},
-                                              {u"Trei"_s, u"Work"_s}, {u"Patru"_s, u"Familie"_s},
+                                 << Favorites{{u"Unu"_s, General},
+                                              {u"Doi"_s, u"Work"_s},
+                                              {u"Trei"_s, u"Work"_s},
+                                              {u"Patru"_s, u"Familie"_s},
                                               {u"Cinci"_s, u"Work"_s}};
     }
     void removingACategory()
@@ -314,9 +317,11 @@ private Q_SLOTS:
         QFETCH(int, removed);
         QFETCH(QStringList, categoriesAfter);
         QFETCH(Favorites, favoritesAfter);
-        Store store({General, u"Work"_s, u"Familie"_s},
-                    {{u"Unu"_s, General}, {u"Doi"_s, u"Work"_s}, {u"Trei"_s, u"Work"_s},
-                     {u"Patru"_s, u"Familie"_s}, {u"Cinci"_s, u"Work"_s}});
+        Store store({General, u"Work"_s, u"Familie"_s}, {{u"Unu"_s, General},
+                                                         {u"Doi"_s, u"Work"_s},
+                                                         {u"Trei"_s, u"Work"_s},
+                                                         {u"Patru"_s, u"Familie"_s},
+                                                         {u"Cinci"_s, u"Work"_s}});
         store.ageFiles();
         FavoritesLogicHandler& favorites = *store.handler;
         QCOMPARE(favorites.TryRemoveCategory(name), removed);
@@ -388,7 +393,8 @@ private Q_SLOTS:
                 return {};
             }
             QJsonParseError error{};
-            const QJsonDocument document = QJsonDocument::fromJson(peer.readAllStandardOutput(), &error);
+            const QJsonDocument document =
+                QJsonDocument::fromJson(peer.readAllStandardOutput(), &error);
             if (error.error != QJsonParseError::NoError)
                 qWarning().noquote() << "unreadable dump:" << error.errorString();
             return document.object();

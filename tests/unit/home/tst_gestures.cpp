@@ -1,7 +1,7 @@
 #include "../TestSupport.h"
-#include "HomeFixture.h"
 #include "CommonVariables.h"
 #include "FileManager.h"
+#include "HomeFixture.h"
 #include "home/GesturesManager.h"
 #include "home/GlobalManager.h"
 #include "platform/doubles/PlatformDoubles.h"
@@ -46,10 +46,10 @@ struct Services {
 
 // The home quote with its gestures, every gesture on.
 struct Home : HomeFixture {
-    Home()
-        : HomeFixture(11)
+    Home() : HomeFixture(11)
     {
-        files.Write(CommonVariables::QuotesListPathFile, core::Quotes{numberedQuotes(20), 1, core::DateTime::Now()});
+        files.Write(CommonVariables::QuotesListPathFile,
+                    core::Quotes{numberedQuotes(20), 1, core::DateTime::Now()});
         quotes.UnseenQuotes = numberedQuotes(20);
         Build(services.clipboard, services.toast);
         page = scope->globalManager();
@@ -290,11 +290,9 @@ private Q_SLOTS:
             QStringList right;
         };
         const QList<Step> steps{
-            {"Left", b, {a}, {c}},
-            {"Left", a, {}, {c, b}},
+            {"Left", b, {a}, {c}},   {"Left", a, {}, {c, b}},
             {"Left", a, {}, {c, b}}, // nothing further back
-            {"Right", b, {a}, {c}},
-            {"Right", c, {a, b}, {}},
+            {"Right", b, {a}, {c}},  {"Right", c, {a, b}, {}},
         };
         for (const Step& step : steps) {
             home.gestures->SwipeQuotes(QString::fromLatin1(step.direction));

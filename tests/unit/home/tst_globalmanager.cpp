@@ -1,7 +1,7 @@
 #include "../TestSupport.h"
-#include "HomeFixture.h"
 #include "CommonVariables.h"
 #include "FileManager.h"
+#include "HomeFixture.h"
 #include "home/GesturesManager.h"
 #include "home/GlobalManager.h"
 #include "platform/doubles/PlatformDoubles.h"
@@ -40,7 +40,8 @@ struct Home : HomeFixture {
         : HomeFixture(seed)
     {
         if (!stored.isEmpty())
-            files.Write(CommonVariables::QuotesListPathFile, core::Quotes{stored, 1, core::DateTime::Now()});
+            files.Write(CommonVariables::QuotesListPathFile,
+                        core::Quotes{stored, 1, core::DateTime::Now()});
         fileManager.SetUpCategories();
         quotes.UnseenQuotes = unseen;
         Build();
@@ -117,16 +118,16 @@ private Q_SLOTS:
         const QString longText = QString(GlobalManager::LongQuoteLength, u'a');
         const double normal = GlobalManager::QuoteFontSize;
         const double small = GlobalManager::LongQuoteFontSize;
-        QTest::newRow("no author") << u"Fii tu însuți."_s << u"Fii tu însuți."_s << QString()
-                                   << normal;
-        QTest::newRow("author") << u"Ai răbdare.@— Seneca"_s << u"Ai răbdare."_s
-                                << u"— Seneca"_s << normal;
+        QTest::newRow("no author")
+            << u"Fii tu însuți."_s << u"Fii tu însuți."_s << QString() << normal;
+        QTest::newRow("author") << u"Ai răbdare.@— Seneca"_s << u"Ai răbdare."_s << u"— Seneca"_s
+                                << normal;
         QTest::newRow("several lines and an author")
             << u"Unu@doi@— Autor"_s << u"Unu\ndoi"_s << u"— Autor"_s << normal;
         QTest::newRow("only the last dash line is the author")
             << u"Unu@— doi@— Autor"_s << u"Unu\n— doi"_s << u"— Autor"_s << normal;
-        QTest::newRow("a dash line alone is text") << u"— Autor"_s << u"— Autor"_s << QString()
-                                                   << normal;
+        QTest::newRow("a dash line alone is text")
+            << u"— Autor"_s << u"— Autor"_s << QString() << normal;
         QTest::newRow("a dash inside a line is text")
             << u"Azi — mâine"_s << u"Azi — mâine"_s << QString() << normal;
         QTest::newRow("long text at the limit") << longText << longText << QString() << normal;
@@ -220,7 +221,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         const QChar at(u'@');
         const QChar lf(u'\n');
-        QTest::newRow("marks to line feeds") << u"Unu@Doi@Trei"_s << at << lf << u"Unu\nDoi\nTrei"_s;
+        QTest::newRow("marks to line feeds")
+            << u"Unu@Doi@Trei"_s << at << lf << u"Unu\nDoi\nTrei"_s;
         QTest::newRow("line feeds to marks") << u"Unu\nDoi"_s << lf << at << u"Unu@Doi"_s;
         QTest::newRow("nothing to replace") << u"Fără rânduri"_s << at << lf << u"Fără rânduri"_s;
         QTest::newRow("marks side by side and at the ends")
@@ -279,13 +281,15 @@ private Q_SLOTS:
         QVERIFY(home.page->inProgressLog());
 
         home.advance(0.3);
-        QVERIFY2(qAbs(home.page->heartScale() - 1.2) < 1e-6, qPrintable(QString::number(home.page->heartScale())));
+        QVERIFY2(qAbs(home.page->heartScale() - 1.2) < 1e-6,
+                 qPrintable(QString::number(home.page->heartScale())));
         home.advance(0.4); // 0.7 s: the log line is all the way out, and rests there
         QVERIFY(qAbs(home.page->logShift() - shift) < 1e-6);
         home.advance(0.1);
         QVERIFY2(qAbs(home.page->heartScale() - 1.0) > 1e-3, "the heart is back too early");
         home.advance(0.5); // 1.3 s
-        QVERIFY2(qAbs(home.page->heartScale() - 1.0) < 1e-6, qPrintable(QString::number(home.page->heartScale())));
+        QVERIFY2(qAbs(home.page->heartScale() - 1.0) < 1e-6,
+                 qPrintable(QString::number(home.page->heartScale())));
         QVERIFY(qAbs(home.page->logShift() - shift) < 1e-6);
         QVERIFY(home.page->inProgressLog());
 

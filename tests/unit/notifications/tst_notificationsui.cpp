@@ -14,9 +14,7 @@ namespace {
 
 // The page over a real personal data file, the scheduler and a recording service.
 struct PageFixture {
-    PageFixture()
-        : files(folder.path())
-        , fileManager(files, quotes, favorites, cache)
+    PageFixture() : files(folder.path()), fileManager(files, quotes, favorites, cache)
     {
         quotes.PersonalData = fileManager.CreatePersonalData();
         QStringList list;
@@ -44,7 +42,8 @@ struct PageFixture {
     }
     core::Notifications Stored() const
     {
-        return files.Parse<core::PersonalData>(files.PathOf(core::CommonVariables::PersonalDataPathFile))
+        return files
+            .Parse<core::PersonalData>(files.PathOf(core::CommonVariables::PersonalDataPathFile))
             .record.Value()
             .Notifications;
     }
@@ -130,21 +129,49 @@ void NotificationsPageTest::confirmingATime_data()
     const QString maxRefusal = QStringLiteral("[!] Selected date must be lower then Max Time");
     const QString minRefusal = QStringLiteral("[!] Selected date must be lower then Min Time");
     // The window is 09:00 to 18:00 before each confirm.
-    QTest::newRow("start before end") << "from" << QTime(8, 0) << "08:00" << "18:00" << "";
-    QTest::newRow("start a minute before end") << "from" << QTime(17, 59) << "17:59" << "18:00" << "";
-    QTest::newRow("start at end pushes it") << "from" << QTime(18, 0) << "18:00" << "18:30" << "";
-    QTest::newRow("start 23:29 pushes to 23:59") << "from" << QTime(23, 29) << "23:29" << "23:59" << "";
-    QTest::newRow("start 23:30 ends the day") << "from" << QTime(23, 30) << "23:30" << "23:59" << "";
-    QTest::newRow("start 23:45 ends the day") << "from" << QTime(23, 45) << "23:45" << "23:59" << "";
-    QTest::newRow("start 23:58 ends the day") << "from" << QTime(23, 58) << "23:58" << "23:59" << "";
-    QTest::newRow("start 23:59 refused") << "from" << QTime(23, 59) << "09:00" << "18:00" << maxRefusal;
-    QTest::newRow("end after start") << "to" << QTime(10, 0) << "09:00" << "10:00" << "";
-    QTest::newRow("end at start pushes it") << "to" << QTime(9, 0) << "08:30" << "09:00" << "";
-    QTest::newRow("end 00:30 pushes to 00:00") << "to" << QTime(0, 30) << "00:00" << "00:30" << "";
-    QTest::newRow("end 00:29 starts the day") << "to" << QTime(0, 29) << "00:00" << "00:29" << "";
-    QTest::newRow("end 00:20 starts the day") << "to" << QTime(0, 20) << "00:00" << "00:20" << "";
-    QTest::newRow("end 00:01 starts the day") << "to" << QTime(0, 1) << "00:00" << "00:01" << "";
-    QTest::newRow("end 00:00 refused") << "to" << QTime(0, 0) << "09:00" << "18:00" << minRefusal;
+    QTest::newRow("start before end") << "from" << QTime(8, 0) << "08:00"
+                                      << "18:00"
+                                      << "";
+    QTest::newRow("start a minute before end") << "from" << QTime(17, 59) << "17:59"
+                                               << "18:00"
+                                               << "";
+    QTest::newRow("start at end pushes it") << "from" << QTime(18, 0) << "18:00"
+                                            << "18:30"
+                                            << "";
+    QTest::newRow("start 23:29 pushes to 23:59") << "from" << QTime(23, 29) << "23:29"
+                                                 << "23:59"
+                                                 << "";
+    QTest::newRow("start 23:30 ends the day") << "from" << QTime(23, 30) << "23:30"
+                                              << "23:59"
+                                              << "";
+    QTest::newRow("start 23:45 ends the day") << "from" << QTime(23, 45) << "23:45"
+                                              << "23:59"
+                                              << "";
+    QTest::newRow("start 23:58 ends the day") << "from" << QTime(23, 58) << "23:58"
+                                              << "23:59"
+                                              << "";
+    QTest::newRow("start 23:59 refused") << "from" << QTime(23, 59) << "09:00"
+                                         << "18:00" << maxRefusal;
+    QTest::newRow("end after start") << "to" << QTime(10, 0) << "09:00"
+                                     << "10:00"
+                                     << "";
+    QTest::newRow("end at start pushes it") << "to" << QTime(9, 0) << "08:30"
+                                            << "09:00"
+                                            << "";
+    QTest::newRow("end 00:30 pushes to 00:00") << "to" << QTime(0, 30) << "00:00"
+                                               << "00:30"
+                                               << "";
+    QTest::newRow("end 00:29 starts the day") << "to" << QTime(0, 29) << "00:00"
+                                              << "00:29"
+                                              << "";
+    QTest::newRow("end 00:20 starts the day") << "to" << QTime(0, 20) << "00:00"
+                                              << "00:20"
+                                              << "";
+    QTest::newRow("end 00:01 starts the day") << "to" << QTime(0, 1) << "00:00"
+                                              << "00:01"
+                                              << "";
+    QTest::newRow("end 00:00 refused") << "to" << QTime(0, 0) << "09:00"
+                                       << "18:00" << minRefusal;
 }
 
 void NotificationsPageTest::confirmingATime()

@@ -46,10 +46,14 @@ void SchedulerTest::workedExamplePlansEightTimesInOrder()
 
     const QDate monday = PlanningWednesday.addDays(5);
     const QDate thursday = PlanningWednesday.addDays(1);
-    const QList<DateTime> bases{At(monday, 12, 0),          At(monday, 15, 0),
-                                At(thursday, 12, 0),        At(thursday, 15, 0),
-                                At(monday.addDays(7), 12, 0), At(monday.addDays(7), 15, 0),
-                                At(thursday.addDays(7), 12, 0), At(thursday.addDays(7), 15, 0)};
+    const QList<DateTime> bases{At(monday, 12, 0),
+                                At(monday, 15, 0),
+                                At(thursday, 12, 0),
+                                At(thursday, 15, 0),
+                                At(monday.addDays(7), 12, 0),
+                                At(monday.addDays(7), 15, 0),
+                                At(thursday.addDays(7), 12, 0),
+                                At(thursday.addDays(7), 15, 0)};
     QCOMPARE(f.service.scheduled.size(), 8);
     QSet<QString> bodies;
     for (int i = 0; i < 8; ++i) {
@@ -66,8 +70,9 @@ void SchedulerTest::workedExamplePlansEightTimesInOrder()
     }
     QCOMPARE(bodies.size(), 8);
     QCOMPARE(f.service.cancels, 1);
-    QCOMPARE(log.LinesStartingWith(u"[#]"),
-             QList<QString>{QStringLiteral("[#] Successfully scheduled 8 notifications for 2 weeks")});
+    QCOMPARE(
+        log.LinesStartingWith(u"[#]"),
+        QList<QString>{QStringLiteral("[#] Successfully scheduled 8 notifications for 2 weeks")});
 }
 
 void SchedulerTest::todaysPastTimesAreDropped_data()
@@ -79,13 +84,13 @@ void SchedulerTest::todaysPastTimesAreDropped_data()
 
     const QDate thursday = PlanningWednesday.addDays(1);
     // 12:00 moves less than 1.5 h either way, so it is always before 13:30; 15:00 after.
-    QTest::newRow("earlier slot passed") << At(thursday, 9, 0) << At(thursday, 18, 0)
-                                         << At(thursday, 13, 30) << 3;
+    QTest::newRow("earlier slot passed")
+        << At(thursday, 9, 0) << At(thursday, 18, 0) << At(thursday, 13, 30) << 3;
     // An empty window puts every time exactly on its base time.
-    QTest::newRow("time equal to now stays") << At(thursday, 12, 0) << At(thursday, 12, 0)
-                                             << At(thursday, 12, 0) << 4;
-    QTest::newRow("a millisecond later drops it") << At(thursday, 12, 0) << At(thursday, 12, 0)
-                                                  << At(thursday, 12, 0, 0, 1) << 2;
+    QTest::newRow("time equal to now stays")
+        << At(thursday, 12, 0) << At(thursday, 12, 0) << At(thursday, 12, 0) << 4;
+    QTest::newRow("a millisecond later drops it")
+        << At(thursday, 12, 0) << At(thursday, 12, 0) << At(thursday, 12, 0, 0, 1) << 2;
 }
 
 void SchedulerTest::todaysPastTimesAreDropped()
@@ -118,10 +123,10 @@ void SchedulerTest::baseTimesAndStep_data()
     QTest::addColumn<int>("half");
 
     QTest::newRow("one a day") << QTime(9, 0) << QTime(18, 0) << 1 << QTime(13, 30) << 8'100'000;
-    QTest::newRow("whole day, ten") << QTime(0, 0) << QTime(23, 59) << 10 << QTime(2, 10, 49)
-                                    << 3'924'545;
-    QTest::newRow("worked example") << QTime(9, 0) << QTime(18, 0) << 2 << QTime(12, 0)
-                                    << 5'400'000;
+    QTest::newRow("whole day, ten")
+        << QTime(0, 0) << QTime(23, 59) << 10 << QTime(2, 10, 49) << 3'924'545;
+    QTest::newRow("worked example")
+        << QTime(9, 0) << QTime(18, 0) << 2 << QTime(12, 0) << 5'400'000;
 }
 
 void SchedulerTest::baseTimesAndStep()
@@ -138,14 +143,13 @@ void SchedulerTest::baseTimesAndStep()
     const QDate friday = PlanningWednesday.addDays(2);
     for (int seed = 0; seed < 20; ++seed) {
         f.random.Seed(std::uint32_t(seed));
-        const QList<DateTime> times =
-            f.manager->GetScheduleList(At(PlanningWednesday, from.hour(), from.minute()),
-                                       At(PlanningWednesday, to.hour(), to.minute()), perDay,
-                                       {WeekendDays::Friday});
+        const QList<DateTime> times = f.manager->GetScheduleList(
+            At(PlanningWednesday, from.hour(), from.minute()),
+            At(PlanningWednesday, to.hour(), to.minute()), perDay, {WeekendDays::Friday});
         QCOMPARE(times.size(), 2 * perDay);
-        QVERIFY(std::abs(MsBetween(DateTime::FromDateAndTime(friday, firstBase,
-                                                             core::DateTimeKind::Local),
-                                   times.first())) < half);
+        QVERIFY(std::abs(MsBetween(
+                    DateTime::FromDateAndTime(friday, firstBase, core::DateTimeKind::Local),
+                    times.first())) < half);
     }
 }
 
@@ -312,8 +316,10 @@ void SchedulerTest::openingNotification_data()
 {
     QTest::addColumn<QString>("channel");
     QTest::addColumn<QString>("pressed");
-    QTest::newRow("quote") << "quotes_notification0" << "Primul@rând";
-    QTest::newRow("list update") << "quotes_notification1" << "";
+    QTest::newRow("quote") << "quotes_notification0"
+                           << "Primul@rând";
+    QTest::newRow("list update") << "quotes_notification1"
+                                 << "";
 }
 
 void SchedulerTest::openingNotification()

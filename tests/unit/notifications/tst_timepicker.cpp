@@ -244,9 +244,8 @@ void TimePickerTest::timeOutOfRangeIsLogged()
     LogCapture log;
     f.clock.AdvanceBy(0.2);
     QVERIFY(!log.Lines().isEmpty());
-    QCOMPARE(log.Lines().last(),
-             CustomTimePicker::OutOfRangeError + QStringLiteral("\n25,") +
-                 QString::number(f.picker.minuteAdapter()->SelectedValue()));
+    QCOMPARE(log.Lines().last(), CustomTimePicker::OutOfRangeError + QStringLiteral("\n25,") +
+                                     QString::number(f.picker.minuteAdapter()->SelectedValue()));
     QCOMPARE(f.shared.TimeOfDay(), QTime(2, 2));
 }
 

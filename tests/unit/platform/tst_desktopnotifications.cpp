@@ -73,8 +73,8 @@ void DesktopNotificationsTest::cancellingKeepsWhatWasShownAtOnce()
     ScheduledNotificationsFile file(folder.path());
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     ScheduledNotificationsFile::Plan old;
-    old.Entries.append(ScheduledNotificationsFile::MakeEntry(quoteAt({}, {}), now - 2 * 3'600'000,
-                                                             true));
+    old.Entries.append(
+        ScheduledNotificationsFile::MakeEntry(quoteAt({}, {}), now - 2 * 3'600'000, true));
     QVERIFY(file.Save(old));
 
     DesktopNotifications service({folder.path(), std::nullopt, {}});
@@ -160,7 +160,8 @@ void DesktopNotificationsTest::tapsAreHandedToTheApp()
     QTemporaryDir folder;
     DesktopNotifications service(
         {folder.path(),
-         platform::TappedNotification{QStringLiteral("quotes_notification0"), QStringLiteral("X@Y")},
+         platform::TappedNotification{QStringLiteral("quotes_notification0"),
+                                      QStringLiteral("X@Y")},
          {}});
     QCOMPARE(service.OpenedFromNotification()->Text, u"X@Y");
     QSignalSpy spy(&service, &platform::Notifications::notificationTapped);

@@ -152,7 +152,8 @@ private Q_SLOTS:
         const core::Result<QString> folder = platform::DataFolder();
         QVERIFY(folder);
         QCOMPARE(folder.Value(),
-                 QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/tovi"_s);
+                 QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                     u"/tovi"_s);
         QVERIFY(QFileInfo(folder.Value()).isDir());
     }
 

@@ -37,15 +37,15 @@ QColor white()
 }
 
 const QStringList Stored{
-    u"O țară frumoasă"_s,          // 0
-    u"ȚARA MEA"_s,                  // 1
-    u"Tata știe"_s,                 // 2
-    u"Casă de piatră"_s,            // 3
-    u"Şase cu sedilă"_s,            // 4: the cedilla look-alike
-    u"Două  spații"_s,              // 5
+    u"O țară frumoasă"_s,            // 0
+    u"ȚARA MEA"_s,                   // 1
+    u"Tata știe"_s,                  // 2
+    u"Casă de piatră"_s,             // 3
+    u"Şase cu sedilă"_s,             // 4: the cedilla look-alike
+    u"Două  spații"_s,               // 5
     u"Primul rând@al doilea rând"_s, // 6
-    u"Fără potrivire"_s,            // 7
-    u"O țară frumoasă"_s,           // 8: a duplicate of 0
+    u"Fără potrivire"_s,             // 7
+    u"O țară frumoasă"_s,            // 8: a duplicate of 0
 };
 
 // The search page of a main scene over a stored list, with the list view in place.
@@ -85,8 +85,8 @@ struct SearchPage : FavoritesFolder {
     home::ScreenshotHandler screenshotHandler{gallery};
     home::GlobalManager home{
         {quotes, fileManager, *handler, clock, random, screenshotArea, screenshotHandler}};
-    startup::PagesManipulator pages{clock, {CommonVariables::HomepageObjectName,
-                                            SearchQuoteManager::PageName}, {}};
+    startup::PagesManipulator pages{
+        clock, {CommonVariables::HomepageObjectName, SearchQuoteManager::PageName}, {}};
     SearchQuoteManager manager{{files, *handler, home, pages, toast, clock}};
 };
 
@@ -143,8 +143,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, found);
         SearchPage page;
         QCOMPARE(page.search(keyword), pick(found));
-        QCOMPARE(page.manager.resultCountText(),
-                 u"Rezultate - %1 citate"_s.arg(found.size()));
+        QCOMPARE(page.manager.resultCountText(), u"Rezultate - %1 citate"_s.arg(found.size()));
         QCOMPARE(page.manager.searchAdapter()->rowCount(), found.size());
     }
 
@@ -244,8 +243,7 @@ private Q_SLOTS:
 
         row->SelectCategory(1);
         row->SelectCategory(2); // every button is inactive after the first tap
-        QCOMPARE(page.storedFavorites(),
-                 (FavoritesFolder::Favorites{{Stored.at(2), u"Work"_s}}));
+        QCOMPARE(page.storedFavorites(), (FavoritesFolder::Favorites{{Stored.at(2), u"Work"_s}}));
         QCOMPARE(picker->Item(1)->nameColor(), accent());
         QCOMPARE(row->heartColor(), accent());
         page.clock.AdvanceBy(0.19);

@@ -83,8 +83,10 @@ private Q_SLOTS:
         QVERIFY(p.player.playing);
         QCOMPARE(p.player.source.toLocalFile(), expected.isEmpty() ? path : QString());
         QCOMPARE(p.player.volume, AudioManager::MaxVolume);
-        QCOMPARE(p.audio.playingMusicId(), expected.isEmpty() ? 0 : expected == Track1 ? 1
-                                                                : expected == Track2 ? 2 : 3);
+        QCOMPARE(p.audio.playingMusicId(), expected.isEmpty()   ? 0
+                                           : expected == Track1 ? 1
+                                           : expected == Track2 ? 2
+                                                                : 3);
     }
 
     void musicOffAtStartStaysSilent()
@@ -178,7 +180,8 @@ private Q_SLOTS:
         const QList<Sample> samples = p.run(FadeSeconds);
         double previous = reached;
         for (const Sample& s : samples) {
-            QVERIFY2(s.volume <= previous, qPrintable(u"%1 after %2"_s.arg(s.volume).arg(previous)));
+            QVERIFY2(s.volume <= previous,
+                     qPrintable(u"%1 after %2"_s.arg(s.volume).arg(previous)));
             previous = s.volume;
         }
         QCOMPARE(p.player.volume, 0.0);

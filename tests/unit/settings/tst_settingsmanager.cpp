@@ -2,9 +2,9 @@
 // own file (picked, refused, removed, gone missing), the template previews and the links.
 
 #include "../TestSupport.h"
-#include "MusicTestSupport.h"
 #include "CommonVariables.h"
 #include "FileManager.h"
+#include "MusicTestSupport.h"
 #include "platform/doubles/PlatformDoubles.h"
 #include "settings/CreditsUIManager.h"
 #include "settings/RedirectUrls.h"
@@ -36,8 +36,16 @@ struct Page {
                   {u"Doi"_s, u"Tovi"_s, Track2},
                   {u"Trei"_s, u"Tovi"_s, Track3}};
         manager = std::make_unique<SettingsManager>(SettingsManager::Services{
-            quotes, fileManager, audio, picker, links, toast, *pages.page(u"Settings"_s), pages,
-            clock, tracks,
+            quotes,
+            fileManager,
+            audio,
+            picker,
+            links,
+            toast,
+            *pages.page(u"Settings"_s),
+            pages,
+            clock,
+            tracks,
             {serverBase, u"contact@tovi.test"_s, u"ro.tovi.test"_s, u"https://tovi.test/"_s}});
         clock.Advance(Frame);
         audio.CheckAndPlay(quotes.PersonalData.Music);
@@ -394,13 +402,12 @@ private Q_SLOTS:
         using settings::CreditsUIManager;
         QTest::newRow("facebook") << CreditsUIManager::FacebookUrl(u"tovi.citate"_s)
                                   << u"https://www.facebook.com/tovi.citate"_s;
-        QTest::newRow("instagram") << CreditsUIManager::InstagramUrl(u"tovi"_s)
-                                   << u"https://www.instagram.com/tovi"_s;
+        QTest::newRow("instagram")
+            << CreditsUIManager::InstagramUrl(u"tovi"_s) << u"https://www.instagram.com/tovi"_s;
         QTest::newRow("youtube") << CreditsUIManager::YouTubeUrl(u"UC123"_s)
                                  << u"https://www.youtube.com/channel/UC123"_s;
-        QTest::newRow("id with a path in it")
-            << CreditsUIManager::FacebookUrl(u"../x?y#z"_s)
-            << u"https://www.facebook.com/..x%3Fy%23z"_s;
+        QTest::newRow("id with a path in it") << CreditsUIManager::FacebookUrl(u"../x?y#z"_s)
+                                              << u"https://www.facebook.com/..x%3Fy%23z"_s;
         QTest::newRow("tumblr") << settings::RedirectUrls::TumblrUrl(u"tovi-citate"_s)
                                 << u"https://tovi-citate.tumblr.com/"_s;
         QTest::newRow("tumblr name that is no host")

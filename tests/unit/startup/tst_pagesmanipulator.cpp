@@ -17,9 +17,8 @@ constexpr double Frame = 1.0 / 60.0;
 // A main scene with three faded pages and one that switches at once.
 struct Scene {
     engine::FrameClock clock;
-    PagesManipulator pages{clock,
-                           {u"Home"_s, u"Search"_s, u"Favorites"_s, u"Settings"_s},
-                           {u"Settings"_s}};
+    PagesManipulator pages{
+        clock, {u"Home"_s, u"Search"_s, u"Favorites"_s, u"Settings"_s}, {u"Settings"_s}};
 
     Page* page(const QString& name) const { return pages.page(name); }
     // Long enough for any fade to end.

@@ -22,7 +22,8 @@ private Q_SLOTS:
         QTest::newRow("vertical view, leftwards drag") << false << true << -10.0 << 2.0 << true;
         QTest::newRow("vertical view, drag along") << false << true << 2.0 << 10.0 << false;
         QTest::newRow("vertical view, upwards drag") << false << true << 2.0 << -10.0 << false;
-        QTest::newRow("vertical view, exact diagonal stays") << false << true << 5.0 << 5.0 << false;
+        QTest::newRow("vertical view, exact diagonal stays")
+            << false << true << 5.0 << 5.0 << false;
         QTest::newRow("vertical view, mirrored diagonal stays")
             << false << true << -5.0 << 5.0 << false;
         QTest::newRow("vertical view, no motion") << false << true << 0.0 << 0.0 << false;

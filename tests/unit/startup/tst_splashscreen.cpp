@@ -183,18 +183,22 @@ struct Timeline {
     {
         engine::FrameClock* clock = &run.clock;
         QObject::connect(&run.sceneLoader, &SceneLoader::transitionStarted, &run.sceneLoader,
-                         [this, clock] { events.append({u"transition"_s, clock->Time()}); });
+                         [this, clock] {
+                             events.append({u"transition"_s, clock->Time()});
+                         });
         QObject::connect(&run.sceneLoader, &SceneLoader::sceneChanging, &run.sceneLoader,
                          [this, clock](const QString& scene) {
                              events.append({u"changing " + scene, clock->Time()});
                          });
-        QObject::connect(&run.sceneLoader, &SceneLoader::currentSceneChanged, &run.sceneLoader,
-                         [this, clock, &run] {
-                             events.append({u"scene " + run.sceneLoader.currentScene(),
-                                            clock->Time()});
-                         });
+        QObject::connect(
+            &run.sceneLoader, &SceneLoader::currentSceneChanged, &run.sceneLoader,
+            [this, clock, &run] {
+                events.append({u"scene " + run.sceneLoader.currentScene(), clock->Time()});
+            });
         QObject::connect(&run.audio, &settings::AudioManager::playingMusicIdChanged, &run.audio,
-                         [this, clock] { events.append({u"music on"_s, clock->Time()}); });
+                         [this, clock] {
+                             events.append({u"music on"_s, clock->Time()});
+                         });
     }
     QStringList names() const
     {
@@ -257,7 +261,9 @@ private Q_SLOTS:
     void laterRunLoadsTheDataAndWritesNothing()
     {
         Device d;
-        { Run first(d); }
+        {
+            Run first(d);
+        }
         // An update has brought a newer list since.
         d.write(QuotesFile, core::Quotes{ServerQuotes, 7, core::DateTime::Now()});
         d.ageFiles();
@@ -327,7 +333,8 @@ private Q_SLOTS:
         // The user's settings and categories stay as they were, and so does a stored list:
         // only a missing one is built from the built-in text.
         const QStringList quotes = keepList ? ServerQuotes : BuiltInQuotes;
-        QCOMPARE(changedFiles(before, d.snapshot()), keepList ? QStringList{} : QStringList{QuotesFile});
+        QCOMPARE(changedFiles(before, d.snapshot()),
+                 keepList ? QStringList{} : QStringList{QuotesFile});
         const auto stored = d.read<core::Quotes>(QuotesFile);
         QCOMPARE(stored.List, quotes);
         QCOMPARE(stored.BuildNumber, keepList ? 7 : 0);

@@ -157,7 +157,9 @@ private Q_SLOTS:
         core::StoredFiles files(folder.path());
         platform::doubles::RecordingToast toast;
         engine::FrameClock clock;
-        { startup::StorageNotices notices(files, toast, clock); }
+        {
+            startup::StorageNotices notices(files, toast, clock);
+        }
         QFile junk(folder.filePath(CommonVariables::CategoriesPathFile));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("junk");

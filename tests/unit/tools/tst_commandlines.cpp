@@ -124,8 +124,8 @@ private Q_SLOTS:
         StoredFiles files(folder.path());
         QVERIFY(files.Write(u"Quotes.plimo"_s, Quotes{{u"Al utilizatorului"_s}, 318, {}}));
         QVERIFY(files.Write(u"Categories.plimo"_s, Categories{{u"General"_s}}));
-        const QString target =
-            folder.filePath(json.contains("Categories") ? u"Categories.plimo"_s : u"Quotes.plimo"_s);
+        const QString target = folder.filePath(json.contains("Categories") ? u"Categories.plimo"_s
+                                                                           : u"Quotes.plimo"_s);
         const QByteArray before = FileContent(target);
 
         const Finished write = run(DataTool, {u"write"_s, target}, json);
@@ -145,8 +145,8 @@ private Q_SLOTS:
         data.Notifications.Days = {WeekendDays::Monday, WeekendDays::Friday};
         data.Music.CustomMusicLocation = u"/home/ana/muzică.ogg"_s;
         QVERIFY(files.Write(u"PersonalData.plimo"_s, data));
-        QVERIFY(files.Write(u"Quotes.plimo"_s, Quotes{{u"Unu"_s, u"Doi@— Autor"_s}, 318,
-                                                      DateTime::Now()}));
+        QVERIFY(files.Write(u"Quotes.plimo"_s,
+                            Quotes{{u"Unu"_s, u"Doi@— Autor"_s}, 318, DateTime::Now()}));
         QVERIFY(files.Write(u"Favorites.plimo"_s, FavoritesList{{{u"Unu"_s, u"Iubire"_s}}}));
         QVERIFY(files.Write(u"Categories.plimo"_s, Categories{{u"General"_s, u"Iubire"_s}}));
 
