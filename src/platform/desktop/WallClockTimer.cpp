@@ -29,18 +29,18 @@ void WallClockTimer::StartAt(qint64 utcMs)
         return;
     // A moment already past still fires, at once.
     utcMs = std::max<qint64>(utcMs, 1);
-    itimerspec spec{};
-    spec.it_value.tv_sec = time_t(utcMs / 1000);
-    spec.it_value.tv_nsec = long((utcMs % 1000) * 1'000'000);
-    timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+    itimerspec when{};
+    when.it_value.tv_sec = time_t(utcMs / 1000);
+    when.it_value.tv_nsec = long((utcMs % 1000) * 1'000'000);
+    timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr);
 }
 
 void WallClockTimer::Stop()
 {
     if (m_fd < 0)
         return;
-    itimerspec spec{};
-    timerfd_settime(m_fd, 0, &spec, nullptr);
+    itimerspec when{};
+    timerfd_settime(m_fd, 0, &when, nullptr);
 }
 
 void WallClockTimer::onReadable()
