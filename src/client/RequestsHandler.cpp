@@ -126,13 +126,20 @@ bool RequestsHandler::ValidateLimit()
     core::Requests& requests = m_services.quotes.PersonalData.Requests;
     if (!(requests.NextResetDate.Ticks() > core::DateTime::Now().Ticks())) {
         requests = core::Requests{};
-        m_services.files.SavePersonalData();
+        savePersonalData();
     }
     if (requests.CurrentRequestsSent >= CommonVariables::Request_MaxSends)
         return false;
     ++requests.CurrentRequestsSent;
-    m_services.files.SavePersonalData();
+    savePersonalData();
     return true;
+}
+
+void RequestsHandler::savePersonalData()
+{
+    // The count still holds for this run; the user hears that it was not kept.
+    if (!m_services.files.SavePersonalData())
+        m_services.toast.Show(CommonVariables::Storage_SaveFailed);
 }
 
 void RequestsHandler::AddErrorPrefab(const QString& errorType)

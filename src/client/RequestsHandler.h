@@ -108,6 +108,7 @@ Q_SIGNALS:
 
 private:
     void pageShown();
+    void savePersonalData();
     engine::Task StartPublishRequest();
     void setInput(QString& field, const QString& text);
 

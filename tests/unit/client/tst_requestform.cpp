@@ -8,6 +8,8 @@
 #include "platform/doubles/PlatformDoubles.h"
 #include "startup/PagesManipulator.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -203,6 +205,17 @@ private Q_SLOTS:
         QCOMPARE(again.quotes.PersonalData.Requests.CurrentRequestsSent, 1);
         QVERIFY(again.quotes.PersonalData.Requests.NextResetDate.Ticks() >
                 core::DateTime::Now().AddHours(11).Ticks());
+    }
+
+    void aCountThatCannotBeStoredIsTold()
+    {
+        QTemporaryDir dir;
+        Form form(dir.path());
+        const QString path = form.files.PathOf(CommonVariables::PersonalDataPathFile);
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
+        QVERIFY(form.handler.ValidateLimit());
+        QCOMPARE(form.toast.shown, QStringList{CommonVariables::Storage_SaveFailed});
     }
 
     void limitReachedSendsNothingAndSaysSo()
