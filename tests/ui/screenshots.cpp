@@ -193,27 +193,20 @@ public:
         scroll->setProperty("contentY", 0.0);
         s.Run(0.2);
         s.Window()->grabWindow();
-        if (!Check(s.Click(u"removeMusic"_s), "no remove control"))
+        if (!clickAndShoot(s, u"removeMusic"_s, 0.6, u"6-settings-remove-music"_s,
+                           "no remove control"))
             return;
-        s.Run(0.6);
-        settle(s);
-        Shoot(s, u"6-settings-remove-music"_s);
         s.Click(u"cancelRemoveMusic"_s);
         s.Run(0.5);
         s.Window()->grabWindow();
-        if (!Check(s.Click(u"settingsTemplate2"_s), "no template thumbnail"))
+        if (!clickAndShoot(s, u"settingsTemplate2"_s, 1.2, u"6-settings-template-preview"_s,
+                           "no template thumbnail"))
             return;
-        s.Run(1.2);
-        settle(s);
-        Shoot(s, u"6-settings-template-preview"_s);
         s.Click(u"closeTemplatePreview"_s);
         s.Run(0.7);
         s.Window()->grabWindow();
-        if (!Check(s.Click(u"openGestures"_s), "no gestures row"))
+        if (!clickAndShoot(s, u"openGestures"_s, 1.0, u"7-gestures"_s, "no gestures row"))
             return;
-        s.Run(1.0);
-        settle(s);
-        Shoot(s, u"7-gestures"_s);
     }
 
     // The notification settings with random quotes on, opened from the settings page, then
@@ -237,16 +230,12 @@ public:
         if (!openSettings(s))
             return;
         scrollSettingsToEnd(s);
-        if (!Check(s.Click(u"openNotifications"_s), "no notifications row"))
+        if (!clickAndShoot(s, u"openNotifications"_s, 1.0, u"20-notifications"_s,
+                           "no notifications row"))
             return;
-        s.Run(1.0);
-        settle(s);
-        Shoot(s, u"20-notifications"_s);
-        if (!Check(s.Click(u"fromDate"_s), "no start time button"))
+        if (!clickAndShoot(s, u"fromDate"_s, 1.3, u"20-notifications-time"_s,
+                           "no start time button"))
             return;
-        s.Run(1.3);
-        settle(s);
-        Shoot(s, u"20-notifications-time"_s);
     }
 
     // The updates page and the submission form with its error rows, opened from the settings
@@ -261,16 +250,11 @@ public:
         if (!openSettings(s))
             return;
         scrollSettingsToEnd(s);
-        if (!Check(s.Click(u"openUpdates"_s), "no updates row"))
+        if (!clickAndShoot(s, u"openUpdates"_s, 1.0, u"21-updates"_s, "no updates row"))
             return;
-        s.Run(1.0);
-        settle(s);
-        Shoot(s, u"21-updates"_s);
-        if (!Check(s.Click(u"checkForUpdatesBtn"_s), "no check button"))
+        if (!clickAndShoot(s, u"checkForUpdatesBtn"_s, 0.5, u"21-updates-checked"_s,
+                           "no check button"))
             return;
-        s.Run(0.5);
-        settle(s);
-        Shoot(s, u"21-updates-checked"_s);
         s.Main()->pages()->SwitchPageTo(u"Request"_s);
         s.Run(1.0);
         settle(s);
@@ -315,6 +299,19 @@ public:
         s.Run(0.2);
         settle(s);
         return scroll;
+    }
+
+    // Clicks `control`, lets `seconds` pass and shoots what it opened; false (said) when the
+    // control is not on screen.
+    bool clickAndShoot(AppSession& s, const QString& control, double seconds, const QString& shot,
+                       const char* missing)
+    {
+        if (!Check(s.Click(control), missing))
+            return false;
+        s.Run(seconds);
+        settle(s);
+        Shoot(s, shot);
+        return true;
     }
 
     // Shapes that have just come into view draw in the window's next frame.
