@@ -68,6 +68,11 @@ public:
     Awaiter WaitNextFrame();
     Awaiter WaitEndOfFrame();
     Awaiter WaitSeconds(double seconds);
+    // A condition whose lambda captures anything with a destructor (a shared_ptr, a string)
+    // must be made before the co_await, not inside it: GCC 12 destroys the captures of a
+    // lambda written inside a co_await expression twice.
+    //     auto done = clock.WaitUntil([state] { return state->done; });
+    //     co_await std::move(done);
     Awaiter WaitUntil(std::function<bool()> condition);
     // Resumes in the frame after `sender` emitted `signal` (any arguments are dropped).
     template <class Sender, class Signal>

@@ -75,7 +75,9 @@ engine::Task ReadAloud::read(QList<Piece> pieces)
         // Shared with the engine's answer, which may come after this task is gone.
         auto spoken = std::make_shared<bool>(false);
         m_speech.Say(piece.text, [spoken] { *spoken = true; });
-        co_await m_clock.WaitUntil([spoken] { return *spoken; });
+        // Named rather than written inside the co_await (see FrameClock::WaitUntil).
+        auto saidIt = m_clock.WaitUntil([spoken] { return *spoken; });
+        co_await std::move(saidIt);
     }
     m_music.SetDuckGain(1.0);
     setSpeaking(false);
