@@ -35,34 +35,52 @@ Window {
         value: window.app.screenRatio
     }
 
+    // The scene on screen. Only the start-up scene is compiled with the window, so that the
+    // first frame waits for nothing else; the others are compiled while it plays (below).
     Loader {
         id: scene
         objectName: "scene"
+
+        readonly property string current: window.app.sceneLoader.currentScene
+
+        function show() {
+            switch (current) {
+            case "Startup":
+                sourceComponent = splashScene
+                break
+            case "OnBoarding":
+                setSource("scenes/OnBoardingScene.qml", { manager: window.app.onboarding })
+                break
+            case "Application":
+                setSource("scenes/ApplicationScene.qml", { mainScene: window.app.main })
+                break
+            default:
+                sourceComponent = null
+            }
+        }
+
         anchors.fill: column
         focus: true
-        sourceComponent: {
-            switch (window.app.sceneLoader.currentScene) {
-            case "Startup": return splashScene
-            case "OnBoarding": return onBoardingScene
-            case "Application": return applicationScene
-            }
-            return null
-        }
+        onCurrentChanged: show()
+        Component.onCompleted: show()
     }
 
-    // Bound components cannot be made by a Loader on Qt 6.4, so the linter is told that the
-    // scenes' components reach the window by its id.
     Component {
         id: splashScene
         SplashScene { manager: window.app.splash } // qmllint disable unqualified
     }
-    Component {
-        id: onBoardingScene
-        OnBoardingScene { manager: window.app.onboarding } // qmllint disable unqualified
-    }
-    Component {
-        id: applicationScene
-        ApplicationScene { mainScene: window.app.main } // qmllint disable unqualified
+
+    // The scenes that follow the splash, compiled on the engine's loading thread while it
+    // plays, so that a change of scene only has to make their objects. Holding the
+    // components keeps the compiled types in the engine's cache until then.
+    property var compiledAhead: null
+    Timer {
+        interval: 0
+        running: scene.current === "Startup" && !window.compiledAhead
+        onTriggered: window.compiledAhead = [
+            Qt.createComponent("scenes/ApplicationScene.qml", Component.Asynchronous),
+            Qt.createComponent("scenes/OnBoardingScene.qml", Component.Asynchronous)
+        ]
     }
 
     // Darkens the screen while a scene gives way to the next.
