@@ -12,23 +12,40 @@ namespace platform {
 
 QtAudioPlayer::QtAudioPlayer(QObject* parent) : AudioPlayer(parent)
 {
-    m_output.setVolume(0.0f);
-    m_player.setAudioOutput(&m_output);
-    m_player.setLoops(QMediaPlayer::Infinite);
-    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &QtAudioPlayer::mediaStatusChanged);
-    connect(&m_player, &QMediaPlayer::errorOccurred, this,
+}
+
+QtAudioPlayer::~QtAudioPlayer() = default;
+
+void QtAudioPlayer::Prepare()
+{
+    backend();
+}
+
+QtAudioPlayer::Backend& QtAudioPlayer::backend()
+{
+    if (m_backend)
+        return *m_backend;
+    m_backend = std::make_unique<Backend>();
+    QMediaPlayer& player = m_backend->player;
+    m_backend->output.setVolume(float(m_volume));
+    player.setAudioOutput(&m_backend->output);
+    player.setLoops(QMediaPlayer::Infinite);
+    connect(&player, &QMediaPlayer::mediaStatusChanged, this, &QtAudioPlayer::mediaStatusChanged);
+    connect(&player, &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error, const QString& text) {
                 qCDebug(lcAudio).noquote() << "[!] Music player:" << text;
                 setState(State::Failed);
             });
-    connect(&m_devices, &QMediaDevices::audioOutputsChanged, this, &QtAudioPlayer::outputsChanged);
+    connect(&m_backend->devices, &QMediaDevices::audioOutputsChanged, this,
+            &QtAudioPlayer::outputsChanged);
     outputsChanged();
+    return *m_backend;
 }
 
 void QtAudioPlayer::outputsChanged()
 {
     // A device plugged in later is used from then on.
-    m_output.setDevice(QMediaDevices::defaultAudioOutput());
+    m_backend->output.setDevice(QMediaDevices::defaultAudioOutput());
     if (HasOutputDevice()) {
         m_toldNoDevice = false;
     } else if (!m_toldNoDevice) {
@@ -37,31 +54,55 @@ void QtAudioPlayer::outputsChanged()
     }
 }
 
+bool QtAudioPlayer::HasOutputDevice() const
+{
+    return !QMediaDevices::audioOutputs().isEmpty();
+}
+
 void QtAudioPlayer::SetSource(const QUrl& source)
 {
-    m_player.stop();
-    m_player.setSource(source);
+    m_source = source;
+    if (source.isEmpty() && !m_backend) {
+        setState(State::Empty);
+        return;
+    }
+    QMediaPlayer& player = backend().player;
+    player.stop();
+    player.setSource(source);
     setState(source.isEmpty() ? State::Empty : State::Loading);
     // Some backends have the status at once, without a change to report.
-    mediaStatusChanged(m_player.mediaStatus());
+    mediaStatusChanged(player.mediaStatus());
 }
 
 void QtAudioPlayer::Play()
 {
     if (m_state != State::Failed)
-        m_player.play();
+        backend().player.play();
+}
+
+void QtAudioPlayer::Stop()
+{
+    if (m_backend)
+        m_backend->player.stop();
 }
 
 bool QtAudioPlayer::IsPlaying() const
 {
-    return m_player.playbackState() == QMediaPlayer::PlayingState;
+    return m_backend && m_backend->player.playbackState() == QMediaPlayer::PlayingState;
+}
+
+void QtAudioPlayer::SetVolume(double volume)
+{
+    m_volume = volume;
+    if (m_backend)
+        m_backend->output.setVolume(float(volume));
 }
 
 void QtAudioPlayer::mediaStatusChanged(QMediaPlayer::MediaStatus status)
 {
     switch (status) {
     case QMediaPlayer::NoMedia:
-        setState(m_player.source().isEmpty() ? State::Empty : m_state);
+        setState(m_source.isEmpty() ? State::Empty : m_state);
         break;
     case QMediaPlayer::LoadingMedia:
         if (m_state != State::Failed)
@@ -92,6 +133,7 @@ void QtAudioPlayer::setState(State state)
 void QtAudioPlayer::Probe(const QUrl& source, QObject* context, std::function<void(bool)> done)
 {
     // A second, silent player opens the file, so the music that plays is left alone.
+    backend();
     auto* probe = new QMediaPlayer(this);
     auto answered = std::make_shared<bool>(false);
     QPointer<QObject> guard(context);

@@ -22,9 +22,13 @@ private Q_SLOTS:
     {
         LogCapture log;
         QtAudioPlayer player;
+        QVERIFY(!player.Prepared()); // nothing is set up before it is needed
+        player.SetVolume(0.5);
+        player.Prepare();
+        QVERIFY(player.Prepared());
         const bool device = player.HasOutputDevice();
         QCOMPARE(log.LinesStartingWith(u"[!] No audio output device").size(), device ? 0 : 1);
-        QCOMPARE(player.Volume(), 0.0);
+        QCOMPARE(player.Volume(), 0.5); // a volume set before the set-up is kept
 
         const QUrl track = settings::BuiltInMusic().front().source;
         player.SetSource(track);
