@@ -5,6 +5,8 @@
 #include <QNetworkReply>
 #include <QSslCertificate>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcNetwork, "tovi.network")
 
 namespace platform {
@@ -71,9 +73,7 @@ private:
 
 } // namespace
 
-NetworkWebClient::NetworkWebClient(int transferTimeoutMs)
-    : m_ssl(QSslConfiguration::defaultConfiguration())
-    , m_transferTimeoutMs(transferTimeoutMs)
+NetworkWebClient::NetworkWebClient(int transferTimeoutMs) : m_transferTimeoutMs(transferTimeoutMs)
 {
     m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
@@ -83,14 +83,21 @@ bool NetworkWebClient::AddCaFile(const QString& pemFile)
     const QList<QSslCertificate> certificates = QSslCertificate::fromPath(pemFile);
     if (certificates.isEmpty())
         return false;
-    m_ssl.addCaCertificates(certificates);
+    ssl().addCaCertificates(certificates);
     return true;
 }
 
-QNetworkRequest NetworkWebClient::request(const QUrl& url) const
+QSslConfiguration& NetworkWebClient::ssl()
+{
+    if (!m_ssl)
+        m_ssl = QSslConfiguration::defaultConfiguration();
+    return *m_ssl;
+}
+
+QNetworkRequest NetworkWebClient::request(const QUrl& url)
 {
     QNetworkRequest request(url);
-    request.setSslConfiguration(m_ssl);
+    request.setSslConfiguration(ssl());
     request.setTransferTimeout(m_transferTimeoutMs);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Tovi"));
     // Asked for by name, Qt leaves the body compressed: the caller inflates it where the work
@@ -113,14 +120,10 @@ std::unique_ptr<WebReply> NetworkWebClient::PostForm(const QUrl& url, const QByt
     return std::make_unique<NetworkReply>(m_network.post(post, form), 64 * 1024);
 }
 
-NetworkInformationConnectivity::NetworkInformationConnectivity()
-{
-    if (!QNetworkInformation::loadDefaultBackend())
-        qCDebug(lcNetwork) << "[!] No network information backend; assuming a connection";
-}
-
 bool NetworkInformationConnectivity::IsConnected() const
 {
+    if (!std::exchange(m_loaded, true) && !QNetworkInformation::loadDefaultBackend())
+        qCDebug(lcNetwork) << "[!] No network information backend; assuming a connection";
     const QNetworkInformation* info = QNetworkInformation::instance();
     if (!info)
         return true;

@@ -5,6 +5,8 @@
 #include <QNetworkAccessManager>
 #include <QSslConfiguration>
 
+#include <optional>
+
 namespace platform {
 
 // The web client on Qt Network. Verification stays on; a self-hosted server's CA can be
@@ -22,19 +24,25 @@ public:
     std::unique_ptr<WebReply> PostForm(const QUrl& url, const QByteArray& form) override;
 
 private:
-    QNetworkRequest request(const QUrl& url) const;
+    QNetworkRequest request(const QUrl& url);
+    QSslConfiguration& ssl();
 
     QNetworkAccessManager m_network;
-    QSslConfiguration m_ssl;
+    // Made on the first request: loading the TLS backend and the system's CA certificates
+    // would otherwise hold up the start of the app.
+    std::optional<QSslConfiguration> m_ssl;
     int m_transferTimeoutMs;
 };
 
 // Connectivity from QNetworkInformation: any link (Ethernet as well as Wi-Fi and mobile
 // data) counts; without a backend the app assumes it is online and lets the request tell.
+// The backend is loaded on the first question, not at start-up.
 class NetworkInformationConnectivity : public Connectivity {
 public:
-    NetworkInformationConnectivity();
     bool IsConnected() const override;
+
+private:
+    mutable bool m_loaded = false;
 };
 
 } // namespace platform
