@@ -1,4 +1,4 @@
-#include "StartupReport.h"
+#include "StartupWatch.h"
 
 #include "AppRoot.h"
 
@@ -17,17 +17,18 @@ qint64 MonotonicNanoseconds()
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-bool StartupReport::Requested()
+bool StartupWatch::ReportRequested()
 {
     return qEnvironmentVariableIsSet("TOVI_STARTUP_REPORT");
 }
 
-StartupReport::StartupReport(AppRoot& root, QQuickWindow& window) : QObject(&window)
+StartupWatch::StartupWatch(AppRoot& root, QQuickWindow& window) : QObject(&window)
 {
+    // Emitted on the render thread where there is one; the context object brings it here.
     connect(&window, &QQuickWindow::frameSwapped, this, [this] {
         if (m_firstFrame == 0) {
             m_firstFrame = MonotonicNanoseconds();
-            finishIfDone();
+            readyIfDone();
         }
     });
     const auto watchSplash = [this, &root] {
@@ -37,22 +38,26 @@ StartupReport::StartupReport(AppRoot& root, QQuickWindow& window) : QObject(&win
         // A first run finishes inside the controller's constructor, before anyone listens.
         if (splash->StartupDone()) {
             m_dataReady = MonotonicNanoseconds();
-            finishIfDone();
+            readyIfDone();
             return;
         }
         connect(splash, &startup::SplashscreenManager::startupFinished, this, [this] {
             m_dataReady = MonotonicNanoseconds();
-            finishIfDone();
+            readyIfDone();
         });
     };
     connect(&root, &AppRoot::sceneChanged, this, watchSplash);
     watchSplash(); // the start-up scene may be there already
 }
 
-void StartupReport::finishIfDone()
+void StartupWatch::readyIfDone()
 {
-    if (m_firstFrame == 0 || m_dataReady == 0)
-        return;
+    if (IsReady())
+        Q_EMIT ready();
+}
+
+void StartupWatch::ReportAndQuit() const
+{
     std::printf("first-frame-ns %lld\ndata-ready-ns %lld\n", static_cast<long long>(m_firstFrame),
                 static_cast<long long>(m_dataReady));
     std::fflush(stdout);

@@ -8,18 +8,29 @@ namespace app {
 
 class AppRoot;
 
-// For the start-up benchmark: with TOVI_STARTUP_REPORT set, prints the CLOCK_MONOTONIC
-// times (in ns) of the first rendered frame and of the end of the start-up task, then
-// quits. The benchmark compares them with the moment it started the process.
-class StartupReport : public QObject {
+// Tells when the app is ready for the user: its window has shown a frame and the start-up
+// task has read the stored files, whichever comes later. What the start does not need waits
+// for ready().
+class StartupWatch : public QObject {
     Q_OBJECT
 
 public:
-    static bool Requested();
-    StartupReport(AppRoot& root, QQuickWindow& window);
+    StartupWatch(AppRoot& root, QQuickWindow& window);
+
+    bool IsReady() const { return m_firstFrame != 0 && m_dataReady != 0; }
+
+    // For the start-up benchmark: with TOVI_STARTUP_REPORT set, the app prints the
+    // CLOCK_MONOTONIC times (in ns) of its first frame and of the end of the start-up task
+    // once ready, then quits. The benchmark compares them with the moment it started the
+    // process.
+    static bool ReportRequested();
+    void ReportAndQuit() const;
+
+Q_SIGNALS:
+    void ready();
 
 private:
-    void finishIfDone();
+    void readyIfDone();
 
     qint64 m_firstFrame = 0;
     qint64 m_dataReady = 0;

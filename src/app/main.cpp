@@ -3,7 +3,7 @@
 #include "AppRoot.h"
 #include "AppWindow.h"
 #include "Appearance.h"
-#include "StartupReport.h"
+#include "StartupWatch.h"
 #include "TrayIcon.h"
 #include "engine/FrameDriver.h"
 #include "platform/DataFolder.h"
@@ -140,8 +140,6 @@ int main(int argc, char* argv[])
     }
     const QString folder = dataFolder.Value();
 
-    app::SetUpAppearance();
-
     platform::DesktopLaunch launch(parser, folder, parser.isSet(dataDir) ? folder : QString());
     if (launch.HandedOver())
         return 0;
@@ -174,18 +172,24 @@ int main(int argc, char* argv[])
     root.SetNotifications(launch.Notifications());
     engine::FrameDriver driver(root.clock());
 
-    // Start-up first: a later run's quote list is read on a worker thread while the
-    // layouts load.
+    // Start-up first: a later run's quote list is read on a worker thread while the fonts
+    // and the layouts load.
     root.Start();
+    app::SetUpAppearance();
     QQmlApplicationEngine engine;
     QQuickWindow* window = app::LoadWindow(engine, root);
     if (!window)
         return 1;
     launch.BringForward(*window);
-    if (app::StartupReport::Requested())
-        new app::StartupReport(root, *window);
     // What the start does not need waits: the tray until the first frame is on screen, the
-    // search for a voice until the quote list is read and the home page is there.
+    // music's set-up until the app is ready (before the splash's music begins), the search
+    // for a voice until the home page is there.
+    auto* started = new app::StartupWatch(root, *window);
+    if (app::StartupWatch::ReportRequested())
+        QObject::connect(started, &app::StartupWatch::ready, started,
+                         &app::StartupWatch::ReportAndQuit);
+    QObject::connect(started, &app::StartupWatch::ready, &audioPlayer,
+                     &platform::QtAudioPlayer::Prepare);
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window, [&root, window] { addTray(root, *window); },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
