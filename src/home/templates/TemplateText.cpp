@@ -142,6 +142,14 @@ int TextBlock::pixelSize() const
     return m_layout ? m_layout->font().pixelSize() : 0;
 }
 
+QList<int> TextBlock::LineStarts() const
+{
+    QList<int> starts;
+    for (int i = 0; m_layout && i < m_layout->lineCount(); ++i)
+        starts.append(m_layout->lineAt(i).textStart());
+    return starts;
+}
+
 void TextBlock::Draw(QPainter& painter, qreal x, qreal top, const QColor& color,
                      qreal opacity) const
 {

@@ -53,6 +53,8 @@ public:
     // The height of the lines, with their line height.
     qreal contentHeight() const { return m_contentHeight; }
     int pixelSize() const;
+    // Where each line starts in the text.
+    QList<int> LineStarts() const;
 
     // The lines' block centred horizontally in [x, x + width], its top at `top`.
     void Draw(QPainter& painter, qreal x, qreal top, const QColor& color,

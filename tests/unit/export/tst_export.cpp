@@ -523,6 +523,22 @@ private Q_SLOTS:
         QVERIFY(e.toast.shown.isEmpty());
     }
 
+    // A picture that could not be painted (no memory for it) is a failed save, told as one.
+    void picturePaintedEmptyIsAFailedSave()
+    {
+        Export e;
+        e.handler->SetRunner(
+            [](const ScreenshotHandler::Painting&, QObject*,
+               const std::function<void(const QImage&)>& done) { done(QImage()); });
+        QSignalSpy saved(e.handler, &ScreenshotHandler::saved);
+        e.manager->StartSave();
+        e.advanceTo(OverlayGoneAt + 0.2);
+        QVERIFY(e.gallery.saved.isEmpty());
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.front().front().toBool(), false);
+        QCOMPARE(e.toast.shown, QStringList{ScreenshotHandler::SaveFailedText});
+    }
+
     // A save given up on, whose picture turns up while the next save waits for its own: the
     // late picture is not saved in the other's place.
     void latePictureOfAGivenUpSaveIsDropped()
