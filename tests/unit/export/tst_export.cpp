@@ -2,6 +2,7 @@
 // picture painted off the UI thread, its name and what the user is told when it is lost.
 
 #include "../home/HomeFixture.h"
+#include "../home/PictureChecks.h"
 #include "CommonVariables.h"
 #include "FileManager.h"
 #include "engine/Page.h"
@@ -14,7 +15,6 @@
 #include "records/Quotes.h"
 
 #include <QRegularExpression>
-#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,17 +54,6 @@ QStringList numberedQuotes(int count)
 
 // The saved picture's size.
 const QSize PictureSize(CommonVariables::Template_SaveWidth, CommonVariables::Template_SaveHeigth);
-
-// A real picture has more to it than a few flat colours.
-int distinctColours(const QImage& image)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 7) {
-        for (int x = 0; x < image.width(); x += 7)
-            colours.insert(image.pixel(x, y));
-    }
-    return int(colours.size());
-}
 
 // Stands in for the worker threads: paints each picture at once and hands it back
 // `answerAfter` seconds later on the clock (0: in the next frame), or never when it is empty.
@@ -474,7 +463,7 @@ private Q_SLOTS:
         QCOMPARE(e.gallery.saved.size(), 1);
         const auto& saved = e.gallery.saved[0];
         QCOMPARE(saved.image.size(), PictureSize);
-        QVERIFY2(distinctColours(saved.image) > 50, "a blank picture");
+        QVERIFY2(DistinctColours(saved.image) > 50, "a blank picture");
         QCOMPARE(saved.image, home::TemplateCatalog::Render(captured, request.text, PictureSize));
         QVERIFY(saved.image !=
                 home::TemplateCatalog::Render((captured + 1) % Count, request.text, PictureSize));
@@ -516,7 +505,7 @@ private Q_SLOTS:
         QCOMPARE(e.gallery.saved.size(), 1);
         const QImage& picture = e.gallery.saved[0].image;
         QCOMPARE(picture.size(), PictureSize);
-        QVERIFY2(distinctColours(picture) > 50, "a blank picture");
+        QVERIFY2(DistinctColours(picture) > 50, "a blank picture");
         QCOMPARE(picture, home::TemplateCatalog::Render(3, e.page->CurrentTovi(), PictureSize));
         e.advanceTo(tappedAt + OverlayGoneAt + 0.2);
         QVERIFY(!e.manager->isSaving());

@@ -1,11 +1,11 @@
 // The painted picture backgrounds: the quote and author split, text fitted to its box, the
 // catalogue and what each painter draws, at the saved size and as a thumbnail.
 
+#include "PictureChecks.h"
 #include "home/TemplatePrefab.h"
 #include "home/templates/TemplateCatalog.h"
 #include "home/templates/TemplateText.h"
 
-#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -17,16 +17,6 @@ namespace {
 
 const QString WithAuthor =
     u"Răbdarea este amară, dar rodul ei este dulce.\n— Jean-Jacques Rousseau"_s;
-
-int distinctColours(const QImage& image)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 5) {
-        for (int x = 0; x < image.width(); x += 5)
-            colours.insert(image.pixel(x, y));
-    }
-    return int(colours.size());
-}
 
 // A serif quote in a box like the gold card's.
 const home::QuoteStyle Card{
@@ -130,7 +120,7 @@ private Q_SLOTS:
         for (int id = 0; id < TemplateCatalog::Count(); ++id) {
             const QImage picture = TemplateCatalog::Render(id, WithAuthor, size);
             QCOMPARE(picture.size(), size);
-            QVERIFY2(distinctColours(picture) > 50, qPrintable(QString::number(id)));
+            QVERIFY2(DistinctColours(picture) > 50, qPrintable(QString::number(id)));
             for (const QImage& other : pictures)
                 QVERIFY2(picture != other, qPrintable(QString::number(id)));
             // The quote is on it: the same background with another quote differs.
