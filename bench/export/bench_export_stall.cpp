@@ -16,9 +16,10 @@
 // The summary is the worst save's figures. The driver's timer has a 16 ms period, so an
 // ordinary frame is 16-17 ms long on the clock: it is the frames well past the goal that
 // count. Each line also tells where the longest gap fell, relative to the moment the
-// picture was asked for, and how long the capture, the hand-over to the gallery and the
-// writing took; a last line gives what grabbing a plain 1080 x 1080 square costs in the same
-// window, for comparison. The platform plugin is the one QT_QPA_PLATFORM names, offscreen
+// picture was asked for, and how long the capture (painting the picture on its worker and
+// the way back to the UI thread), the hand-over to the gallery and the writing took; a last
+// line gives what grabbing a plain 1080 x 1080 square from the window would cost, for
+// comparison. The platform plugin is the one QT_QPA_PLATFORM names, offscreen
 // when it names none; run it under `xvfb-run -a` with QT_QPA_PLATFORM=xcb for a real X
 // server.
 
@@ -149,7 +150,7 @@ struct SaveFigures {
     Gap render;
     int clockFrames = 0;
     int renderFrames = 0;
-    double captureMs = 0.0;  // asked for to taken: the wait for a render and its read-back
+    double captureMs = 0.0;  // asked for to taken: the painting on its worker and the way back
     double handOverMs = 0.0; // the gallery's SaveImage on the UI thread
     double writeMs = 0.0;    // handed over to answered: conversion and PNG on the worker
     qint64 requestedAt = 0;
@@ -309,8 +310,8 @@ int main(int argc, char* argv[])
         runFor(500);
     }
 
-    // The reference: the same capture of a plain square, so what the templates add to the
-    // grab shows apart from what any 1080 x 1080 grab and its read-back cost here.
+    // The reference: a window grab of a plain square, what any 1080 x 1080 grab and its
+    // read-back cost here.
     QQmlComponent plainSquare(&engine);
     plainSquare.setData("import QtQuick\nRectangle { x: -2000; width: 1080; height: 1080; "
                         "color: \"#336699\" }\n",

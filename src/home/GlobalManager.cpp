@@ -155,12 +155,13 @@ engine::Task GlobalManager::StartTakeScreenshot(int templateIndex)
 {
     m_screenshotArea.templateId = templateIndex - 1;
     m_screenshotArea.ShowArea();
-    co_await m_clock.WaitEndOfFrame();
-    m_screenshotHandler.TakeScreenshot(CommonVariables::Template_SaveWidth,
+    const TemplatePrefab& shown = m_screenshotArea.ShownTemplate();
+    m_screenshotHandler.TakeScreenshot(shown.templateId(), shown.mainText(),
+                                       CommonVariables::Template_SaveWidth,
                                        CommonVariables::Template_SaveHeigth);
     co_await m_clock.WaitEndOfFrame();
-    // The window renders the area on its own schedule: the area stays until the picture is
-    // taken, and a rendering that never comes counts as a failed save.
+    // The picture is painted on a worker, in its own time: the area stays until it is
+    // taken, and a picture that never comes counts as a failed save.
     const double giveUpAt = m_clock.Time() + CaptureGiveUpSeconds;
     co_await m_clock.WaitUntil([this, giveUpAt] {
         return !m_screenshotHandler.CapturePending() || m_clock.Time() >= giveUpAt;

@@ -7,6 +7,7 @@
 #include "engine/Page.h"
 #include "engine/Random.h"
 #include "platform/Toast.h"
+#include "templates/TemplateCatalog.h"
 
 #include <QObject>
 
@@ -25,6 +26,8 @@ class HomeTemplatesManager : public QObject {
     Q_PROPERTY(double markerOffset READ markerOffset WRITE setMarkerOffset NOTIFY selectionChanged)
     Q_PROPERTY(QList<home::TemplatePrefab*> templatesSlider READ templatesSlider CONSTANT)
     Q_PROPERTY(QList<home::TemplatePrefab*> templatePreviews READ templatePreviews CONSTANT)
+    // The templates' names, in the row's order.
+    Q_PROPERTY(QStringList templateNames READ templateNames CONSTANT)
     Q_PROPERTY(bool savingShown READ savingShown NOTIFY savingChanged)
     Q_PROPERTY(double savingOpacity READ savingOpacity NOTIFY savingChanged)
     Q_PROPERTY(QString savingPageText READ savingPageText NOTIFY savingChanged)
@@ -67,6 +70,7 @@ public:
     void setMarkerOffset(double offset);
     QList<TemplatePrefab*> templatesSlider() const { return m_thumbnails; }
     QList<TemplatePrefab*> templatePreviews() const { return m_previews; }
+    QStringList templateNames() const { return TemplateCatalog::Names(); }
     bool savingShown() const { return m_savingShown; }
     double savingOpacity() const { return m_savingOpacity; }
     QString savingPageText() const { return m_savingPageText; }

@@ -6,12 +6,14 @@
 #include <QImage>
 #include <QObject>
 
+#include <functional>
+
 namespace home {
 
-// Turns the capture area into a picture in the gallery. TakeScreenshot asks the layout for
-// an off-screen rendering of the area at the given size (captureRequested); the layout
-// hands the rendered image back to Captured, which names it by the local time and gives it
-// to the gallery saver.
+// Turns the chosen template into a picture in the gallery. TakeScreenshot paints the
+// template with the quote on a worker thread, so the window keeps drawing its frames
+// meanwhile; the picture comes back to the UI thread, is named by the local time there and
+// goes to the gallery saver.
 class ScreenshotHandler : public QObject {
     Q_OBJECT
 
@@ -20,15 +22,26 @@ public:
     static inline const QString SaveFailedText =
         QStringLiteral("Fotografia nu a putut fi salvată.");
 
-    ScreenshotHandler(platform::GallerySaver& saver, QObject* parent = nullptr)
+    using Painting = std::function<QImage()>;
+    // Runs `paint` somewhere and calls `done` with its picture on the UI thread, unless
+    // `context` is gone by then.
+    using Runner = std::function<void(Painting paint, QObject* context,
+                                      std::function<void(const QImage&)> done)>;
+    // The app's runner: the painting goes to the worker threads' pool.
+    static void PaintOnWorker(Painting paint, QObject* context,
+                              std::function<void(const QImage&)> done);
+
+    explicit ScreenshotHandler(platform::GallerySaver& saver, QObject* parent = nullptr)
         : QObject(parent)
         , m_saver(saver)
     {
     }
+    // Paints the pictures through `runner` from now on: tests run them on their own clock.
+    void SetRunner(Runner runner) { m_runner = std::move(runner); }
 
-    void TakeScreenshot(int width, int height);
-    Q_INVOKABLE void Captured(const QImage& image);
-    // The layout never rendered the area: the picture is lost, and said so.
+    // Template `templateId` with `mainText` on it, at width x height.
+    void TakeScreenshot(int templateId, const QString& mainText, int width, int height);
+    // The picture never came: it is lost, and said so.
     void Abandon();
     bool CapturePending() const { return takeScreenshotOnNextFrame; }
 
@@ -36,14 +49,20 @@ public:
     static QString FileNameFor(const QDateTime& localTime);
 
 Q_SIGNALS:
+    // The picture's painting began.
     void captureRequested(int width, int height);
     // The picture went to the saver; `saved` comes later with the outcome.
     void captureTaken();
     void saved(bool ok);
 
 private:
+    void Captured(quint64 capture, const QImage& image);
+
     platform::GallerySaver& m_saver;
+    Runner m_runner = PaintOnWorker;
     bool takeScreenshotOnNextFrame = false;
+    // Tells a late picture of an abandoned capture from the one awaited.
+    quint64 m_capture = 0;
 };
 
 } // namespace home

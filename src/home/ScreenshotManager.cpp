@@ -22,6 +22,15 @@ void ScreenshotManager::ShowArea()
     Q_EMIT areaShownChanged();
 }
 
+const TemplatePrefab& ScreenshotManager::ShownTemplate() const
+{
+    for (const TemplatePrefab* prefab : m_templates) {
+        if (prefab->shown())
+            return *prefab;
+    }
+    return *m_templates.front();
+}
+
 void ScreenshotManager::HideArea()
 {
     m_areaShown = false;

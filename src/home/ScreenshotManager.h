@@ -8,8 +8,8 @@
 
 namespace home {
 
-// The hidden capture area: one capture template per template position, of which the one
-// to capture is shown, filled with the current quote, while the area is shown.
+// What the next picture shows: one capture template per template position, of which the
+// one to capture is shown, filled with the current quote, while the area is shown.
 class ScreenshotManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool areaShown READ areaShown NOTIFY areaShownChanged)
@@ -25,6 +25,8 @@ public:
     void HideArea();
     bool areaShown() const { return m_areaShown; }
     QList<TemplatePrefab*> templates() const { return m_templates; }
+    // The capture template shown, or the first one before the area was ever shown.
+    const TemplatePrefab& ShownTemplate() const;
 
 Q_SIGNALS:
     void areaShownChanged();

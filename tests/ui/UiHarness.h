@@ -237,10 +237,10 @@ public:
         return false;
     }
 
-    // Plays a save just begun on the export page out: the capture rendered by the window, the
+    // Plays a save just begun on the export page out: the picture painted on its worker, the
     // gallery's answer and the overlay's end. True when the gallery saved the picture;
-    // `failure` says what went wrong otherwise. Only the render and the gallery's writing
-    // thread are waited for in real time, far longer than either takes.
+    // `failure` says what went wrong otherwise. Only the painting and the gallery's writing
+    // threads are waited for in real time, far longer than either takes.
     bool FinishSave(QString& failure)
     {
         constexpr int RenderTimeoutMs = 10'000;
@@ -253,10 +253,10 @@ public:
             failure = u"the picture was never asked for"_s;
             return false;
         }
-        // The hand clock waits for the render, so the give-up stays out of the way on a slow
-        // machine.
+        // The hand clock waits for the painting, so the give-up stays out of the way on a
+        // slow machine.
         if (!QTest::qWaitFor([&] { return !handler->CapturePending(); }, RenderTimeoutMs)) {
-            failure = u"the window never rendered the capture area (grabToImage)"_s;
+            failure = u"the picture was never painted"_s;
             return false;
         }
         while (saved.isEmpty() && page->isSaving())

@@ -18,8 +18,6 @@ Rectangle {
     visible: scope.exportPage.shown
     opacity: scope.exportPage.opacity
 
-    TemplateCatalog { id: catalog }
-
     // Clicks must not reach the home page under it; a screen reader has nothing to do here.
     MouseArea {
         anchors.fill: parent
@@ -63,8 +61,8 @@ Rectangle {
                 required property int index
                 objectName: "preview" + index
                 anchors.fill: parent
-                prefab: modelData
-                catalog: catalog
+                templateId: modelData.templateId
+                mainText: modelData.mainText
                 visible: modelData.shown
             }
         }
@@ -117,7 +115,7 @@ Rectangle {
                     width: 330 * page.ratio
                     height: width
                     Accessible.role: Accessible.Button
-                    Accessible.name: "Fundal " + catalog.names[index]
+                    Accessible.name: "Fundal " + page.manager.templateNames[index]
                     activeFocusOnTab: true
                     Keys.onReturnPressed: page.manager.SelectTemplate(index + 1)
                     Keys.onEnterPressed: page.manager.SelectTemplate(index + 1)
@@ -128,8 +126,8 @@ Rectangle {
                     TemplateView {
                         anchors.fill: parent
                         anchors.margins: 10 * page.ratio
-                        prefab: thumbnail.modelData
-                        catalog: catalog
+                        templateId: thumbnail.modelData.templateId
+                        mainText: thumbnail.modelData.mainText
                     }
                     MouseArea {
                         anchors.fill: parent
@@ -146,7 +144,7 @@ Rectangle {
         anchors.top: row.bottom
         anchors.topMargin: 20 * page.ratio
         anchors.horizontalCenter: parent.horizontalCenter
-        text: catalog.names[page.manager.currentTemplateIndex] ?? ""
+        text: page.manager.templateNames[page.manager.currentTemplateIndex] ?? ""
         color: Theme.softText
         font.family: Theme.sans
         font.pixelSize: Math.max(12, 36 * page.ratio)

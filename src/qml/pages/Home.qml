@@ -189,37 +189,6 @@ Item {
         }
     }
 
-    // The picture capture: drawn off-screen at the picture's size, never on screen.
-    Item {
-        id: captureArea
-        objectName: "captureArea"
-        Accessible.ignored: true
-        x: -width - 100
-        width: 1080
-        height: 1080
-        visible: homePage.scope.screenshotArea.areaShown
-
-        TemplateCatalog { id: captureCatalog }
-        Repeater {
-            // The linter of Qt 6.4 cannot see the item type of a C++ list of objects.
-            model: homePage.scope.screenshotArea.templates // qmllint disable type
-            delegate: TemplateView {
-                required property TemplatePrefab modelData
-                anchors.fill: parent
-                prefab: modelData
-                catalog: captureCatalog
-                visible: modelData.shown
-            }
-        }
-        Connections {
-            target: homePage.scope.screenshotHandler
-            function onCaptureRequested(width, height) {
-                captureArea.grabToImage(result => homePage.scope.screenshotHandler.Captured(result.image),
-                                        Qt.size(width, height))
-            }
-        }
-    }
-
     ActionBar {
         id: bar
         anchors.left: parent.left

@@ -20,8 +20,6 @@ Rectangle {
     visible: scope.page.shown
     opacity: scope.page.opacity
 
-    TemplateCatalog { id: catalog }
-
     Connections {
         target: page.manager
         function onScrollsReset() {
@@ -201,15 +199,13 @@ Rectangle {
 
                                 FocusRing {}
 
-                                // Drawn at the preview's size and scaled down, so the quote
-                                // sits on it as it will in full screen.
+                                // Laid out at the preview's size and drawn small, so the
+                                // quote sits on it as it will in full screen.
                                 TemplateView {
-                                    width: 1080 * page.ratio
-                                    height: width
-                                    scale: thumbnail.width / width
-                                    transformOrigin: Item.TopLeft
-                                    prefab: thumbnail.modelData
-                                    catalog: catalog
+                                    anchors.fill: parent
+                                    layoutWidth: 1080 * page.ratio
+                                    templateId: thumbnail.modelData.templateId
+                                    mainText: thumbnail.modelData.mainText
                                 }
                                 Rectangle {
                                     anchors.fill: parent
@@ -382,8 +378,8 @@ Rectangle {
                 anchors.centerIn: parent
                 width: Math.min(parent.width, parent.height)
                 height: width
-                prefab: modelData
-                catalog: catalog
+                templateId: modelData.templateId
+                mainText: modelData.mainText
                 visible: modelData.shown
             }
         }

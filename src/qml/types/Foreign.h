@@ -13,3 +13,11 @@
         QML_NAMED_ELEMENT(Name)                                                                    \
         QML_UNCREATABLE("made by the app's scopes")                                                \
     }
+
+// Registers a visual item the layouts create themselves under `Name` in the Tovi module.
+#define TOVI_FOREIGN_ITEM(Type, Name)                                                              \
+    struct Name##Foreign {                                                                         \
+        Q_GADGET                                                                                   \
+        QML_FOREIGN(Type)                                                                          \
+        QML_NAMED_ELEMENT(Name)                                                                    \
+    }

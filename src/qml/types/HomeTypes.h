@@ -12,6 +12,7 @@
 #include "home/ScreenshotHandler.h"
 #include "home/ScreenshotManager.h"
 #include "home/TemplatePrefab.h"
+#include "home/templates/TemplateView.h"
 
 TOVI_FOREIGN(home::HomeScope, HomeScope);
 TOVI_FOREIGN(home::GlobalManager, GlobalManager);
@@ -22,3 +23,4 @@ TOVI_FOREIGN(home::ScreenshotManager, ScreenshotManager);
 TOVI_FOREIGN(home::ScreenshotHandler, ScreenshotHandler);
 TOVI_FOREIGN(home::TemplatePrefab, TemplatePrefab);
 TOVI_FOREIGN(home::ReadAloud, ReadAloud);
+TOVI_FOREIGN_ITEM(home::TemplateView, TemplateView);

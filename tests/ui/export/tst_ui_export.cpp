@@ -1,6 +1,6 @@
-// A real save from the export page: the window's own layouts render the capture area, and
-// the desktop gallery writes the PNG into a pictures folder of the test's own. Every frame
-// of the app is ticked on the hand clock; only the render and the writing thread are
+// A real save from the export page: the picture is painted on its worker thread, and the
+// desktop gallery writes the PNG into a pictures folder of the test's own. Every frame of
+// the app is ticked on the hand clock; only the painting and the writing threads are
 // waited for.
 
 #include "CommonVariables.h"

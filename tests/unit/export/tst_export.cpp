@@ -1,7 +1,8 @@
 // The export page on the hand clock: choosing a template, the save and its overlay, the
-// capture area, the picture's name and what the user is told when a picture is lost.
+// picture painted off the UI thread, its name and what the user is told when it is lost.
 
 #include "../home/HomeFixture.h"
+#include "../home/PictureChecks.h"
 #include "CommonVariables.h"
 #include "FileManager.h"
 #include "engine/Page.h"
@@ -9,6 +10,7 @@
 #include "home/HomeTemplatesManager.h"
 #include "home/ScreenshotHandler.h"
 #include "home/ScreenshotManager.h"
+#include "home/templates/TemplateCatalog.h"
 #include "platform/doubles/PlatformDoubles.h"
 #include "records/Quotes.h"
 
@@ -16,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <optional>
 
@@ -49,15 +52,11 @@ QStringList numberedQuotes(int count)
     return quotes;
 }
 
-// A colour of its own for each capture template, so a picture tells which one it shows.
-QColor colorOfTemplate(int templateId)
-{
-    return QColor(20 + 35 * templateId, 90, 200 - 25 * templateId);
-}
+// The saved picture's size.
+const QSize PictureSize(CommonVariables::Template_SaveWidth, CommonVariables::Template_SaveHeigth);
 
-// Stands in for the window: answers a capture request with a picture of the capture
-// template on show, `answerAfter` seconds later on the clock (0: in the next frame), or
-// never when it is empty.
+// Stands in for the worker threads: paints each picture at once and hands it back
+// `answerAfter` seconds later on the clock (0: in the next frame), or never when it is empty.
 struct CaptureLayout {
     struct Request {
         double time;
@@ -75,6 +74,13 @@ struct CaptureLayout {
     {
         QObject::connect(&handler, &ScreenshotHandler::captureRequested, &handler,
                          [this](int width, int height) { requested(QSize(width, height)); });
+        handler.SetRunner([this](const ScreenshotHandler::Painting& paint, QObject* context,
+                                 const std::function<void(const QImage&)>& done) {
+            const QImage picture = paint();
+            if (!answerAfter)
+                return;
+            this->clock.Delay(context, *answerAfter, [done, picture] { done(picture); });
+        });
     }
 
     void requested(QSize size)
@@ -87,12 +93,6 @@ struct CaptureLayout {
             }
         }
         requests.append(request);
-        if (!answerAfter)
-            return;
-        QImage picture(size, QImage::Format_RGB32);
-        picture.fill(colorOfTemplate(request.shownTemplates.value(0, -1)));
-        ScreenshotHandler* target = &handler;
-        clock.Delay(&handler, *answerAfter, [target, picture] { target->Captured(picture); });
     }
 
     engine::FrameClock& clock;
@@ -462,8 +462,93 @@ private Q_SLOTS:
 
         QCOMPARE(e.gallery.saved.size(), 1);
         const auto& saved = e.gallery.saved[0];
-        QCOMPARE(saved.image.pixelColor(540, 540), colorOfTemplate(captured));
+        QCOMPARE(saved.image.size(), PictureSize);
+        QVERIFY2(DistinctColours(saved.image) > 50, "a blank picture");
+        QCOMPARE(saved.image, home::TemplateCatalog::Render(captured, request.text, PictureSize));
+        QVERIFY(saved.image !=
+                home::TemplateCatalog::Render((captured + 1) % Count, request.text, PictureSize));
         QCOMPARE(saved.album, u"Tovi"_s);
+    }
+
+    // The app's own runner: painted on a worker while the UI thread goes on, handed over on
+    // the UI thread.
+    void pictureIsPaintedOffTheUiThread()
+    {
+        Export e;
+        QThread* paintedOn = nullptr;
+        QThread* deliveredOn = nullptr;
+        e.handler->SetRunner([&](ScreenshotHandler::Painting paint, QObject* context,
+                                 std::function<void(const QImage&)> done) {
+            ScreenshotHandler::PaintOnWorker(
+                [&paintedOn, paint] {
+                    paintedOn = QThread::currentThread();
+                    return paint();
+                },
+                context,
+                [&deliveredOn, done](const QImage& image) {
+                    deliveredOn = QThread::currentThread();
+                    done(image);
+                });
+        });
+        e.manager->SelectTemplate(4);
+        e.advance(1.0);
+        const double tappedAt = e.clock.Time();
+        e.manager->StartSave();
+        e.advanceTo(tappedAt + CaptureAt + 0.1);
+        QCOMPARE(e.layout->requests.size(), 1);
+        QVERIFY(e.gallery.saved.isEmpty());
+        QVERIFY(e.handler->CapturePending());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!e.handler->CapturePending(), 20'000);
+        QVERIFY(paintedOn && paintedOn != QThread::currentThread());
+        QCOMPARE(deliveredOn, QThread::currentThread());
+        QCOMPARE(e.gallery.saved.size(), 1);
+        const QImage& picture = e.gallery.saved[0].image;
+        QCOMPARE(picture.size(), PictureSize);
+        QVERIFY2(DistinctColours(picture) > 50, "a blank picture");
+        QCOMPARE(picture, home::TemplateCatalog::Render(3, e.page->CurrentTovi(), PictureSize));
+        e.advanceTo(tappedAt + OverlayGoneAt + 0.2);
+        QVERIFY(!e.manager->isSaving());
+        QVERIFY(e.toast.shown.isEmpty());
+    }
+
+    // A picture that could not be painted (no memory for it) is a failed save, told as one.
+    void picturePaintedEmptyIsAFailedSave()
+    {
+        Export e;
+        e.handler->SetRunner(
+            [](const ScreenshotHandler::Painting&, QObject*,
+               const std::function<void(const QImage&)>& done) { done(QImage()); });
+        QSignalSpy saved(e.handler, &ScreenshotHandler::saved);
+        e.manager->StartSave();
+        e.advanceTo(OverlayGoneAt + 0.2);
+        QVERIFY(e.gallery.saved.isEmpty());
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.front().front().toBool(), false);
+        QCOMPARE(e.toast.shown, QStringList{ScreenshotHandler::SaveFailedText});
+    }
+
+    // A save given up on, whose picture turns up while the next save waits for its own: the
+    // late picture is not saved in the other's place.
+    void latePictureOfAGivenUpSaveIsDropped()
+    {
+        Export e;
+        e.layout->answerAfter = GiveUpAt - CaptureAt + OverlayGoneAt + 0.5;
+        e.manager->StartSave();
+        e.advanceTo(OverlayGoneAt + 0.1);
+        e.layout->answerAfter.reset();
+        e.advanceTo(GiveUpAt + 0.2);
+        QCOMPARE(e.toast.shown, QStringList{ScreenshotHandler::SaveFailedText});
+        e.manager->StartSave();
+        e.advanceTo(GiveUpAt + 0.2 + CaptureAt + 0.1);
+        QCOMPARE(e.layout->requests.size(), 2);
+        QVERIFY(e.handler->CapturePending());
+
+        // The first picture comes now, while the second is awaited.
+        e.advanceTo(GiveUpAt + 0.2 + GiveUpAt + 0.2);
+        QVERIFY(e.gallery.saved.isEmpty());
+        QVERIFY(!e.handler->CapturePending());
+        QCOMPARE(e.toast.shown.size(), 2);
     }
 
     void failedSaveIsToldOnceAfterTheOverlay_data()
@@ -684,5 +769,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExport)
+// The pictures' text needs the fonts of a GUI application.
+QTEST_MAIN(TestExport)
 #include "tst_export.moc"
