@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -134,12 +135,16 @@ public:
         for (int i = 0; i < frames; ++i)
             Step();
     }
-    // Frames until `done` holds, at most `seconds` of them; true when it held.
+    // Frames until `done` holds, at most `seconds` of them; true when it held. Some steps
+    // wait on real work (the stored files are read on a worker thread), so on a loaded
+    // machine the frames go on until `seconds` have passed on the wall clock as well.
     bool RunUntil(const std::function<bool()>& done, double seconds = 10.0)
     {
         const double until = Clock().Time() + seconds;
+        QElapsedTimer wall;
+        wall.start();
         while (!done()) {
-            if (Clock().Time() >= until)
+            if (Clock().Time() >= until && wall.elapsed() >= qint64(seconds * 1000))
                 return false;
             Step();
         }
