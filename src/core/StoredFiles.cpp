@@ -1,5 +1,7 @@
 #include "StoredFiles.h"
 
+#include "LargePages.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -148,6 +150,7 @@ StoredFiles::ReadStatus StoredFiles::readBytes(const QString& path, QByteArray& 
 
     // The file may grow while it is read: read to its end, but never past the cap.
     bytes.resize(qsizetype(info.st_size) + 1);
+    PreferLargePages(bytes.data_ptr().d_ptr());
     qsizetype total = 0;
     for (;;) {
         if (total == bytes.size()) {

@@ -484,11 +484,27 @@ private:
         const ObjectHandle handle{ObjectHandle::Kind::Array, std::uint32_t(m_graph.arrays.size())};
         const std::int32_t id = array.id;
         const std::int32_t length = array.length;
+        reserveFor(array);
         m_graph.arrays.push_back(std::move(array));
         registerObject(id, handle, at);
         if (length > 0)
             m_stack.push_back(Frame{handle, 0, length});
         return handle;
+    }
+
+    // A list's slots, and its texts when it holds texts, are known in number once its
+    // record begins: room is made for them at once instead of by doubling, which in a new
+    // process costs more in fresh pages than in copying. Every slot takes at least one byte
+    // of what is left of the file, so a declared length never reserves more than that.
+    void reserveFor(ArrayObject& array)
+    {
+        const auto slots = std::size_t(std::min<qint64>(array.length, m_size - m_pos));
+        array.values.reserve(slots);
+        if (array.elementType.binaryType == BinaryType::Primitive)
+            return;
+        std::vector<Text>& strings = m_graph.strings;
+        if (strings.capacity() - strings.size() < slots)
+            strings.reserve(std::max(strings.size() + slots, strings.capacity() * 2));
     }
 
     // --- slots -----------------------------------------------------------------------

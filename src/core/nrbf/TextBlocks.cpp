@@ -1,5 +1,7 @@
 #include "nrbf/TextBlocks.h"
 
+#include "LargePages.h"
+
 #include <algorithm>
 #include <new>
 #include <utility>
@@ -9,9 +11,11 @@ namespace core::nrbf {
 namespace {
 using Block = QTypedArrayData<char16_t>;
 
-// Large enough that the allocations stop showing, small enough that a list whose texts are
-// mostly gone does not hold much more than it needs.
-constexpr qsizetype LargestBlockUnits = 128 * 1024;
+// Large enough that the allocations stop showing and that the system can back a block with
+// large pages (4 MB with malloc's header, so the second half of each block is one large
+// page), small enough that a list whose texts are mostly gone does not hold much more than
+// it needs.
+constexpr qsizetype LargestBlockUnits = 2 * 1024 * 1024 - 2048;
 constexpr qsizetype SmallestBlockUnits = 256;
 } // namespace
 
@@ -66,6 +70,7 @@ char16_t* TextBlocks::Room(qsizetype units, qsizetype slack)
         if (!block)
             throw std::bad_alloc();
         m_blocks.back() = block;
+        PreferLargePages(block);
         m_next = data;
         m_end = data + block->allocatedCapacity();
     }
