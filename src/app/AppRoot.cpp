@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <utility>
+
 namespace app {
 
 using core::CommonVariables;
@@ -54,6 +56,13 @@ void AppRoot::Start()
         m_singletons.Adopt(m_notifications.data());
     }
     m_sceneLoader.ShowScene(startup::SceneLoader::StartupScene);
+}
+
+void AppRoot::SetStarted()
+{
+    if (std::exchange(m_started, true))
+        return;
+    Q_EMIT startedChanged();
 }
 
 void AppRoot::enterScene(const QString& sceneName)

@@ -43,6 +43,9 @@ class AppRoot : public QObject {
     Q_PROPERTY(startup::OnBoardingUIManager* onboarding READ onboarding NOTIFY sceneChanged)
     Q_PROPERTY(app::MainScene* main READ main NOTIFY sceneChanged)
     Q_PROPERTY(app::QuoteOfTheDay* quoteOfTheDay READ quoteOfTheDay CONSTANT)
+    // The window has shown its first frame and the stored files are read: from here on,
+    // work the start did not need can run without holding it up.
+    Q_PROPERTY(bool started READ started NOTIFY startedChanged)
 
 public:
     struct Services {
@@ -66,6 +69,8 @@ public:
     void SetNotifications(platform::Notifications& service) { m_notificationService = &service; }
     // Opens the start-up scene.
     void Start();
+    bool started() const { return m_started; }
+    void SetStarted();
 
     Q_INVOKABLE void setScreenWidth(double width);
     // Draws the quote of the day if the kept one is from another day.
@@ -92,6 +97,7 @@ public:
 Q_SIGNALS:
     void sceneChanged();
     void screenRatioChanged();
+    void startedChanged();
 
 private:
     void enterScene(const QString& sceneName);
@@ -119,6 +125,7 @@ private:
     QPointer<startup::OnBoardingUIManager> m_onboarding;
     QPointer<MainScene> m_main;
     QObject* m_scene = nullptr;
+    bool m_started = false;
 };
 
 } // namespace app

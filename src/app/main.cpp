@@ -190,6 +190,7 @@ int main(int argc, char* argv[])
                          &app::StartupWatch::ReportAndQuit);
     QObject::connect(started, &app::StartupWatch::ready, &audioPlayer,
                      &platform::QtAudioPlayer::Prepare);
+    QObject::connect(started, &app::StartupWatch::ready, &root, &app::AppRoot::SetStarted);
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window, [&root, window] { addTray(root, *window); },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));

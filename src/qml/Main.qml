@@ -71,12 +71,13 @@ Window {
     }
 
     // The scenes that follow the splash, compiled on the engine's loading thread while it
-    // plays, so that a change of scene only has to make their objects. Holding the
-    // components keeps the compiled types in the engine's cache until then.
+    // plays (once the start is done, so as not to slow it), so that a change of scene only
+    // has to make their objects. Holding the components keeps the compiled types in the
+    // engine's cache until then.
     property var compiledAhead: null
     Timer {
         interval: 0
-        running: scene.current === "Startup" && !window.compiledAhead
+        running: window.app.started && scene.current === "Startup" && !window.compiledAhead
         onTriggered: window.compiledAhead = [
             Qt.createComponent("scenes/ApplicationScene.qml", Component.Asynchronous),
             Qt.createComponent("scenes/OnBoardingScene.qml", Component.Asynchronous)
