@@ -2,8 +2,9 @@
 //
 // Everything here is written against hostile input: every length is checked against the bytes
 // that are left before anything is read, nothing is allocated ahead on the strength of a count
-// in the file, nesting is followed with an explicit stack instead of recursion, ids go through
-// a map with O(1) look-up, and references are resolved only once the whole stream is read.
+// in the file beyond what the bytes left could hold, nesting is followed with an explicit stack
+// instead of recursion, ids go through a map with O(1) look-up, and references are resolved
+// only once the whole stream is read.
 
 #include "Graph.h"
 #include "Utf8.h"
