@@ -27,4 +27,16 @@ void PreferLargePages([[maybe_unused]] void* mallocBlock) noexcept
 #endif
 }
 
+char* FirstLargePage(char* from, [[maybe_unused]] char* end) noexcept
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t largePage = 2 * 1024 * 1024;
+    const auto at = reinterpret_cast<std::uintptr_t>(from);
+    const std::uintptr_t aligned = (at + largePage - 1) & ~(largePage - 1);
+    if (aligned <= reinterpret_cast<std::uintptr_t>(end))
+        return from + (aligned - at);
+#endif
+    return from;
+}
+
 } // namespace core

@@ -12,4 +12,9 @@ namespace core {
 // Where the system has no such pages, or none to spare, nothing changes.
 void PreferLargePages(void* mallocBlock) noexcept;
 
+// The first address in [from, end) where a large page can start, or `from` where the system
+// has none: a block whose first page is already touched (a header, say) can still be filled
+// on large pages from there on.
+char* FirstLargePage(char* from, char* end) noexcept;
+
 } // namespace core

@@ -12,10 +12,10 @@ namespace {
 using Block = QTypedArrayData<char16_t>;
 
 // Large enough that the allocations stop showing and that the system can back a block with
-// large pages (4 MB with malloc's header, so the second half of each block is one large
-// page), small enough that a list whose texts are mostly gone does not hold much more than
+// large pages (6 MB with malloc's header: the texts fill its last two large pages, see
+// Room), small enough that a list whose texts are mostly gone does not hold much more than
 // it needs.
-constexpr qsizetype LargestBlockUnits = 2 * 1024 * 1024 - 2048;
+constexpr qsizetype LargestBlockUnits = 3 * 1024 * 1024 - 2048;
 constexpr qsizetype SmallestBlockUnits = 256;
 } // namespace
 
@@ -70,9 +70,18 @@ char16_t* TextBlocks::Room(qsizetype units, qsizetype slack)
         if (!block)
             throw std::bad_alloc();
         m_blocks.back() = block;
-        PreferLargePages(block);
         m_next = data;
         m_end = data + block->allocatedCapacity();
+        if (m_blockUnits == LargestBlockUnits) {
+            // A large page backs only a range nothing has touched, and the block's header
+            // sits in its first page: the texts start at the first large page after it. The
+            // part skipped is never touched, so it costs address space only.
+            PreferLargePages(block);
+            auto* first = reinterpret_cast<char16_t*>(
+                FirstLargePage(reinterpret_cast<char*>(data), reinterpret_cast<char*>(m_end)));
+            if (m_end - first >= needed)
+                m_next = first;
+        }
     }
     return m_next;
 }
