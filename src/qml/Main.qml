@@ -65,6 +65,8 @@ Window {
         Component.onCompleted: show()
     }
 
+    // Bound components cannot be made by a Loader on Qt 6.4, so the linter is told that the
+    // splash scene's component reaches the window by its id.
     Component {
         id: splashScene
         SplashScene { manager: window.app.splash } // qmllint disable unqualified
@@ -75,13 +77,16 @@ Window {
     // has to make their objects. Holding the components keeps the compiled types in the
     // engine's cache until then.
     property var compiledAhead: null
-    Timer {
-        interval: 0
-        running: window.app.started && scene.current === "Startup" && !window.compiledAhead
-        onTriggered: window.compiledAhead = [
-            Qt.createComponent("scenes/ApplicationScene.qml", Component.Asynchronous),
-            Qt.createComponent("scenes/OnBoardingScene.qml", Component.Asynchronous)
-        ]
+    Connections {
+        target: window.app
+        function onStartedChanged() {
+            if (!window.app.started || scene.current !== "Startup" || window.compiledAhead)
+                return
+            window.compiledAhead = [
+                Qt.createComponent("scenes/ApplicationScene.qml", Component.Asynchronous),
+                Qt.createComponent("scenes/OnBoardingScene.qml", Component.Asynchronous)
+            ]
+        }
     }
 
     // Darkens the screen while a scene gives way to the next.

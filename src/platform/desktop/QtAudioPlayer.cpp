@@ -133,7 +133,6 @@ void QtAudioPlayer::setState(State state)
 void QtAudioPlayer::Probe(const QUrl& source, QObject* context, std::function<void(bool)> done)
 {
     // A second, silent player opens the file, so the music that plays is left alone.
-    backend();
     auto* probe = new QMediaPlayer(this);
     auto answered = std::make_shared<bool>(false);
     QPointer<QObject> guard(context);
