@@ -159,6 +159,7 @@ void FrameClock::signalled(const std::weak_ptr<Wait>& weak)
     if (auto wait = weak.lock()) {
         wait->signalled = true;
         Q_EMIT wakeRequested();
+        Q_EMIT frameWanted();
     }
 }
 

@@ -89,6 +89,9 @@ public:
 Q_SIGNALS:
     // Something was scheduled: a sleeping driver should start ticking.
     void wakeRequested();
+    // A signal that a task waits for has come: the driver may run the next frame now
+    // rather than at its next tick, so that the task goes on without waiting up to a frame.
+    void frameWanted();
 
 private:
     enum class Phase { Idle, Updates, Tasks, Tweens, Delays, EndOfFrame };

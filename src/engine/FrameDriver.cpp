@@ -21,6 +21,7 @@ FrameDriver::FrameDriver(FrameClock& clock, double framesPerSecond, QObject* par
     connect(&m_timer, &QTimer::timeout, this, &FrameDriver::tick);
     connect(&m_sleep, &QTimer::timeout, this, &FrameDriver::tick);
     connect(&m_clock, &FrameClock::wakeRequested, this, &FrameDriver::wake);
+    connect(&m_clock, &FrameClock::frameWanted, this, &FrameDriver::tickSoon);
     if (m_clock.HasWork())
         wake();
 }
@@ -37,6 +38,14 @@ void FrameDriver::wake()
     // After an idle stop the next frame counts as one ordinary frame, so nothing jumps.
     m_sinceLastFrame.start();
     m_timer.start();
+}
+
+void FrameDriver::tickSoon()
+{
+    // Once the caller has returned; the periodic timer keeps its rhythm, and a tick taken
+    // early only makes that frame shorter.
+    if (m_sleep.remainingTime() != 0) // not pending, or pending later
+        m_sleep.start(0);
 }
 
 void FrameDriver::tick()

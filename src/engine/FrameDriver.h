@@ -10,6 +10,7 @@ namespace engine {
 // Ticks a FrameClock in real time at the display rate while it has work, and lets it sleep
 // (no timer, no wake-ups) while it has none. When only delayed calls are pending (a check
 // every half hour, say), it sleeps until the first is due instead of ticking idle frames.
+// A signal a task waits for brings the next frame forward, so the task answers at once.
 class FrameDriver : public QObject {
     Q_OBJECT
 
@@ -19,6 +20,7 @@ public:
 
 private:
     void wake();
+    void tickSoon();
     void tick();
     void sleepIfIdle();
 
