@@ -162,7 +162,9 @@ private Q_SLOTS:
         QCOMPARE(back, data);
         QCOMPARE(back.Notifications.StartingTime.Raw(), data.Notifications.StartingTime.Raw());
         QCOMPARE(back.Notifications.EndingTime.Kind(), DateTimeKind::Utc);
-        QCOMPARE(roundTrip(PersonalData{}), PersonalData{});
+        // One default, compared with itself: a default's reset date is taken from the clock.
+        const PersonalData defaults;
+        QCOMPARE(roundTrip(defaults), defaults);
 
         Quotes quotes{{u"Unu@— Autor"_s, QString(), u""_s, u"Trei\r"_s}, 42, DateTime::Now()};
         const Quotes quotesBack = roundTrip(quotes);
