@@ -1,7 +1,5 @@
 #include "StoredFiles.h"
 
-#include "LargePages.h"
-
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +35,51 @@ private:
 };
 
 using ReadStatus = StoredFiles::ReadStatus;
+
+// A stored file read a piece at a time, as the parse asks for more: the file is never held
+// whole, which in a new process would cost a fresh page for every 4 KiB of it. The file may
+// grow while it is read; past the cap it is not one of ours.
+class FileStream final : public nrbf::ByteStream {
+public:
+    FileStream(int fd, qint64 size) : m_fd(fd), m_size(size) {}
+
+    qint64 Read(char* into, qint64 capacity) override
+    {
+        for (;;) {
+            const ssize_t n = ::read(m_fd, into, std::size_t(capacity));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return failed(ReadStatus::Unreadable, qt_error_string(errno));
+            m_total += n;
+            if (m_total > StoredFiles::MaxFileBytes) {
+                return failed(
+                    ReadStatus::Damaged,
+                    QStringLiteral("larger than %1 bytes").arg(StoredFiles::MaxFileBytes));
+            }
+            return n;
+        }
+    }
+    qint64 ExpectedSize() const override { return m_size; }
+
+    // Loaded while every read went well.
+    ReadStatus Failure() const { return m_failure; }
+    const QString& Reason() const { return m_reason; }
+
+private:
+    qint64 failed(ReadStatus failure, QString reason)
+    {
+        m_failure = failure;
+        m_reason = std::move(reason);
+        return -1;
+    }
+
+    int m_fd;
+    qint64 m_size;
+    qint64 m_total = 0;
+    ReadStatus m_failure = ReadStatus::Loaded;
+    QString m_reason;
+};
 
 // Only a regular file of a plausible size is read: a FIFO would block the open or the read
 // forever, a device could be endless.
@@ -118,8 +161,8 @@ int StoredFiles::RemoveLeftoverSaves(const QStringList& fileNames)
     return removed;
 }
 
-StoredFiles::ReadStatus StoredFiles::readBytes(const QString& path, QByteArray& bytes,
-                                               QString& reason)
+StoredFiles::ReadStatus StoredFiles::readStream(const QString& path, QString& reason,
+                                                const std::function<void(nrbf::ByteStream&)>& parse)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat info {};
@@ -148,31 +191,11 @@ StoredFiles::ReadStatus StoredFiles::readBytes(const QString& path, QByteArray& 
     if (ReadStatus refused = refusedKind(info, reason); refused != ReadStatus::Loaded)
         return refused;
 
-    // The file may grow while it is read: read to its end, but never past the cap.
-    bytes.resize(qsizetype(info.st_size) + 1);
-    PreferLargePages(bytes.data_ptr().d_ptr());
-    qsizetype total = 0;
-    for (;;) {
-        if (total == bytes.size()) {
-            if (total > MaxFileBytes) {
-                reason = QStringLiteral("larger than %1 bytes").arg(MaxFileBytes);
-                return ReadStatus::Damaged;
-            }
-            bytes.resize(qMin(total * 2, MaxFileBytes + 1));
-        }
-        const ssize_t n = ::read(fd.get(), bytes.data() + total, std::size_t(bytes.size() - total));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            reason = qt_error_string(errno);
-            return ReadStatus::Unreadable;
-        }
-        if (n == 0)
-            break;
-        total += n;
-    }
-    bytes.truncate(total);
-    return ReadStatus::Loaded;
+    FileStream stream(fd.get(), qint64(info.st_size));
+    parse(stream);
+    if (stream.Failure() != ReadStatus::Loaded)
+        reason = stream.Reason();
+    return stream.Failure();
 }
 
 void StoredFiles::leaveUnreadable(const QString& fileName, const QString& reason)

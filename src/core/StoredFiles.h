@@ -70,11 +70,11 @@ public:
     static ParsedFile<T> Parse(const QString& path)
     {
         ParsedFile<T> parsed;
-        QByteArray bytes;
-        parsed.status = readBytes(path, bytes, parsed.reason);
+        parsed.status = readStream(path, parsed.reason, [&parsed](nrbf::ByteStream& stream) {
+            parsed.record = nrbf::ReadRecord<T>(stream);
+        });
         if (parsed.status != ReadStatus::Loaded)
             return parsed;
-        parsed.record = nrbf::ReadRecord<T>(bytes);
         if (!parsed.record) {
             parsed.status = ReadStatus::Damaged;
             parsed.reason = parsed.record.GetError().ToString();
@@ -125,7 +125,10 @@ public:
     }
 
 private:
-    static ReadStatus readBytes(const QString& path, QByteArray& bytes, QString& reason);
+    // Opens the file and hands it to `parse` as a stream: Loaded once `parse` has run to
+    // the end without a failure to read (whatever it made of the bytes), else why not.
+    static ReadStatus readStream(const QString& path, QString& reason,
+                                 const std::function<void(nrbf::ByteStream&)>& parse);
     void leaveUnreadable(const QString& fileName, const QString& reason);
     bool writeBytes(const QString& fileName, const QByteArray& bytes);
     void putAside(const QString& fileName, const QString& reason);

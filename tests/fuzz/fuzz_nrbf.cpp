@@ -2,8 +2,10 @@
 // at a byte inside them, or parse into a graph that binds (or refuses to bind) as every
 // record. A record that binds must survive being written and read back unchanged. The same
 // bytes, taken as one text, must decode alike on every path of the UTF-8 codec, and encode
-// back to themselves when they are UTF-8.
+// back to themselves when they are UTF-8. Read as a stream in small pieces, the bytes must
+// give the same graph, or the same error at the same byte.
 
+#include "../unit/StreamedParse.h"
 #include "nrbf/RecordFile.h"
 #include "nrbf/Utf8.h"
 #include "records/Categories.h"
@@ -82,6 +84,20 @@ void checkCodecPaths(const std::uint8_t* data, std::size_t size)
     }
 }
 
+void checkStreamedAlike(QByteArrayView bytes, const Result<Graph>& whole)
+{
+    const qsizetype piece = bytes.isEmpty() ? 1 : 1 + std::uint8_t(bytes.back()) % 16;
+    nrbftest::ChunkedStream stream(bytes, piece);
+    const Result<Graph> streamed = Graph::Parse(stream);
+    if (bool(streamed) != bool(whole))
+        failed("the stream parse and the whole parse disagree on whether the bytes read");
+    if (!whole && (streamed.GetError().offset != whole.GetError().offset ||
+                   streamed.GetError().message != whole.GetError().message))
+        failed("the stream parse refuses the bytes otherwise:", streamed.GetError().ToString());
+    if (whole && nrbftest::Dump(streamed.Value()) != nrbftest::Dump(whole.Value()))
+        failed("the stream parse reads another graph");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -89,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkCodecPaths(data, size);
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const Result<Graph> graph = Graph::Parse(bytes);
+    checkStreamedAlike(bytes, graph);
     if (!graph) {
         checkError(graph.GetError(), size, "parsing:");
         return 0;

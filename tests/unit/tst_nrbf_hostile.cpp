@@ -2,6 +2,7 @@
 // error naming the byte it was found at, and files that are merely unusual must still load.
 
 #include "NrbfStream.h"
+#include "StreamedParse.h"
 #include "nrbf/RecordFile.h"
 #include "records/Categories.h"
 #include "records/FavoritesList.h"
@@ -17,6 +18,7 @@
 using namespace core;
 using namespace core::nrbf;
 using namespace nrbftest;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -107,6 +109,30 @@ std::optional<Error> ReadAs(QStringView className, QByteArrayView file)
     as.operator()<Obsolete::Favorites>();
     as.operator()<Obsolete::UserData>();
     return error;
+}
+
+// Read as a stream in pieces of any size, the file gives what it gives whole: the same
+// graph, or the same error at the same byte. One byte at a time puts a window edge inside
+// every field; larger pieces leave strings split between windows.
+void CheckStreamedAlike(QByteArrayView file)
+{
+    const Result<Graph> whole = Graph::Parse(file);
+    const QString wholeDump = whole ? Dump(whole.Value()) : QString();
+    for (const qsizetype piece : {1, 5, 300, 1 << 20}) {
+        ChunkedStream stream(file, piece);
+        const Result<Graph> streamed = Graph::Parse(stream);
+        QCOMPARE(bool(streamed), bool(whole));
+        if (whole) {
+            QCOMPARE(Dump(streamed.Value()), wholeDump);
+        } else {
+            QCOMPARE(streamed.GetError().offset, whole.GetError().offset);
+            QCOMPARE(streamed.GetError().message, whole.GetError().message);
+        }
+        if (QTest::currentTestFailed()) {
+            qWarning("read in pieces of %lld bytes", qlonglong(piece));
+            return;
+        }
+    }
 }
 
 // What every refused file must give: where, inside the file, and what.
@@ -363,6 +389,7 @@ void TestNrbfHostile::refusesBrokenStructure()
     QVERIFY2(!graph, "the file parsed");
     QVERIFY2(graph.GetError().message.contains(message), qPrintable(graph.GetError().message));
     QCOMPARE(graph.GetError().offset, offset);
+    CheckStreamedAlike(file);
 }
 
 // Length prefixes and text, in the several places a stream holds text.
@@ -471,6 +498,7 @@ void TestNrbfHostile::refusesBadStrings()
     QVERIFY2(!graph, "the file parsed");
     QVERIFY2(graph.GetError().message.contains(message), qPrintable(graph.GetError().message));
     QCOMPARE(graph.GetError().offset, offset);
+    CheckStreamedAlike(file);
 }
 
 // The other side of the UTF-8 checks: well-formed text outside ASCII comes through whole.
@@ -497,6 +525,7 @@ void TestNrbfHostile::acceptsMultiByteText()
     QVERIFY2(quotes, Why(quotes));
     QCOMPARE(quotes.Value().List.size(), 1);
     QCOMPARE(quotes.Value().List.front().toUtf8(), utf8);
+    CheckStreamedAlike(s.Data());
 }
 
 // Files that parse but whose values do not fit the records they are read as. Cycles live
@@ -892,6 +921,7 @@ void TestNrbfHostile::hugeCountsFailFast()
     QVERIFY2(!graph, "the file parsed");
     CheckError(graph.GetError(), file.size());
     QVERIFY2(graph.GetError().message.contains(message), qPrintable(graph.GetError().message));
+    CheckStreamedAlike(file);
 }
 
 // A list of 2^31-1 empty entries costs a few bytes as runs of nulls. The graph keeps the runs
@@ -951,6 +981,7 @@ void TestNrbfHostile::refusesListsClaimingMillionsOfNulls()
     QVERIFY2(error, "the list was read");
     CheckError(*error, file.size());
     QVERIFY2(error->message.contains(message), qPrintable(error->message));
+    CheckStreamedAlike(file);
 }
 
 // Nesting costs the parser a frame on its own stack per level, never a call: a hundred
@@ -1086,9 +1117,11 @@ void TestNrbfHostile::truncationAtEveryOffset()
             QVERIFY2(!read,
                      qPrintable(QStringLiteral("cut to %1 bytes, the file still read").arg(size)));
             CheckError(read.GetError(), size);
+            CheckStreamedAlike(part);
             if (QTest::currentTestFailed())
                 return;
         }
+        CheckStreamedAlike(file);
     };
     if (record == u"PersonalData")
         check(SamplePersonalData());
@@ -1109,6 +1142,7 @@ void TestNrbfHostile::everyByteFlipOfPersonalData()
             QByteArray damaged = file;
             damaged[at] = char(std::uint8_t(damaged[at]) ^ mask);
             const Result<PersonalData> read = ReadRecord<PersonalData>(damaged);
+            CheckStreamedAlike(damaged);
             if (!read) {
                 CheckError(read.GetError(), damaged.size());
                 if (QTest::currentTestFailed())

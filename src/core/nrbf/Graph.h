@@ -74,10 +74,26 @@ struct ArrayObject {
     std::vector<Value> values; // slots, with NullRun entries standing for runs of nulls
 };
 
+// Bytes that arrive a piece at a time, as a file does when it is read: a parse from a
+// stream holds a small window of them instead of the whole file.
+class ByteStream {
+public:
+    virtual ~ByteStream() = default;
+    // Up to `capacity` bytes into `into`: how many came, 0 at the end, -1 when the stream
+    // failed (it keeps the reason).
+    virtual qint64 Read(char* into, qint64 capacity) = 0;
+    // The length the stream should have (a file's size when it was opened), which sizes
+    // what the parse sets aside; it may still turn out longer or shorter.
+    virtual qint64 ExpectedSize() const = 0;
+};
+
 // A whole stored file, read and with every reference resolved.
 class Graph {
 public:
     static Result<Graph> Parse(QByteArrayView bytes);
+    // The same from a stream, with the same result and the same errors at the same offsets;
+    // a stream that fails gives an error too, and keeps its own reason.
+    static Result<Graph> Parse(ByteStream& stream);
 
     const ClassObject& Root() const { return classObjects[rootIndex]; }
     const ClassInfo& InfoOf(const ClassObject& object) const { return classes[object.classInfo]; }

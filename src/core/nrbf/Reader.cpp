@@ -99,17 +99,26 @@ private:
 class Parser {
 public:
     Parser(QByteArrayView bytes, Graph& graph)
-        : m_data(reinterpret_cast<const unsigned char*>(bytes.data()))
-        , m_size(bytes.size())
+        : m_window(reinterpret_cast<const unsigned char*>(bytes.data()))
+        , m_end(bytes.size())
+        , m_readable(bytes.size())
+        , m_expected(bytes.size())
         , m_graph(graph)
         , m_ids(bytes.size())
     {
     }
 
+    Parser(ByteStream& stream, Graph& graph)
+        : m_expected(std::max<qint64>(0, stream.ExpectedSize()))
+        , m_stream(&stream)
+        , m_graph(graph)
+        , m_ids(m_expected)
+    {
+    }
+
     void Run()
     {
-        m_graph.byteSize = m_size;
-        m_graph.texts = TextBlocks(m_size);
+        m_graph.texts = TextBlocks(m_expected);
         const std::int32_t rootId = readHeader();
         for (;;) {
             if (m_stack.empty()) {
@@ -120,6 +129,7 @@ public:
             }
         }
         resolveReferences();
+        m_graph.byteSize = std::max(m_expected, m_end);
         const ObjectHandle* root = m_ids.Find(rootId);
         if (!root || root->kind != ObjectHandle::Kind::Class)
             fail(1, QStringLiteral("the root object %1 is not a record in the file").arg(rootId));
@@ -142,16 +152,53 @@ private:
 
     // --- bytes -----------------------------------------------------------------------
 
-    void need(qint64 count, const char* what) const
+    // The byte at `offset` of the file, which must be in the window.
+    const unsigned char* bytesAt(qint64 offset) const { return m_window + (offset - m_base); }
+
+    void need(qint64 count, const char* what)
     {
-        if (count < 0 || m_size - m_pos < count)
+        if (count < 0 || (m_end - m_pos < count && !fill(count)))
             fail(m_pos, QStringLiteral("the file ends inside %1").arg(QLatin1StringView(what)));
     }
+
+    // Reads on from a stream until `count` bytes from m_pos are in the window, keeping the
+    // few bytes just read (a character's reader looks back at its lead byte). The window
+    // grows only once it is full of what the file really holds, so a length in the file
+    // never sets aside more than the bytes that came. False at the end of the stream, or
+    // when it fails.
+    bool fill(qint64 count)
+    {
+        if (!m_stream)
+            return false;
+        const qint64 keepFrom = std::max(m_base, m_pos - LookBehind);
+        if (keepFrom > m_base) {
+            std::memmove(m_buffer.data(), bytesAt(keepFrom), std::size_t(m_end - keepFrom));
+            m_base = keepFrom;
+        }
+        while (m_end - m_pos < count) {
+            const qint64 filled = m_end - m_base;
+            // Utf8::ReadSlack bytes past the filled part stay for the decoder's scratch.
+            if (qint64(m_buffer.size()) - Utf8::ReadSlack - filled < MinRead)
+                m_buffer.resize(std::size_t(std::max(StreamWindow, 2 * filled) + Utf8::ReadSlack));
+            const qint64 room = qint64(m_buffer.size()) - Utf8::ReadSlack - filled;
+            const qint64 got =
+                m_stream->Read(reinterpret_cast<char*>(m_buffer.data()) + filled, room);
+            if (got <= 0)
+                break;
+            m_end += got;
+        }
+        m_window = m_buffer.data();
+        m_readable = m_base + qint64(m_buffer.size());
+        return m_end - m_pos >= count;
+    }
+
+    // What is left to read as far as is known: the bytes in hand, or the stream's length.
+    qint64 bytesLeft() const { return std::max(m_expected, m_end) - m_pos; }
 
     std::uint8_t byte(const char* what)
     {
         need(1, what);
-        return m_data[m_pos++];
+        return *bytesAt(m_pos++);
     }
 
     template <class T>
@@ -159,7 +206,7 @@ private:
     {
         need(sizeof(T), what);
         T value;
-        std::memcpy(&value, m_data + m_pos, sizeof(T));
+        std::memcpy(&value, bytesAt(m_pos), sizeof(T));
         m_pos += sizeof(T);
         return value; // the format is little-endian, as is every machine we build for
     }
@@ -196,7 +243,7 @@ private:
     {
         const qint64 start = m_pos;
         const std::uint32_t length = lengthPrefix(what);
-        const char* text = reinterpret_cast<const char*>(m_data + m_pos);
+        const char* text = reinterpret_cast<const char*>(bytesAt(m_pos));
         m_pos += length;
         return decode(QByteArrayView(text, length), start, what);
     }
@@ -207,10 +254,10 @@ private:
     {
         const qint64 start = m_pos;
         const std::uint32_t length = lengthPrefix(what);
-        const unsigned char* bytes = m_data + m_pos;
+        const unsigned char* bytes = bytesAt(m_pos);
         m_pos += length;
         char16_t* room = m_graph.texts.Room(length, Utf8::WriteSlack);
-        const qsizetype units = m_size - m_pos >= Utf8::ReadSlack
+        const qsizetype units = m_readable - m_pos >= Utf8::ReadSlack
                                     ? Utf8::DecodePadded(bytes, length, room)
                                     : Utf8::Decode(bytes, length, room);
         if (units < 0)
@@ -407,7 +454,7 @@ private:
         } else {
             const qint64 infoAt = m_pos;
             need(4, "a record");
-            std::memcpy(&id, m_data + m_pos, 4);
+            std::memcpy(&id, bytesAt(m_pos), 4);
             m_pos += 4;
             ClassInfo info = readClassInfo();
             const auto members = info.memberNames.size();
@@ -417,7 +464,7 @@ private:
                 need(members, "the member types");
                 std::vector<BinaryType> binaryTypes;
                 for (qsizetype i = 0; i < members; ++i)
-                    binaryTypes.push_back(static_cast<BinaryType>(m_data[m_pos++]));
+                    binaryTypes.push_back(static_cast<BinaryType>(*bytesAt(m_pos++)));
                 for (BinaryType binaryType : binaryTypes)
                     info.memberTypes.push_back(readAdditionalInfo(binaryType, infoAt));
             } else {
@@ -499,7 +546,7 @@ private:
     // of what is left of the file, so a declared length never reserves more than that.
     void reserveFor(ArrayObject& array)
     {
-        const auto slots = std::size_t(std::min<qint64>(array.length, m_size - m_pos));
+        const auto slots = std::size_t(std::min<qint64>(array.length, bytesLeft()));
         array.values.reserve(slots);
         if (array.elementType.binaryType == BinaryType::Primitive)
             return;
@@ -636,7 +683,7 @@ private:
 
     std::uint32_t readChar()
     {
-        const qint64 at = m_pos;
+        const qint64 start = m_pos;
         const std::uint8_t lead = byte("a character");
         const int length = lead < 0x80           ? 1
                            : (lead >> 5) == 0x6  ? 2
@@ -644,11 +691,12 @@ private:
                            : (lead >> 3) == 0x1E ? 4
                                                  : 0;
         if (length == 0)
-            fail(at, QStringLiteral("a character is not valid UTF-8"));
+            fail(start, QStringLiteral("a character is not valid UTF-8"));
         need(length - 1, "a character");
-        const QString text = decode(
-            QByteArrayView(reinterpret_cast<const char*>(m_data + at), length), at, "a character");
-        m_pos = at + length;
+        const QString text =
+            decode(QByteArrayView(reinterpret_cast<const char*>(bytesAt(start)), length), start,
+                   "a character");
+        m_pos = start + length;
         return text.isEmpty() ? 0 : text.at(0).unicode();
     }
 
@@ -668,8 +716,18 @@ private:
         }
     }
 
-    const unsigned char* m_data;
-    qint64 m_size;
+    // A stream's window: bytes m_base to m_end of the file are in m_buffer. Bytes in
+    // memory are all one window from the start.
+    static constexpr qint64 StreamWindow = 256 * 1024;
+    static constexpr qint64 MinRead = 16 * 1024;
+    static constexpr qint64 LookBehind = 8;
+    const unsigned char* m_window = nullptr;
+    qint64 m_base = 0;
+    qint64 m_end = 0;
+    qint64 m_readable = 0; // up to here the window's memory may be read as scratch
+    qint64 m_expected = 0;
+    ByteStream* m_stream = nullptr;
+    std::vector<unsigned char> m_buffer;
     qint64 m_pos = 0;
     Graph& m_graph;
     IdMap m_ids;
@@ -681,17 +739,32 @@ private:
 
 } // namespace
 
-Result<Graph> Graph::Parse(QByteArrayView bytes)
+namespace {
+
+template <class Source>
+Result<Graph> parse(Source& source)
 {
     Graph graph;
     try {
-        Parser(bytes, graph).Run();
+        Parser(source, graph).Run();
     } catch (const ParseFailure& failure) {
         return failure.error;
     } catch (const std::bad_alloc&) {
         return Error{-1, QStringLiteral("the file is too large to read")};
     }
     return graph;
+}
+
+} // namespace
+
+Result<Graph> Graph::Parse(QByteArrayView bytes)
+{
+    return parse(bytes);
+}
+
+Result<Graph> Graph::Parse(ByteStream& stream)
+{
+    return parse(stream);
 }
 
 } // namespace core::nrbf
