@@ -167,7 +167,7 @@ int main(int argc, char* argv[])
     const int saves = argc > 1 ? std::max(1, std::atoi(argv[1])) : home::TemplatePrefab::Count;
 
     // As main.cpp sets the app up: bundled fonts, Basic style, the default render loop.
-    app::SetUpAppearance();
+    const app::Appearance appearance;
 
     QTemporaryDir data;
     QTemporaryDir pictures;

@@ -65,6 +65,13 @@ void AppRoot::SetStarted()
     Q_EMIT startedChanged();
 }
 
+void AppRoot::SetWindowShown()
+{
+    if (std::exchange(m_windowShown, true))
+        return;
+    Q_EMIT windowShownChanged();
+}
+
 void AppRoot::enterScene(const QString& sceneName)
 {
     // The scene being left goes once its layout is gone.

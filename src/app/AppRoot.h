@@ -46,6 +46,9 @@ class AppRoot : public QObject {
     // The window has shown its first frame and the stored files are read: from here on,
     // work the start did not need can run without holding it up.
     Q_PROPERTY(bool started READ started NOTIFY startedChanged)
+    // The window has shown its first frame: what that frame did not need (the texts and
+    // pictures the splash fades in, the toast) is made from here on.
+    Q_PROPERTY(bool windowShown READ windowShown NOTIFY windowShownChanged)
 
 public:
     struct Services {
@@ -71,6 +74,8 @@ public:
     void Start();
     bool started() const { return m_started; }
     void SetStarted();
+    bool windowShown() const { return m_windowShown; }
+    void SetWindowShown();
 
     Q_INVOKABLE void setScreenWidth(double width);
     // Draws the quote of the day if the kept one is from another day.
@@ -98,6 +103,7 @@ Q_SIGNALS:
     void sceneChanged();
     void screenRatioChanged();
     void startedChanged();
+    void windowShownChanged();
 
 private:
     void enterScene(const QString& sceneName);
@@ -126,6 +132,7 @@ private:
     QPointer<MainScene> m_main;
     QObject* m_scene = nullptr;
     bool m_started = false;
+    bool m_windowShown = false;
 };
 
 } // namespace app

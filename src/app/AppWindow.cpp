@@ -1,6 +1,7 @@
 #include "AppWindow.h"
 
 #include "AppRoot.h"
+#include "Appearance.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -13,7 +14,20 @@ QQuickWindow* LoadWindow(QQmlApplicationEngine& engine, AppRoot& root)
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&root)}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tovi/Main.qml")));
     const QList<QObject*> objects = engine.rootObjects();
-    return objects.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(objects.front());
+    auto* window = objects.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(objects.front());
+    if (!window)
+        return nullptr;
+    // The first frame shows only the backgrounds, which need no font: finding and laying out
+    // the type would make it wait. Swapped on the render thread where there is one; the
+    // connection brings it here.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &root,
+        [&root] {
+            WaitForBundledFonts();
+            root.SetWindowShown();
+        },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    return window;
 }
 
 } // namespace app

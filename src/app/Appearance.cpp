@@ -2,8 +2,10 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFuture>
 #include <QGuiApplication>
 #include <QQuickStyle>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace app {
 
@@ -29,20 +31,45 @@ QList<BundledFont> bundledFonts()
     };
 }
 
-} // namespace
-
-void SetUpAppearance()
+void addBundledFonts()
 {
     // A bundled face is added only where the system lacks it: adding one means reading and
-    // indexing the whole file at start-up, and the desktop mostly has them installed.
+    // indexing the whole file, and the desktop mostly has them installed.
     for (const BundledFont& font : bundledFonts()) {
         if (!QFontDatabase::styles(font.family).contains(font.style))
             QFontDatabase::addApplicationFont(font.file);
     }
+}
+
+QFuture<void>& fontsAdded()
+{
+    static QFuture<void> added;
+    return added;
+}
+
+} // namespace
+
+Appearance::Appearance()
+{
+    // Reading the system's font list takes a while and every function of the font
+    // database may be called from any thread, so it is read while the window is made.
+    fontsAdded() = QtConcurrent::run(addBundledFonts);
+    // Naming the family looks nothing up yet.
     QFont font(QStringLiteral("Noto Sans"));
     font.setPixelSize(16);
     QGuiApplication::setFont(font);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+}
+
+Appearance::~Appearance()
+{
+    // The font database goes with the application.
+    WaitForBundledFonts();
+}
+
+void WaitForBundledFonts()
+{
+    fontsAdded().waitForFinished();
 }
 
 } // namespace app

@@ -127,6 +127,8 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tovi"));
     QGuiApplication::setDesktopFileName(QStringLiteral("ro.tovi.Tovi"));
 
+    // The system's fonts are read on a worker thread while the rest starts.
+    const app::Appearance appearance;
     QCommandLineParser parser;
     describeOptions(parser, options);
     parser.process(application);
@@ -172,10 +174,9 @@ int main(int argc, char* argv[])
     root.SetNotifications(launch.Notifications());
     engine::FrameDriver driver(root.clock());
 
-    // Start-up first: a later run's quote list is read on a worker thread while the fonts
-    // and the layouts load.
+    // Start-up first: a later run's quote list is read on a worker thread while the layouts
+    // load.
     root.Start();
-    app::SetUpAppearance();
     QQmlApplicationEngine engine;
     QQuickWindow* window = app::LoadWindow(engine, root);
     if (!window)

@@ -69,7 +69,10 @@ Window {
     // splash scene's component reaches the window by its id.
     Component {
         id: splashScene
-        SplashScene { manager: window.app.splash } // qmllint disable unqualified
+        SplashScene { // qmllint disable unqualified
+            manager: window.app.splash // qmllint disable unqualified
+            decorated: window.app.windowShown // qmllint disable unqualified
+        }
     }
 
     // The scenes that follow the splash, compiled on the engine's loading thread while it
@@ -98,9 +101,16 @@ Window {
         visible: opacity > 0
     }
 
-    ToastView {
+    // Made once the first frame is shown, as it needs the fonts; a toast asked for earlier
+    // is shown then. The linter is told that the component reaches the window by its id.
+    Loader {
         anchors.horizontalCenter: column.horizontalCenter
-        toast: window.app.toast
-        ratio: window.app.screenRatio
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 220 * window.app.screenRatio
+        active: window.app.windowShown
+        sourceComponent: ToastView {
+            toast: window.app.toast // qmllint disable unqualified
+            ratio: window.app.screenRatio // qmllint disable unqualified
+        }
     }
 }

@@ -42,8 +42,9 @@ using namespace Qt::StringLiterals;
 inline constexpr double Frame = 1.0 / 60.0;
 inline const QSize PhoneSize{405, 720};
 
-// What the app sets up before its window: the bundled fonts and the Basic controls style.
-// The scene graph renders on this thread, so frames happen only when events are processed.
+// What the app sets up before its window: the default type, the bundled fonts and the Basic
+// controls style. The scene graph renders on this thread, so frames happen only when events
+// are processed.
 inline void PrepareApplication()
 {
     static bool prepared = false;
@@ -51,7 +52,7 @@ inline void PrepareApplication()
         return;
     prepared = true;
     qputenv("QSG_RENDER_LOOP", "basic");
-    app::SetUpAppearance();
+    static const app::Appearance appearance;
 }
 
 // Qt Quick's own animations (the toast's fade, the page dots' growth) read their time from

@@ -12,8 +12,6 @@ Rectangle {
     // Screen readers say an alert as it appears.
     Accessible.role: Accessible.AlertMessage
     Accessible.name: toast.text
-    anchors.bottom: parent.bottom
-    anchors.bottomMargin: 220 * ratio
     width: Math.min(label.implicitWidth + 80 * ratio, 1080 * ratio - 120 * ratio)
     height: label.implicitHeight + 44 * ratio
     radius: height / 2
