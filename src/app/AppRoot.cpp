@@ -83,7 +83,7 @@ void AppRoot::enterScene(const QString& sceneName)
         m_splash = new startup::SplashscreenManager(
             {m_fileManager, m_quoteState, *m_singletons.Instance<core::QuotesManager>(),
              m_services.preferences, m_services.screenAwake, m_toast, m_audioManager, m_sceneLoader,
-             m_clock},
+             m_clock, m_prefetch},
             builtInQuotes(), this);
         m_scene = m_splash;
         m_splash->StartSplashAnimation();

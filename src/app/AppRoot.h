@@ -70,6 +70,9 @@ public:
 
     // The device's notifications; without them the scheduler stays idle. Before Start().
     void SetNotifications(platform::Notifications& service) { m_notificationService = &service; }
+    // A read of the quote list begun before the app was made, for the start-up to take over.
+    // Before Start().
+    void SetQuoteListPrefetch(startup::QuoteListPrefetch& prefetch) { m_prefetch = &prefetch; }
     // Opens the start-up scene.
     void Start();
     bool started() const { return m_started; }
@@ -125,6 +128,7 @@ private:
     QuoteOfTheDay m_quoteOfTheDay;
     startup::SceneLoader m_sceneLoader;
     platform::Notifications* m_notificationService = nullptr;
+    startup::QuoteListPrefetch* m_prefetch = nullptr;
     QPointer<notifications::NotificationsManager> m_notifications;
     // The current scene's object; it goes once the scene's layout is gone.
     QPointer<startup::SplashscreenManager> m_splash;

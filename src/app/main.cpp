@@ -17,9 +17,11 @@
 #include "platform/desktop/PicturesFolderSaver.h"
 #include "platform/desktop/QtAudioPlayer.h"
 #include "platform/desktop/SettingsPreferences.h"
+#include "startup/QuoteListPrefetch.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -85,6 +87,22 @@ void addTray(app::AppRoot& root, QQuickWindow& window)
     day.SetTrayShown(true);
 }
 
+// The folder named by --data-dir, read straight from the arguments before the application
+// (and its parser) exists; empty without one. The parser is what counts: a read begun for
+// another folder is simply not used.
+QString dataDirArgument(int argc, char* argv[])
+{
+    QString folder;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView arg(argv[i]);
+        if (arg == "--data-dir" && i + 1 < argc)
+            folder = QString::fromLocal8Bit(argv[++i]);
+        else if (arg.startsWith("--data-dir="))
+            folder = QString::fromLocal8Bit(arg.sliced(11));
+    }
+    return folder;
+}
+
 bool asksForHelpOrVersion(int argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i) {
@@ -120,6 +138,10 @@ int main(int argc, char* argv[])
         parser.process(application);
         return 0;
     }
+
+    // A later run waits longest for its quote list: reading it begins before anything else.
+    startup::QuoteListPrefetch prefetch(QDir(platform::DataFolderPath(dataDirArgument(argc, argv)))
+                                            .filePath(core::CommonVariables::QuotesListPathFile));
 
     // QApplication rather than QGuiApplication: the tray's menu is a widget.
     QApplication application(argc, argv);
@@ -172,6 +194,7 @@ int main(int argc, char* argv[])
     app::AppRoot root(folder, {*preferences, screenAwake, clipboard, gallery, audioPlayer,
                                audioFilePicker, links, web, connectivity, serverAddress, speech});
     root.SetNotifications(launch.Notifications());
+    root.SetQuoteListPrefetch(prefetch);
     engine::FrameDriver driver(root.clock());
 
     // Start-up first: a later run's quote list is read on a worker thread while the layouts

@@ -26,9 +26,14 @@ QString defaultFolder()
 
 } // namespace
 
+QString DataFolderPath(const QString& override)
+{
+    return override.isEmpty() ? defaultFolder() : QDir(override).absolutePath();
+}
+
 core::Result<QString> DataFolder(const QString& override)
 {
-    const QString folder = override.isEmpty() ? defaultFolder() : QDir(override).absolutePath();
+    const QString folder = DataFolderPath(override);
     const QFileInfo info(folder);
     if (info.exists() && !info.isDir())
         return core::Error{-1, folder + QStringLiteral(" is not a folder")};

@@ -12,4 +12,7 @@ namespace platform {
 // without its files.
 core::Result<QString> DataFolder(const QString& override = {});
 
+// Where that folder is, without looking at it or making it.
+QString DataFolderPath(const QString& override = {});
+
 } // namespace platform

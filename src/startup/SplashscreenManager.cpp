@@ -35,7 +35,7 @@ engine::Task SplashscreenManager::InitPersonalData()
                           files.Files().Exists(CommonVariables::QuotesListPathFile);
     if (laterRun) {
         quotes.PersonalData = files.LoadPersonalData();
-        co_await GetFileQuotesInBackground(files, m_services.clock);
+        co_await GetFileQuotesInBackground(files, m_services.clock, m_services.prefetch);
         nextScene = CommonVariables::ScenesApplication;
     } else {
         storeFirstRunMark();
@@ -46,7 +46,7 @@ engine::Task SplashscreenManager::InitPersonalData()
             // list may be a newer one from the server, and is never replaced by the
             // built-in one (a damaged list still falls back to it as it loads).
             qCWarning(lcStorage) << "[!] First run with a stored quote list: keeping it";
-            co_await GetFileQuotesInBackground(files, m_services.clock);
+            co_await GetFileQuotesInBackground(files, m_services.clock, m_services.prefetch);
         } else {
             files.ReadQuotesFromTextAsset(m_quotesTextAsset);
         }

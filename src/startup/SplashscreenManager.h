@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileManager.h"
+#include "QuoteListPrefetch.h"
 #include "SceneLoader.h"
 #include "engine/FrameClock.h"
 #include "engine/Task.h"
@@ -31,6 +32,7 @@ public:
         settings::AudioManager& audioManager;
         SceneLoader& sceneLoader;
         engine::FrameClock& clock;
+        QuoteListPrefetch* prefetch = nullptr; // a read of the list begun before the app
     };
 
     static constexpr double SplashSeconds = 2.6;

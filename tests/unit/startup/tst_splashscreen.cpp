@@ -6,6 +6,7 @@
 #include "records/FavoritesList.h"
 #include "records/ObsoleteRecords.h"
 #include "records/Quotes.h"
+#include "startup/QuoteListPrefetch.h"
 #include "startup/SplashscreenManager.h"
 #include "startup/StorageNotices.h"
 
@@ -132,12 +133,13 @@ struct Device {
 // One start of the app on a device: its services, and the splash made as the start-up
 // scene makes it.
 struct Run {
-    explicit Run(Device& device) : files(device.folder.path())
+    explicit Run(Device& device, startup::QuoteListPrefetch* prefetch = nullptr)
+        : files(device.folder.path())
     {
         fileManager.SetBuiltInQuotes([] { return BuiltInText; });
         splash = std::make_unique<SplashscreenManager>(
             SplashscreenManager::Services{fileManager, quotes, cache, device.preferences,
-                                          screenAwake, toast, audio, sceneLoader, clock},
+                                          screenAwake, toast, audio, sceneLoader, clock, prefetch},
             BuiltInText);
     }
 
@@ -536,6 +538,50 @@ private Q_SLOTS:
         QVERIFY(sameTime(timeline.at(u"transition"_s), transitionAt));
         QVERIFY(sameTime(timeline.at(u"scene "_s + scene), transitionAt + 0.25));
         QCOMPARE(r.sceneLoader.currentScene(), scene);
+    }
+
+    // A read of the list begun before the app is taken over when it is of the file the
+    // start-up reads and that file has not changed since; otherwise the start-up reads the
+    // file itself. "unchanged" damages the file in place behind the read's back, keeping its
+    // size and time: only a read taken over still gives the list.
+    void earlyReadIsTakenOverOnlyForTheSameFile_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("loaded");
+        const QStringList newer{u"Mai nou"_s};
+        QTest::newRow("unchanged") << u"none"_s << ServerQuotes;
+        QTest::newRow("replaced since") << u"replace"_s << newer;
+        QTest::newRow("of another folder") << u"other"_s << ServerQuotes;
+    }
+    void earlyReadIsTakenOverOnlyForTheSameFile()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, loaded);
+        Device d;
+        d.installedEarlier();
+        d.ageFiles(); // to the whole second, which the file's time is set back to below
+        Device other;
+        other.write(QuotesFile, core::Quotes{{u"Din alt dosar"_s}, 3, {}});
+
+        startup::QuoteListPrefetch prefetch(change == u"other" ? other.path(QuotesFile)
+                                                               : d.path(QuotesFile));
+        QThreadPool::globalInstance()->waitForDone();
+        if (change == u"none") {
+            QFile file(d.path(QuotesFile));
+            const QDateTime modified = QFileInfo(file).lastModified();
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.write(QByteArray(file.size(), 'x'));
+            QVERIFY(file.flush());
+            QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        } else if (change == u"replace") {
+            d.write(QuotesFile, core::Quotes{loaded, 8, core::DateTime::Now()});
+        }
+
+        Run r(d, &prefetch);
+        r.finishStartup();
+        QVERIFY(r.splash->StartupDone());
+        QCOMPARE(r.quotes.UnseenQuotes, loaded);
+        QVERIFY(r.toast.shown.isEmpty());
     }
 
     void splashLeftDuringTheBackgroundReadChangesNothing()
