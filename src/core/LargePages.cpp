@@ -9,20 +9,27 @@
 
 namespace core {
 
-void PreferLargePages([[maybe_unused]] void* mallocBlock) noexcept
+void PreferLargePages(void* mallocBlock) noexcept
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (mallocBlock)
+        PreferLargePages(mallocBlock, malloc_usable_size(mallocBlock));
+#else
+    (void)mallocBlock;
+#endif
+}
+
+void PreferLargePages([[maybe_unused]] void* from, [[maybe_unused]] std::size_t bytes) noexcept
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     constexpr std::uintptr_t largePage = 2 * 1024 * 1024;
     constexpr std::uintptr_t page = 4096;
-    if (!mallocBlock)
+    // A range smaller than a large page cannot hold one.
+    if (!from || bytes < largePage)
         return;
-    const std::size_t usable = malloc_usable_size(mallocBlock);
-    // A block smaller than a large page cannot hold one.
-    if (usable < largePage)
-        return;
-    const auto start = reinterpret_cast<std::uintptr_t>(mallocBlock);
+    const auto start = reinterpret_cast<std::uintptr_t>(from);
     const std::uintptr_t begin = start & ~(page - 1);
-    const std::uintptr_t end = (start + usable + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (start + bytes + page - 1) & ~(page - 1);
     ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #endif
 }

@@ -12,6 +12,17 @@ namespace core {
 // Where the system has no such pages, or none to spare, nothing changes.
 void PreferLargePages(void* mallocBlock) noexcept;
 
+// The same for a range inside a block, such as a list's storage.
+void PreferLargePages(void* from, std::size_t bytes) noexcept;
+
+// The same for the storage of a list just reserved to its full length.
+template <class List>
+void PreferLargePagesFor(List& list) noexcept
+{
+    PreferLargePages(static_cast<void*>(list.data()),
+                     std::size_t(list.capacity()) * sizeof(*list.data()));
+}
+
 // The first address in [from, end) where a large page can start, or `from` where the system
 // has none: a block whose first page is already touched (a header, say) can still be filled
 // on large pages from there on.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LargePages.h"
 #include "nrbf/Graph.h"
 #include "nrbf/RecordTraits.h"
 
@@ -193,6 +194,7 @@ private:
             return;
         }
         out.reserve(size); // within the file's own bound, checked above
+        PreferLargePagesFor(out);
         std::int32_t taken = 0;
         const Value null;
         for (const Value& slot : array.values) {

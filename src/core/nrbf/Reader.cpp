@@ -7,6 +7,7 @@
 // only once the whole stream is read.
 
 #include "Graph.h"
+#include "LargePages.h"
 #include "Utf8.h"
 
 #include <bit>
@@ -548,11 +549,14 @@ private:
     {
         const auto slots = std::size_t(std::min<qint64>(array.length, bytesLeft()));
         array.values.reserve(slots);
+        PreferLargePagesFor(array.values);
         if (array.elementType.binaryType == BinaryType::Primitive)
             return;
         std::vector<Text>& strings = m_graph.strings;
-        if (strings.capacity() - strings.size() < slots)
+        if (strings.capacity() - strings.size() < slots) {
             strings.reserve(std::max(strings.size() + slots, strings.capacity() * 2));
+            PreferLargePagesFor(strings);
+        }
     }
 
     // --- slots -----------------------------------------------------------------------
