@@ -144,14 +144,18 @@ void QtAudioPlayer::Probe(const QUrl& source, QObject* context, std::function<vo
         if (guard)
             done(playable);
     };
+    // Without a sound server the pipeline fails at its output right after the file has
+    // loaded, and the two reports can come in either order: a failure counts against the
+    // file only when no audio was found in it.
     connect(probe, &QMediaPlayer::mediaStatusChanged, probe,
-            [answer](QMediaPlayer::MediaStatus status) {
+            [answer, probe](QMediaPlayer::MediaStatus status) {
                 if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)
                     answer(true);
                 else if (status == QMediaPlayer::InvalidMedia)
-                    answer(false);
+                    answer(probe->hasAudio());
             });
-    connect(probe, &QMediaPlayer::errorOccurred, probe, [answer] { answer(false); });
+    connect(probe, &QMediaPlayer::errorOccurred, probe,
+            [answer, probe] { answer(probe->hasAudio()); });
     QTimer::singleShot(ProbeTimeoutMs, probe, [answer] { answer(false); });
     probe->setSource(source);
 }
