@@ -11,7 +11,11 @@
 #include "platform/desktop/SingleInstance.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -193,7 +197,15 @@ void DbusNotifierTest::lateTimesAreShownOnceOrDropped()
     QTest::qWait(300);
     QCOMPARE(m_server.shown.size(), 1);
 
-    // Started again, it does not show the late one a second time.
+    // Started again, once it has noted both late ones as handled, it does not show the late
+    // one a second time. (A busy machine can take longer than the wait above to note them.)
+    const auto handled = [this] {
+        QFile state(QDir(m_folder->path()).filePath(platform::NotificationAgent::StateFileName));
+        if (!state.open(QIODevice::ReadOnly))
+            return qsizetype(0);
+        return QJsonDocument::fromJson(state.readAll()).object().value(u"handled").toArray().size();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(handled(), 2, WaitMs);
     agent->terminate();
     QVERIFY(agent->waitForFinished(5000));
     startAgent();
