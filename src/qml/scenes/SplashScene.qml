@@ -23,10 +23,13 @@ Item {
     }
 
     // Bound components cannot be made by a Loader on Qt 6.4, so the linter is told that the
-    // decor's component reaches the scene by its id.
+    // decor's component reaches the scene by its id. Made in pieces between frames: the
+    // start-up's own work (taking in the quote list) goes on meanwhile, and the decor fades
+    // in from nought anyway.
     Loader {
         anchors.fill: parent
         active: scene.decorated
+        asynchronous: true
         sourceComponent: SplashDecor {
             progress: scene.progress // qmllint disable unqualified
             ratio: scene.ratio // qmllint disable unqualified
