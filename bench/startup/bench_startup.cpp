@@ -176,12 +176,24 @@ FileStamp stampOf(const QString& path)
 
 // --- running the programs ------------------------------------------------------------
 
+// A desktop session's runtime folder (XDG_RUNTIME_DIR) is in memory (tmpfs). Without one,
+// Qt puts it in /tmp, which may be on the disk: the app's single-instance socket is then
+// made where the file system's journal can keep it waiting behind the writes of the run
+// before, which no user's session has. Both programs get a folder in memory instead.
+QString runtimeFolderInMemory()
+{
+    static QTemporaryDir folder(u"/dev/shm/bench_startup-runtime-XXXXXX"_s);
+    return folder.isValid() ? folder.path() : QString();
+}
+
 QProcessEnvironment reportingEnvironment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"TOVI_STARTUP_REPORT"_s, u"1"_s);
     if (environment.value(u"QT_QPA_PLATFORM"_s).isEmpty())
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    if (environment.value(u"XDG_RUNTIME_DIR"_s).isEmpty() && !runtimeFolderInMemory().isEmpty())
+        environment.insert(u"XDG_RUNTIME_DIR"_s, runtimeFolderInMemory());
     return environment;
 }
 
