@@ -53,7 +53,7 @@ void OnBoardingUIManager::BackInScene()
 
 void OnBoardingUIManager::NextAnotherScene()
 {
-    m_tasks.Start(m_sceneLoader.LoadLevel(core::CommonVariables::ScenesApplication));
+    m_sceneLoader.LoadNextLevel(core::CommonVariables::ScenesApplication);
 }
 
 void OnBoardingUIManager::ChangeNextButton()

@@ -106,7 +106,6 @@ private:
 
     engine::FrameClock& m_clock;
     SceneLoader& m_sceneLoader;
-    engine::TaskSet m_tasks;
     int m_progress = 0;
     int m_previousProgress = 0;
     QList<OnBoardingSlide*> m_slides;

@@ -23,7 +23,10 @@ engine::Task SceneLoader::LoadLevel(QString sceneName)
         .OnUpdateValue([this](double v) { setTransitionOpacity(v); });
     co_await m_clock.WaitSeconds(transitionTime);
     ShowScene(sceneName);
-    // The new scene fades in from the dark.
+    // The new scene fades in from the dark once a frame has gone by: making its objects
+    // takes that frame far longer than usual, and a fade begun in it would open with that
+    // whole time as its first step, half the fade gone at once.
+    co_await m_clock.WaitNextFrame();
     m_clock.Tweens().StopAll(this);
     m_clock.Tweens()
         .Value(this, 1.0, 0.0, transitionTime)

@@ -20,8 +20,8 @@ public:
 
     explicit SceneLoader(engine::FrameClock& clock, QObject* parent = nullptr);
 
+    // The transition outlives the scene that asks for it, so the loader runs it itself.
     void LoadNextLevel(const QString& sceneName);
-    engine::Task LoadLevel(QString sceneName);
     // Shows a scene at once, without a transition (the first scene of the run).
     void ShowScene(const QString& sceneName);
 
@@ -40,6 +40,7 @@ Q_SIGNALS:
     void transitionOpacityChanged();
 
 private:
+    engine::Task LoadLevel(QString sceneName);
     void setTransitionOpacity(double opacity);
 
     engine::FrameClock& m_clock;
