@@ -27,6 +27,9 @@ QQuickWindow* LoadWindow(QQmlApplicationEngine& engine, AppRoot& root)
             root.SetWindowShown();
         },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    // Queued where the frame is swapped on the render thread.
+    QObject::connect(window, &QQuickWindow::frameSwapped, root.sceneLoader(),
+                     &startup::SceneLoader::FramePresented);
     return window;
 }
 

@@ -23,15 +23,27 @@ engine::Task SceneLoader::LoadLevel(QString sceneName)
         .OnUpdateValue([this](double v) { setTransitionOpacity(v); });
     co_await m_clock.WaitSeconds(transitionTime);
     ShowScene(sceneName);
-    // The new scene fades in from the dark once a frame has gone by: making its objects
-    // takes that frame far longer than usual, and a fade begun in it would open with that
-    // whole time as its first step, half the fade gone at once.
-    co_await m_clock.WaitNextFrame();
+    // The new scene fades in from the dark once the window has shown it. Making its objects
+    // holds up the frame it is shown in, and drawing them the first time holds up the next:
+    // a fade begun before would open with a step of all that time, half of it gone at once.
+    // A frame presented while the objects were made may still be of the scene before, hence
+    // two. Where no window tells, the fade waits no longer than a limit.
+    m_framesPresented = 0;
+    const double shownAt = m_clock.Time();
+    auto presented = m_clock.WaitUntil([this, shownAt] {
+        return m_framesPresented >= 2 || m_clock.Time() - shownAt >= MaxWaitForPresentation;
+    });
+    co_await std::move(presented);
     m_clock.Tweens().StopAll(this);
     m_clock.Tweens()
         .Value(this, 1.0, 0.0, transitionTime)
         .SetEase(u"easeOutQuad")
         .OnUpdateValue([this](double v) { setTransitionOpacity(v); });
+}
+
+void SceneLoader::FramePresented()
+{
+    ++m_framesPresented;
 }
 
 void SceneLoader::ShowScene(const QString& sceneName)

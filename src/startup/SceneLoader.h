@@ -24,6 +24,9 @@ public:
     void LoadNextLevel(const QString& sceneName);
     // Shows a scene at once, without a transition (the first scene of the run).
     void ShowScene(const QString& sceneName);
+    // The window has presented a frame.
+    void FramePresented();
+    static constexpr double MaxWaitForPresentation = 0.3;
 
     QString currentScene() const { return m_currentScene; }
     // How dark the transition overlay is, 0 to 1.
@@ -47,6 +50,7 @@ private:
     engine::TaskSet m_tasks;
     QString m_currentScene;
     double m_transitionOpacity = 0.0;
+    int m_framesPresented = 0;
 };
 
 } // namespace startup
