@@ -1,5 +1,7 @@
 #include "SceneLoader.h"
 
+#include <algorithm>
+
 namespace startup {
 
 SceneLoader::SceneLoader(engine::FrameClock& clock, QObject* parent)
@@ -43,7 +45,8 @@ engine::Task SceneLoader::LoadLevel(QString sceneName)
 
 void SceneLoader::FramePresented()
 {
-    ++m_framesPresented;
+    // A window drawing for days on end must not count past what an int holds.
+    m_framesPresented = std::min(m_framesPresented + 1, 2);
 }
 
 void SceneLoader::ShowScene(const QString& sceneName)

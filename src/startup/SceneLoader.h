@@ -24,8 +24,10 @@ public:
     void LoadNextLevel(const QString& sceneName);
     // Shows a scene at once, without a transition (the first scene of the run).
     void ShowScene(const QString& sceneName);
-    // The window has presented a frame.
+    // The window has presented a frame (it says so for every frame; only the first two after
+    // a change of scene count).
     void FramePresented();
+    // How long a new scene stays in the dark, at most, for a window that never presents.
     static constexpr double MaxWaitForPresentation = 0.3;
 
     QString currentScene() const { return m_currentScene; }
