@@ -18,11 +18,10 @@ std::optional<QByteArray> gunzip(const QByteArray& data, qint64 maxBytes)
     stream.avail_in = uInt(data.size());
     int status = Z_OK;
     while (status == Z_OK) {
-        if (qint64(stream.total_out) == out.size()) {
-            if (out.size() >= maxBytes)
-                break;
-            out.resize(std::min<qint64>(maxBytes, out.size() * 2));
-        }
+        // A full buffer at the cap still goes to inflate(): the stream may end there without
+        // another byte of output (Z_STREAM_END), or need more (Z_BUF_ERROR, refused below).
+        if (qint64(stream.total_out) == out.size() && out.size() < maxBytes)
+            out.resize(std::min<qint64>(maxBytes, std::max<qint64>(1, out.size() * 2)));
         stream.next_out = reinterpret_cast<Bytef*>(out.data() + stream.total_out);
         stream.avail_out = uInt(out.size() - qint64(stream.total_out));
         status = inflate(&stream, Z_NO_FLUSH);
