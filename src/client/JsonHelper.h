@@ -10,9 +10,9 @@
 
 namespace client {
 
-// Reads top-level JSON arrays into records, through a wrapping object with one member
-// "array". Only a real array of objects is read: anything else (an object, null, numbers
-// in the array, broken text) has no result rather than an empty list.
+// Reads top-level JSON arrays into records. Only a real array of objects is read: anything
+// else (an object, null, numbers in the array, broken text, an array with more text after
+// it) has no result rather than an empty list.
 class JsonHelper {
 public:
     JsonHelper() = delete;
@@ -20,16 +20,14 @@ public:
     template <class T>
     static std::optional<QList<T>> getJsonArray(const QByteArray& json)
     {
-        const QByteArray wrapped = "{ \"array\": " + json + "}";
+        // The body is parsed as it stands: pasted into a wrapping object, text after the
+        // array (", \"array\": [...]") would become members of that object.
         QJsonParseError error{};
-        const QJsonDocument document = QJsonDocument::fromJson(wrapped, &error);
-        if (error.error != QJsonParseError::NoError || !document.isObject())
-            return std::nullopt;
-        const QJsonValue array = document.object().value(u"array");
-        if (!array.isArray())
+        const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+        if (error.error != QJsonParseError::NoError || !document.isArray())
             return std::nullopt;
         QList<T> result;
-        const QJsonArray elements = array.toArray();
+        const QJsonArray elements = document.array();
         result.reserve(elements.size());
         for (const QJsonValue& element : elements) {
             if (!element.isObject())
