@@ -121,14 +121,17 @@ int main(int argc, char* argv[])
                                QStringLiteral("Keep the app's files in DIR."),
                                QStringLiteral("DIR"));
     QCommandLineOption server(QStringLiteral("server"),
-                              QStringLiteral("Use the quote server at URL."),
+                              QStringLiteral("Use the quote server at URL (https://)."),
                               QStringLiteral("URL"));
     QCommandLineOption caFile(
         QStringLiteral("ca-file"),
         QStringLiteral("Also trust the certificate authority in FILE (PEM), for a self-hosted "
                        "server."),
         QStringLiteral("FILE"));
-    const QList<QCommandLineOption> options{dataDir, server, caFile};
+    QCommandLineOption loopbackHttp(
+        QStringLiteral("allow-loopback-http"),
+        QStringLiteral("For development: take an http:// --server on this machine too."));
+    const QList<QCommandLineOption> options{dataDir, server, caFile, loopbackHttp};
     if (asksForHelpOrVersion(argc, argv)) {
         // Answered without a window, so it works without a display too.
         QCoreApplication application(argc, argv);
@@ -182,6 +185,13 @@ int main(int argc, char* argv[])
     platform::QtAudioPlayer audioPlayer;
     platform::DialogAudioFilePicker audioFilePicker;
     platform::DesktopLinkOpener links;
+    if (parser.isSet(server)) {
+        if (const std::optional<QString> refusal =
+                client::ServerAddress::Refusal(parser.value(server), parser.isSet(loopbackHttp))) {
+            std::fprintf(stderr, "tovi: --server: %s\n", qUtf8Printable(*refusal));
+            return 1;
+        }
+    }
     platform::NetworkWebClient web;
     if (parser.isSet(caFile) && !web.AddCaFile(parser.value(caFile))) {
         std::fprintf(stderr, "tovi: no certificate in %s\n", qUtf8Printable(parser.value(caFile)));

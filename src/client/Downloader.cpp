@@ -34,10 +34,17 @@ PreparedList prepareList(const platform::WebResponse& response, std::int32_t ver
     PreparedList prepared;
     const std::optional<QByteArray> body =
         platform::DecodedBody(response, Downloader::MaxListBytes);
-    const std::optional<QList<Quote>> quotes =
-        body ? JsonHelper::getJsonArray<Quote>(*body) : std::nullopt;
+    if (!body) {
+        prepared.refusal = QStringLiteral("the body cannot be inflated or is too large");
+        return prepared;
+    }
+    const std::optional<QList<Quote>> quotes = Downloader::ReadListAnswer(*body);
     if (!quotes) {
-        prepared.refusal = QStringLiteral("not a JSON array of quotes");
+        prepared.refusal =
+            QStringLiteral(
+                "not a JSON array of at most %1 quotes, each with its text and members of their "
+                "types")
+                .arg(Downloader::MaxListQuotes);
         return prepared;
     }
     // An empty list would leave the home page with nothing to show.
@@ -67,9 +74,22 @@ PreparedList prepareList(const platform::WebResponse& response, std::int32_t ver
 } // namespace
 
 engine::FrameClock::Awaiter Downloader::WaitFor(engine::FrameClock& clock,
-                                                const platform::WebReply& reply)
+                                                const platform::WebReply& reply, double seconds)
 {
-    return clock.WaitUntil([&reply] { return reply.IsFinished(); });
+    const double until = clock.Time() + seconds;
+    return clock.WaitUntil(
+        [&reply, &clock, until] { return reply.IsFinished() || clock.Time() >= until; });
+}
+
+platform::WebResponse Downloader::Outcome(const platform::WebReply& reply, double seconds)
+{
+    if (reply.IsFinished())
+        return reply.Response();
+    platform::WebResponse response;
+    response.connectionError = true;
+    response.timedOut = true;
+    response.errorText = QStringLiteral("No whole answer within %1 s").arg(seconds);
+    return response;
 }
 
 bool Downloader::Answered(const platform::WebResponse& response)
@@ -86,61 +106,74 @@ bool Downloader::Answered(const platform::WebResponse& response)
     return true;
 }
 
-std::optional<VersionOject> Downloader::ReadVersion(const platform::WebResponse& response)
+std::optional<VersionOject> Downloader::ReadVersionAnswer(QByteArrayView body)
 {
-    const std::optional<QByteArray> body = platform::DecodedBody(response, MaxVersionBytes);
-    return body ? JsonHelper::getJsonObject<VersionOject>(*body) : std::nullopt;
+    return JsonHelper::getJsonObject<VersionOject>(body);
+}
+
+std::optional<QList<Quote>> Downloader::ReadListAnswer(QByteArrayView body)
+{
+    return JsonHelper::getJsonArray<Quote>(body, MaxListQuotes);
 }
 
 bool Downloader::Answered(const platform::WebResponse& response, UpdateCheck& check)
 {
     const bool answered = Answered(response);
-    check.failed = check.failed || !answered;
+    if (response.connectionError)
+        check.Fail(response.timedOut ? CheckFailure::TimedOut : CheckFailure::Unreachable);
+    else if (!answered)
+        check.Fail(CheckFailure::ServerError);
     return answered;
 }
 
 engine::Task Downloader::DownloadQuotesVersion(Services services, UpdateCheck& check)
 {
+    constexpr double deadline = DeadlineSeconds(MaxVersionBytes);
     std::unique_ptr<platform::WebReply> reply =
         services.web.Get(services.server.VersionCheckerLink(), MaxVersionBytes);
-    co_await WaitFor(services.clock, *reply);
-    if (Answered(reply->Response(), check)) {
-        const std::optional<VersionOject> version = ReadVersion(reply->Response());
+    co_await WaitFor(services.clock, *reply, deadline);
+    const platform::WebResponse response = Outcome(*reply, deadline);
+    reply.reset();
+    if (Answered(response, check)) {
+        const std::optional<QByteArray> body = platform::DecodedBody(response, MaxVersionBytes);
+        const std::optional<VersionOject> version = body ? ReadVersionAnswer(*body) : std::nullopt;
         if (!version) {
-            qCDebug(lcClient) << "[!] The server's version answer is not a JSON object";
-            check.failed = true;
+            qCDebug(lcClient) << "[!] The server's version answer is not a JSON object with a "
+                                 "32-bit whole number";
+            check.Fail(CheckFailure::UnreadableAnswer);
         } else if (version->number != services.quotes.CurrentVersion) {
             check.serverVersion = version->number;
             check.newUpdates = true;
         }
     }
-    reply.reset();
     co_await services.clock.WaitEndOfFrame();
 }
 
 engine::Task Downloader::DownloadQuotesList(Services services, UpdateCheck& check)
 {
+    constexpr double deadline = DeadlineSeconds(MaxListBytes);
     std::unique_ptr<platform::WebReply> reply =
         services.web.Get(services.server.ListDownloaderLink(), MaxListBytes);
-    co_await WaitFor(services.clock, *reply);
+    co_await WaitFor(services.clock, *reply, deadline);
+    platform::WebResponse response = Outcome(*reply, deadline);
+    reply.reset();
     const std::optional<QString> target = services.files.QuotesListTarget();
     if (!target) {
         qCDebug(lcClient) << "[!] The stored quote list is left as it is: no new list taken";
-        check.failed = true;
-    } else if (Answered(reply->Response(), check) && check.serverVersion) {
+        check.Fail(CheckFailure::NotStored);
+    } else if (Answered(response, check) && check.serverVersion) {
         const std::int32_t version = *check.serverVersion;
         const auto cancelled = std::make_shared<std::atomic_bool>(false);
         // Set however this task ends before the worker is done: a stopped task stores nothing.
         const auto stop = qScopeGuard([cancelled] { *cancelled = true; });
         QFuture<PreparedList> future =
-            QtConcurrent::run(prepareList, reply->Response(), version, *target, cancelled);
-        reply.reset();
+            QtConcurrent::run(prepareList, std::move(response), version, *target, cancelled);
         co_await services.clock.WaitUntil([&future] { return future.isFinished(); });
         const PreparedList prepared = future.result();
         if (!prepared.record) {
             qCDebug(lcClient).noquote()
                 << u"[!] The quote list from the server was refused: " + prepared.refusal;
-            check.failed = true;
+            check.Fail(CheckFailure::RefusedList);
         } else {
             // The effects, all at once on this thread: the version, the unseen list, the cache.
             const std::int32_t cached = std::int32_t(services.cache.GetCacheList().size());
@@ -151,7 +184,7 @@ engine::Task Downloader::DownloadQuotesList(Services services, UpdateCheck& chec
                 services.cache.InitCacheList(prepared.record->List);
                 check.listReplaced = true;
             } else {
-                check.failed = true;
+                check.Fail(CheckFailure::NotStored);
             }
         }
     }

@@ -233,9 +233,12 @@ engine::Task RequestsHandler::StartPublishRequest()
     Q_EMIT resultChanged();
     std::unique_ptr<platform::WebReply> reply =
         m_services.web.PostForm(m_services.server.RequestPublishLink(), FormBody());
-    co_await Downloader::WaitFor(m_services.clock, *reply);
+    constexpr double deadline = Downloader::DeadlineSeconds(MaxAnswerBytes);
+    co_await Downloader::WaitFor(m_services.clock, *reply, deadline);
+    const platform::WebResponse response = Downloader::Outcome(*reply, deadline);
+    reply.reset();
     // Only a stored submission is a success: an error status shows the failure page.
-    if (Downloader::Answered(reply->Response())) {
+    if (Downloader::Answered(response)) {
         m_bigTitle = CommonVariables::Request_Success_TopText;
         m_infoText = CommonVariables::Request_Success_InfoText;
         m_sendMoreShown = true;

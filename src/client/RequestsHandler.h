@@ -35,6 +35,8 @@ class RequestsHandler : public QObject {
 public:
     static inline const QString FormPageName = QStringLiteral("Request");
     static inline const QString ResultPageName = QStringLiteral("RequestSubmit");
+    // The web client's cap on the answer to a submission, which sets the call's deadline.
+    static constexpr qint64 MaxAnswerBytes = 64 * 1024;
 
     struct Services {
         platform::WebClient& web;

@@ -54,46 +54,33 @@ engine::Task UpdatesManager::UpdateAvailability()
 {
     m_checking = true;
     Q_EMIT stateChanged();
-    RemoteVersion remote = RemoteVersion::Unreachable;
+    UpdateCheck remote;
     co_await GetRemoteVersion(remote);
     m_checking = false;
-    switch (remote) {
-    case RemoteVersion::Newer:
+    if (remote.failed()) {
+        // Saying so beats showing the last answer as if it were new.
+        m_availabilityColor = inactiveColor();
+        m_availabilityText = FailureText(remote.failure);
+    } else if (remote.serverVersion && m_services.quotes.CurrentVersion < *remote.serverVersion) {
         m_existUpdate = true;
         m_availabilityColor = appColor();
         m_availabilityText = CommonVariables::Updates_UpdatesExist;
         m_checkShown = false;
         m_updateShown = true;
-        break;
-    case RemoteVersion::NotNewer:
+    } else {
         m_existUpdate = false;
         m_availabilityColor = inactiveColor();
         m_availabilityText = CommonVariables::Updates_NoUpdates;
-        break;
-    case RemoteVersion::Unreachable:
-        // Saying so beats showing the last answer as if it were new.
-        m_availabilityColor = inactiveColor();
-        m_availabilityText = CommonVariables::Error_InternalError;
-        break;
     }
     m_opened = true;
     Q_EMIT stateChanged();
 }
 
-engine::Task UpdatesManager::GetRemoteVersion(RemoteVersion& result)
+engine::Task UpdatesManager::GetRemoteVersion(UpdateCheck& result)
 {
-    std::unique_ptr<platform::WebReply> reply =
-        m_services.web.Get(m_services.server.VersionCheckerLink(), Downloader::MaxVersionBytes);
-    co_await Downloader::WaitFor(m_services.clock, *reply);
-    if (!Downloader::Answered(reply->Response())) {
-        result = RemoteVersion::Unreachable;
-        co_return;
-    }
-    // The same answer the background check reads.
-    const std::optional<VersionOject> version = Downloader::ReadVersion(reply->Response());
-    result = version && m_services.quotes.CurrentVersion < version->number
-                 ? RemoteVersion::Newer
-                 : RemoteVersion::NotNewer;
+    // The same call and the same reading as the background check's.
+    co_await Downloader::DownloadQuotesVersion(m_services.versionManager.downloadServices(),
+                                               result);
 }
 
 void UpdatesManager::StartUpdate()
@@ -134,7 +121,7 @@ engine::Task UpdatesManager::ShowProgress()
                              false);
         m_isUpdating = false;
     } else {
-        ErrorWhileUpdate();
+        ErrorWhileUpdate(versions.failure());
     }
 }
 
@@ -169,9 +156,9 @@ void UpdatesManager::CancelUpdate()
     m_isUpdating = false;
 }
 
-void UpdatesManager::ErrorWhileUpdate()
+void UpdatesManager::ErrorWhileUpdate(CheckFailure failure)
 {
-    SetLastStepForUpdate(CommonVariables::Error_InternalError, inactiveColor(), true, false, false);
+    SetLastStepForUpdate(FailureText(failure), inactiveColor(), true, false, false);
     qCDebug(lcClient) << "[!] Problems with API";
     m_isUpdating = false;
 }
@@ -205,6 +192,27 @@ QString UpdatesManager::FormatPercentage(float p)
 {
     // std::nearbyint rounds halves to the even neighbour in the default rounding mode.
     return QString::number(static_cast<long>(std::nearbyint(p))) + u'%';
+}
+
+QString UpdatesManager::FailureText(CheckFailure failure)
+{
+    switch (failure) {
+    case CheckFailure::TimedOut:
+        return QStringLiteral("Serverul nu a răspuns la timp. Încercați mai târziu.");
+    case CheckFailure::UnreadableAnswer:
+        return QStringLiteral("Răspunsul serverului nu a putut fi citit. Încercați mai târziu.");
+    case CheckFailure::RefusedList:
+        return QStringLiteral("Lista primită de la server nu este validă. Lista de citate a "
+                              "rămas neschimbată.");
+    case CheckFailure::NotStored:
+        return QStringLiteral(
+            "Lista nouă nu a putut fi salvată. Lista de citate a rămas neschimbată.");
+    case CheckFailure::None:
+    case CheckFailure::Unreachable:
+    case CheckFailure::ServerError:
+        break;
+    }
+    return CommonVariables::Error_InternalError;
 }
 
 void UpdatesManager::setProgress(double p, const QString& text)

@@ -67,19 +67,19 @@ public:
 
     // The percentage as shown: p rounded half to even, then "%".
     static QString FormatPercentage(float p);
+    // What the page says when a check or an update went wrong.
+    static QString FailureText(CheckFailure failure);
 
 Q_SIGNALS:
     void stateChanged();
     void progressChanged();
 
 private:
-    enum class RemoteVersion { Newer, NotNewer, Unreachable };
-
     void pageShown();
     engine::Task UpdateAvailability();
-    engine::Task GetRemoteVersion(RemoteVersion& result);
+    engine::Task GetRemoteVersion(UpdateCheck& result);
     engine::Task ShowProgress();
-    void ErrorWhileUpdate();
+    void ErrorWhileUpdate(CheckFailure failure);
     void SetLastStepForUpdate(const QString& message, const QColor& updateTextColor,
                               bool checkForUpdatesBtnActive, bool updateBtnActive,
                               bool cancelBtnActive);

@@ -36,7 +36,10 @@ public:
     bool newUpdates() const { return m_check.newUpdates; }
     std::int32_t newQuotesCount() const { return m_check.newQuotesCount; }
     bool listReplaced() const { return m_check.listReplaced; }
-    bool checkFailed() const { return m_check.failed; }
+    bool checkFailed() const { return m_check.failed(); }
+    CheckFailure failure() const { return m_check.failure; }
+    // What the checker's downloads use, for the updates page's own look at the version.
+    const Downloader::Services& downloadServices() const { return m_services.download; }
 
     static platform::NotificationChannel UpdateChannel();
     static QString UpdateText(std::int32_t newQuotesCount);

@@ -21,6 +21,8 @@ struct WebResponse {
     // "gzip" when the body came compressed: it is inflated by DecodedBody, on whichever thread
     // reads it, so a large list is not inflated on the UI thread.
     QByteArray contentEncoding;
+    // The connection error is a time-out: the answer did not come whole in time.
+    bool timedOut = false;
 
     bool IsSuccess() const { return !connectionError && status >= 200 && status < 300; }
 };

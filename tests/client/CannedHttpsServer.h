@@ -2,14 +2,20 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
+#include <QMap>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
 
-// A loopback HTTPS server that gives every request the same prepared answer, for the faults
-// of a server that misbehaves: an HTML page, a cut-off body, a huge one, or no answer at all.
-// It uses the certificate of the test CA, so the app's client trusts it like the real server.
+#include <memory>
+
+// A loopback HTTPS server that gives every request a prepared answer, for the faults of a
+// server that misbehaves: an HTML page, a cut-off body, a huge one, one that trickles in, or
+// no answer at all. It uses the certificate of the test CA, so the app's client trusts it like
+// the real server.
 class CannedHttpsServer : public QTcpServer {
 public:
     CannedHttpsServer(const QString& certFile, const QString& keyFile)
@@ -28,7 +34,29 @@ public:
     QString BaseUrl() const { return QStringLiteral("https://127.0.0.1:%1/").arg(serverPort()); }
 
     // The bytes sent after each request's head; empty: the server never answers.
-    void Answer(QByteArray raw) { m_answer = std::move(raw); }
+    void Answer(QByteArray raw)
+    {
+        m_answer = std::move(raw);
+        m_trickle = false;
+    }
+    // The answer to the requests for one path ("/api/quotes"), before the one for all.
+    void AnswerFor(const QByteArray& path, QByteArray raw) { m_byPath.insert(path, raw); }
+    // The answer's head at once, then its body one byte per Drip(): a server that never
+    // stalls long enough for a stall time-out, yet never finishes.
+    void Trickle(QByteArray raw)
+    {
+        m_answer = std::move(raw);
+        m_trickle = true;
+    }
+    // One more byte to every request being trickled to.
+    void Drip()
+    {
+        for (Trickling& t : m_trickling) {
+            if (t.socket && t.sent < t.answer.size())
+                t.socket->write(t.answer.mid(t.sent++, 1));
+        }
+    }
+
     static QByteArray Http(int status, const QByteArray& body,
                            const QByteArray& type = "application/json; charset=utf-8")
     {
@@ -37,6 +65,9 @@ public:
                "\r\nConnection: close\r\n\r\n" + body;
     }
     int Requests() const { return m_requests; }
+    int Requests(const QByteArray& path) const { return m_requestsByPath.value(path); }
+    // The request lines in the order they came ("GET /api/version").
+    const QList<QByteArray>& RequestLines() const { return m_lines; }
 
 protected:
     void incomingConnection(qintptr handle) override
@@ -45,25 +76,56 @@ protected:
         socket->setSocketDescriptor(handle);
         socket->setLocalCertificate(m_certificate);
         socket->setPrivateKey(m_key);
-        connect(socket, &QSslSocket::readyRead, socket, [this, socket] {
-            m_head += socket->readAll();
-            if (!m_head.contains("\r\n\r\n"))
+        auto head = std::make_shared<QByteArray>();
+        connect(socket, &QSslSocket::readyRead, socket, [this, socket, head] {
+            // One request per connection; what follows its head (a form's body) is not read.
+            if (head->contains("\r\n\r\n")) {
+                socket->readAll();
                 return;
-            m_head.clear();
-            ++m_requests;
-            if (!m_answer.isEmpty()) {
-                socket->write(m_answer);
-                socket->disconnectFromHost();
             }
+            *head += socket->readAll();
+            if (!head->contains("\r\n\r\n"))
+                return;
+            answer(socket, head->left(head->indexOf("\r\n")));
         });
         connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
         socket->startServerEncryption();
     }
 
 private:
+    struct Trickling {
+        QPointer<QSslSocket> socket;
+        QByteArray answer;
+        qsizetype sent = 0;
+    };
+
+    void answer(QSslSocket* socket, const QByteArray& requestLine)
+    {
+        ++m_requests;
+        m_lines.append(requestLine);
+        const QList<QByteArray> parts = requestLine.split(' ');
+        const QByteArray path = parts.size() > 1 ? parts.at(1) : QByteArray();
+        ++m_requestsByPath[path];
+        const QByteArray raw = m_byPath.value(path, m_answer);
+        if (raw.isEmpty())
+            return;
+        if (m_trickle && !m_byPath.contains(path)) {
+            const qsizetype body = raw.indexOf("\r\n\r\n") + 4;
+            socket->write(raw.left(body + 1));
+            m_trickling.append({socket, raw, body + 1});
+            return;
+        }
+        socket->write(raw);
+        socket->disconnectFromHost();
+    }
+
     QSslCertificate m_certificate;
     QSslKey m_key;
     QByteArray m_answer;
-    QByteArray m_head;
+    bool m_trickle = false;
+    QMap<QByteArray, QByteArray> m_byPath;
+    QList<Trickling> m_trickling;
+    QList<QByteArray> m_lines;
+    QMap<QByteArray, int> m_requestsByPath;
     int m_requests = 0;
 };

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 // The app's side of the server in a data folder of its own: its state, its stored files and
@@ -51,15 +52,21 @@ struct ClientSession {
     }
 
     // Frames until `done` holds, letting the network answer in between; false after 20 s.
+    // Each frame lasts as long as it took, as under the app's frame driver: the calls'
+    // deadlines run on this clock, so a clock raced ahead would cut the server off.
     template <class Condition>
     bool RunUntil(Condition done)
     {
         QDeadlineTimer deadline(20'000);
+        QElapsedTimer frame;
+        frame.start();
         while (!done()) {
             if (deadline.hasExpired())
                 return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            clock.NextFrame();
+            const double seconds = double(frame.nsecsElapsed()) / 1e9;
+            frame.restart();
+            clock.Advance(std::min(seconds, 0.1));
         }
         return true;
     }

@@ -15,6 +15,8 @@
 using namespace Qt::StringLiterals;
 using core::CommonVariables;
 
+Q_DECLARE_METATYPE(client::CheckFailure)
+
 namespace {
 
 QStringList numbered(const QString& stem, int count)
@@ -125,52 +127,188 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("version");
         QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<client::CheckFailure>("failure");
+        using enum client::CheckFailure;
         const QByteArray v =
             CannedHttpsServer::Http(200, "{\"id\":1,\"number\":99,\"last_update\":\"\"}");
-        QTest::newRow("html page")
-            << CannedHttpsServer::Http(200, "<html>Ups</html>", "text/html") << QByteArray();
+        auto list = [](const QByteArray& json) { return CannedHttpsServer::Http(200, json); };
+        auto repeated = [](const QByteArray& element, int count) -> QByteArray {
+            QByteArray json = "[";
+            for (int i = 0; i < count; ++i) {
+                if (i > 0)
+                    json += ',';
+                json += element;
+            }
+            json += ']';
+            return json;
+        };
+        QTest::newRow("html page") << CannedHttpsServer::Http(200, "<html>Ups</html>", "text/html")
+                                   << QByteArray() << UnreadableAnswer;
         QTest::newRow("version as error status")
-            << CannedHttpsServer::Http(500, "{\"number\":99}") << QByteArray();
+            << CannedHttpsServer::Http(500, "{\"number\":99}") << QByteArray() << ServerError;
+        QTest::newRow("version in quotes") << CannedHttpsServer::Http(200, "{\"number\":\"903\"}")
+                                           << QByteArray() << UnreadableAnswer;
+        QTest::newRow("version past 32 bits") << CannedHttpsServer::Http(200, "{\"number\":1e12}")
+                                              << QByteArray() << UnreadableAnswer;
+        QTest::newRow("version not whole")
+            << CannedHttpsServer::Http(200, "{\"number\":8.5}") << QByteArray() << UnreadableAnswer;
+        QTest::newRow("no version")
+            << CannedHttpsServer::Http(200, "{\"id\":1}") << QByteArray() << UnreadableAnswer;
+        QTest::newRow("date not text")
+            << CannedHttpsServer::Http(200, "{\"number\":99,\"last_update\":20240115}")
+            << QByteArray() << UnreadableAnswer;
         QTest::newRow("list as error status")
-            << v << CannedHttpsServer::Http(503, "[{\"quote\":\"a\"}]");
-        QTest::newRow("truncated json")
-            << v << CannedHttpsServer::Http(200, "[{\"quote\":\"a\"},{\"quo");
-        QTest::newRow("object, not array") << v << CannedHttpsServer::Http(200, "{}");
-        QTest::newRow("null") << v << CannedHttpsServer::Http(200, "null");
-        QTest::newRow("numbers in the array") << v << CannedHttpsServer::Http(200, "[1, 2]");
-        QTest::newRow("empty list") << v << CannedHttpsServer::Http(200, "[]");
+            << v << CannedHttpsServer::Http(503, "[{\"quote\":\"a\"}]") << ServerError;
+        QTest::newRow("truncated json") << v << list("[{\"quote\":\"a\"},{\"quo") << RefusedList;
+        QTest::newRow("object, not array") << v << list("{}") << RefusedList;
+        QTest::newRow("null") << v << list("null") << RefusedList;
+        QTest::newRow("numbers in the array") << v << list("[1, 2]") << RefusedList;
+        QTest::newRow("empty list") << v << list("[]") << RefusedList;
+        QTest::newRow("entries without text")
+            << v << list(repeated("{\"id\":7,\"text\":\"a\",\"favorites\":0}", 2000))
+            << RefusedList;
+        QTest::newRow("one entry without text")
+            << v << list("[{\"quote\":\"a\"},{\"id\":2},{\"quote\":\"b\"}]") << RefusedList;
+        QTest::newRow("text null") << v << list("[{\"quote\":null}]") << RefusedList;
+        QTest::newRow("text a number") << v << list("[{\"quote\":5}]") << RefusedList;
+        QTest::newRow("id as text") << v << list("[{\"id\":\"1\",\"quote\":\"a\"}]") << RefusedList;
+        QTest::newRow("favorites past 32 bits")
+            << v << list("[{\"quote\":\"a\",\"favorites\":4294967296}]") << RefusedList;
+        QTest::newRow("more quotes than a list holds")
+            << v << list(repeated("{\"quote\":\"a\"}", int(client::Downloader::MaxListQuotes) + 1))
+            << RefusedList;
         QTest::newRow("body cut off") << v
                                       << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 900\r\n\r\n"
-                                                    "[{\"quote\":\"a\"}");
+                                                    "[{\"quote\":\"a\"}")
+                                      << RefusedList;
         QTest::newRow("gzip that is not")
             << v
             << QByteArray("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n"
-                          "Content-Length: 4\r\n\r\nabcd");
-        QTest::newRow("no answer at all") << QByteArray() << QByteArray();
+                          "Content-Length: 4\r\n\r\nabcd")
+            << RefusedList;
+        QTest::newRow("no answer at all") << QByteArray() << QByteArray() << TimedOut;
     }
     void badAnswersChangeNothing()
     {
         QFETCH(QByteArray, version);
         QFETCH(QByteArray, list);
+        QFETCH(client::CheckFailure, failure);
         CannedHttpsServer bad(m_server.CertFile(), m_server.KeyFile());
         ClientSession app(bad.BaseUrl(), m_server.CaFile(), 1500);
         app.StoreList({u"Local"_s, u"Al doilea"_s}, 7);
         app.quotes.UnseenQuotes = {u"Al doilea"_s};
 
-        bad.Answer(version);
-        engine::Task check = app.versions.DownloadUpdates();
-        if (!list.isEmpty()) {
-            QVERIFY(app.RunUntil([&] { return app.versions.newUpdates() || check.Done(); }));
-            bad.Answer(list);
-        }
-        QVERIFY(app.RunUntil([&] { return check.Done(); }));
+        // A good list waits behind a bad version: a version misread must not fetch it.
+        bad.AnswerFor("/api/version", version);
+        bad.AnswerFor("/api/quotes", list.isEmpty()
+                                         ? CannedHttpsServer::Http(200, "[{\"quote\":\"Nou\"}]")
+                                         : list);
+        QVERIFY(app.Check());
 
-        QVERIFY(app.versions.checkFailed());
+        QCOMPARE(app.versions.failure(), failure);
+        QCOMPARE(bad.Requests("/api/quotes"), list.isEmpty() ? 0 : 1);
         QCOMPARE(app.StoredList().List, (QStringList{u"Local"_s, u"Al doilea"_s}));
         QCOMPARE(app.quotes.CurrentVersion, 7);
         QCOMPARE(app.quotes.UnseenQuotes, QStringList{u"Al doilea"_s});
         QCOMPARE(app.cache.GetCacheList().size(), 2);
         QVERIFY(app.notifications.shown.isEmpty());
+    }
+
+    // Empty texts and repeated ones are texts all the same: the list is taken as it is.
+    void emptyAndRepeatedTextsAreTaken()
+    {
+        CannedHttpsServer server(m_server.CertFile(), m_server.KeyFile());
+        ClientSession app(server.BaseUrl(), m_server.CaFile());
+        app.StoreList({u"Local"_s}, 7);
+        server.AnswerFor("/api/version", CannedHttpsServer::Http(200, "{\"number\":-3}"));
+        server.AnswerFor("/api/quotes", CannedHttpsServer::Http(
+                                            200, "[{\"quote\":\"\"},{\"quote\":\"b\",\"x\":null},"
+                                                 "{\"quote\":\"b\",\"id\":2.0}]"));
+        QVERIFY(app.Check());
+        QVERIFY(!app.versions.checkFailed());
+        QCOMPARE(app.StoredList().List, (QStringList{QString(), u"b"_s, u"b"_s}));
+        QCOMPARE(app.quotes.CurrentVersion, -3);
+    }
+
+    // A server that sends its answer a byte at a time, never pausing long enough for the
+    // stall time-out, holds no check up: the call ends at its deadline, and the next check
+    // goes out on time.
+    void aTricklingServerHoldsNoCheckUp_data()
+    {
+        QTest::addColumn<bool>("listTrickles");
+        QTest::newRow("version") << false;
+        QTest::newRow("list") << true;
+    }
+    void aTricklingServerHoldsNoCheckUp()
+    {
+        QFETCH(bool, listTrickles);
+        CannedHttpsServer slow(m_server.CertFile(), m_server.KeyFile());
+        ClientSession app(slow.BaseUrl(), m_server.CaFile());
+        app.StoreList({u"Local"_s}, 7);
+        if (listTrickles)
+            slow.AnswerFor("/api/version", CannedHttpsServer::Http(200, "{\"number\":8}"));
+        slow.Trickle(CannedHttpsServer::Http(200, QByteArray(4000, ' ') + "{}"));
+        std::optional<double> finishedAt;
+        connect(&app.versions, &client::VersionManager::checkFinished, this,
+                [&] { finishedAt = finishedAt.value_or(app.clock.Time()); });
+
+        app.versions.Start();
+        app.clock.Advance(client::VersionManager::FirstCheckSeconds);
+        const QByteArray trickled = listTrickles ? "/api/quotes" : "/api/version";
+        QVERIFY(app.RunUntil([&] { return slow.Requests(trickled) == 1; }));
+        const double started = app.clock.Time();
+        const double deadline = client::Downloader::DeadlineSeconds(
+            listTrickles ? client::Downloader::MaxListBytes : client::Downloader::MaxVersionBytes);
+        for (int frame = 0; frame < 1000 && !finishedAt; ++frame) {
+            slow.Drip();
+            QCoreApplication::processEvents();
+            app.clock.Advance(1.0);
+        }
+        QVERIFY(finishedAt);
+        QVERIFY2(*finishedAt - started <= deadline + 1.0, qPrintable(QString::number(*finishedAt)));
+        QCOMPARE(app.versions.failure(), client::CheckFailure::TimedOut);
+        QCOMPARE(app.StoredList().List, QStringList{u"Local"_s});
+
+        const double nextCheck =
+            client::VersionManager::FirstCheckSeconds + client::VersionManager::CheckEverySeconds;
+        app.clock.AdvanceBy(nextCheck - 1.0 - app.clock.Time(), 10.0);
+        QCoreApplication::processEvents();
+        QCOMPARE(slow.Requests("/api/version"), 1);
+        app.clock.AdvanceBy(2.0);
+        QVERIFY(app.RunUntil([&] { return slow.Requests("/api/version") == 2; }));
+    }
+
+    // Only a redirect within the server is followed: the calls and the form, with the
+    // user's e-mail, never go where an answer names.
+    void redirectsStayWithTheServer_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("same server") << u"/api/version-now"_s << true;
+        QTest::newRow("same server, whole address") << u"SELF/api/version-now"_s << true;
+        QTest::newRow("another https server") << u"OTHER/api/version"_s << false;
+        QTest::newRow("plain http") << u"http://127.0.0.1:9/api/version"_s << false;
+    }
+    void redirectsStayWithTheServer()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, followed);
+        CannedHttpsServer server(m_server.CertFile(), m_server.KeyFile());
+        CannedHttpsServer other(m_server.CertFile(), m_server.KeyFile());
+        const QByteArray version = CannedHttpsServer::Http(200, "{\"number\":8}");
+        location.replace(u"SELF/"_s, server.BaseUrl()).replace(u"OTHER/"_s, other.BaseUrl());
+        server.AnswerFor("/api/version", "HTTP/1.1 302 Found\r\nLocation: " + location.toUtf8() +
+                                             "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        server.AnswerFor("/api/version-now", version);
+        other.Answer(version);
+        ClientSession app(server.BaseUrl(), m_server.CaFile());
+        app.StoreList({u"Local"_s}, 7);
+        engine::Task check = app.versions.DownloadUpdates();
+        QVERIFY(app.RunUntil([&] { return app.versions.newUpdates() || check.Done(); }));
+        QCOMPARE(app.versions.newUpdates(), followed);
+        QCOMPARE(other.Requests(), 0);
+        if (!followed)
+            QCOMPARE(app.versions.failure(), client::CheckFailure::Unreachable);
     }
 
     void aListThatCannotBeStoredIsNotTakenOver()

@@ -23,9 +23,12 @@ using namespace client;
     std::abort();
 }
 
+// Small, so that the element cap is reached by inputs of the fuzzer's sizes too.
+constexpr qsizetype MaxQuotes = 64;
+
 void checkList(const QByteArray& body)
 {
-    const std::optional<QList<Quote>> quotes = JsonHelper::getJsonArray<Quote>(body);
+    const std::optional<QList<Quote>> quotes = JsonHelper::getJsonArray<Quote>(body, MaxQuotes);
     if (!quotes)
         return;
     QJsonParseError error{};
@@ -33,6 +36,8 @@ void checkList(const QByteArray& body)
     if (error.error != QJsonParseError::NoError || !document.isArray())
         failed("a list is read from a body that is not a JSON array", body);
     const QJsonArray array = document.array();
+    if (array.size() > MaxQuotes)
+        failed("a list longer than the cap is read", body);
     if (array.size() != quotes->size())
         failed("the list read has another length than the array", body);
     for (qsizetype i = 0; i < array.size(); ++i) {

@@ -72,11 +72,30 @@ private:
 // hands a gallery of its own.
 class AppSession {
 public:
+    // A server for the run to talk to, instead of none at all.
+    struct Network {
+        platform::WebClient& web;
+        const client::ServerAddress& server;
+    };
+
     AppSession(const QString& dataFolder, platform::doubles::MemoryPreferences& preferences,
                QSize size = PhoneSize, platform::GallerySaver* gallery = nullptr)
-        : m_root(dataFolder, {preferences, m_screenAwake, m_clipboard,
-                              gallery ? *gallery : m_gallery, m_audioPlayer, m_audioFilePicker,
-                              m_links, m_web, m_connectivity, m_server, m_speech})
+        : AppSession(dataFolder, preferences, size, gallery, nullptr)
+    {
+    }
+    AppSession(const QString& dataFolder, platform::doubles::MemoryPreferences& preferences,
+               const Network& network, QSize size = PhoneSize)
+        : AppSession(dataFolder, preferences, size, nullptr, &network)
+    {
+    }
+
+private:
+    AppSession(const QString& dataFolder, platform::doubles::MemoryPreferences& preferences,
+               QSize size, platform::GallerySaver* gallery, const Network* network)
+        : m_root(dataFolder,
+                 {preferences, m_screenAwake, m_clipboard, gallery ? *gallery : m_gallery,
+                  m_audioPlayer, m_audioFilePicker, m_links, network ? network->web : m_web,
+                  m_connectivity, network ? network->server : m_server, m_speech})
         , m_animations(m_root.clock())
         , m_size(size)
     {
@@ -86,6 +105,8 @@ public:
         QObject::connect(loader, &startup::SceneLoader::currentSceneChanged, &m_root,
                          [this, loader] { m_scenes.append(loader->currentScene()); });
     }
+
+public:
     AppSession(const AppSession&) = delete;
     AppSession& operator=(const AppSession&) = delete;
 
@@ -148,6 +169,27 @@ public:
             if (Clock().Time() >= until && wall.elapsed() >= qint64(seconds * 1000))
                 return false;
             Step();
+        }
+        return true;
+    }
+    // Frames that each last as long as they took, as under the app's frame driver, until
+    // `done` holds or `seconds` have passed: for waits on a server, whose calls have
+    // deadlines on this clock that frames run ahead of real time would cut short.
+    bool RunUntilInRealTime(const std::function<bool()>& done, double seconds = 10.0)
+    {
+        QElapsedTimer wall;
+        wall.start();
+        QElapsedTimer frame;
+        frame.start();
+        while (!done()) {
+            if (wall.elapsed() >= qint64(seconds * 1000))
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const double step = double(frame.nsecsElapsed()) / 1e9;
+            frame.restart();
+            m_root.clock().Advance(std::min(step, 0.1));
+            m_animations.advance();
+            ProcessEvents();
         }
         return true;
     }
@@ -291,6 +333,7 @@ public:
     platform::doubles::RecordingLinkOpener& Links() { return m_links; }
     platform::doubles::RecordingNotifications& Notifications() { return m_notifications; }
     platform::doubles::RecordingSpeech& Speech() { return m_speech; }
+    platform::doubles::SwitchableConnectivity& Connectivity() { return m_connectivity; }
 
 private:
     static QQuickItem* findItem(QQuickItem* item, const QString& objectName)

@@ -21,6 +21,7 @@ public:
         m_reply->setParent(this);
         connect(m_reply, &QNetworkReply::readyRead, this, &NetworkReply::read);
         connect(m_reply, &QNetworkReply::finished, this, &NetworkReply::done);
+        connect(m_reply, &QNetworkReply::redirected, this, &NetworkReply::redirected);
     }
 
     ~NetworkReply() override
@@ -32,6 +33,21 @@ public:
     }
 
 private:
+    // Only a redirect within the server asked is followed: elsewhere the calls (and the form
+    // with the user's e-mail) would go to whoever the answer names.
+    void redirected(const QUrl& location)
+    {
+        const QUrl asked = m_reply->request().url();
+        const QUrl target = asked.resolved(location);
+        if (target.scheme() == asked.scheme() && target.host() == asked.host() &&
+            target.port(443) == asked.port(443)) {
+            Q_EMIT m_reply->redirectAllowed();
+            return;
+        }
+        m_refusedRedirect = target;
+        m_reply->abort();
+    }
+
     void read()
     {
         if (m_tooLarge)
@@ -52,10 +68,17 @@ private:
         if (m_tooLarge) {
             response.connectionError = true;
             response.errorText = QStringLiteral("The answer is larger than %1 bytes").arg(m_max);
+        } else if (m_refusedRedirect.isValid()) {
+            response.connectionError = true;
+            response.errorText = u"A redirect to another server was not followed: " +
+                                 m_refusedRedirect.toDisplayString();
         } else if (!status.isValid() || m_reply->error() == QNetworkReply::OperationCanceledError ||
                    m_reply->error() == QNetworkReply::TimeoutError) {
             // No HTTP answer came about (or it was cut off by the time-out).
             response.connectionError = true;
+            // The transfer time-out cancels the reply; nothing else here does.
+            response.timedOut = m_reply->error() == QNetworkReply::TimeoutError ||
+                                m_reply->error() == QNetworkReply::OperationCanceledError;
             response.errorText = m_reply->errorString();
         } else {
             response.status = status.toInt();
@@ -69,13 +92,14 @@ private:
     qint64 m_max;
     QByteArray m_body;
     bool m_tooLarge = false;
+    QUrl m_refusedRedirect;
 };
 
 } // namespace
 
 NetworkWebClient::NetworkWebClient(int transferTimeoutMs) : m_transferTimeoutMs(transferTimeoutMs)
 {
-    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_network.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
 }
 
 bool NetworkWebClient::AddCaFile(const QString& pemFile)

@@ -1,11 +1,10 @@
 // The app's reading of its server's list and version answers, on the bodies alone.
 #include "client/ApiRecords.h"
-#include "client/JsonHelper.h"
+#include "client/Downloader.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using client::JsonHelper;
 
 class ApiAnswersTest : public QObject {
     Q_OBJECT
@@ -37,7 +36,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QStringList, quotes);
         const std::optional<QList<client::Quote>> read =
-            JsonHelper::getJsonArray<client::Quote>(body);
+            client::Downloader::ReadListAnswer(body);
         QCOMPARE(read.has_value(), !quotes.isEmpty());
         if (!read)
             return;

@@ -83,6 +83,30 @@ private Q_SLOTS:
                  QStringList{u"file"_s});
     }
 
+    // The calls, and the form with the user's e-mail, never go unencrypted: an address that
+    // is not https:// is refused at start, before any window.
+    void appRefusesAServerThatIsNotHttps_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("http") << QStringList{u"--server"_s, u"http://tovi.ro/"_s};
+        QTest::newRow("a local file") << QStringList{u"--server"_s, u"file:///etc/passwd"_s};
+        QTest::newRow("http on this machine, without the flag")
+            << QStringList{u"--server"_s, u"http://127.0.0.1:8080/"_s};
+        QTest::newRow("http elsewhere, with the flag")
+            << QStringList{u"--allow-loopback-http"_s, u"--server"_s, u"http://tovi.ro/"_s};
+    }
+    void appRefusesAServerThatIsNotHttps()
+    {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir folder;
+        const Finished app =
+            run(QStringLiteral(TOVI_APP), QStringList{u"--data-dir"_s, folder.path()} + arguments);
+        QCOMPARE(app.exitCode, 1);
+        QVERIFY2(app.err.contains(u"tovi: --server: "_s + arguments.last() +
+                                  u" is not an https:// address"_s),
+                 qPrintable(app.err));
+    }
+
     void dataToolSaysHowToUseIt()
     {
         const Finished help = run(DataTool, {u"--help"_s});
