@@ -68,15 +68,17 @@ private:
 };
 
 // One run of the app. The data folder and the preferences belong to the caller, so a second
-// run can find what the first one left. Pictures go to a recording gallery unless the caller
-// hands a gallery of its own.
+// run can find what the first one left. Pictures go to a recording gallery and audio files
+// come from a scripted picker unless the caller hands its own.
 class AppSession {
 public:
     AppSession(const QString& dataFolder, platform::doubles::MemoryPreferences& preferences,
-               QSize size = PhoneSize, platform::GallerySaver* gallery = nullptr)
-        : m_root(dataFolder, {preferences, m_screenAwake, m_clipboard,
-                              gallery ? *gallery : m_gallery, m_audioPlayer, m_audioFilePicker,
-                              m_links, m_web, m_connectivity, m_server, m_speech})
+               QSize size = PhoneSize, platform::GallerySaver* gallery = nullptr,
+               platform::AudioFilePicker* picker = nullptr)
+        : m_root(dataFolder,
+                 {preferences, m_screenAwake, m_clipboard, gallery ? *gallery : m_gallery,
+                  m_audioPlayer, picker ? *picker : m_audioFilePicker, m_links, m_web,
+                  m_connectivity, m_server, m_speech})
         , m_animations(m_root.clock())
         , m_size(size)
     {
