@@ -84,6 +84,7 @@ public:
     {
         PrepareApplication();
         m_root.SetNotifications(m_notifications);
+        m_root.clock().SetSleepClock([this] { return std::exchange(m_slept, 0.0); });
         startup::SceneLoader* loader = m_root.sceneLoader();
         QObject::connect(loader, &startup::SceneLoader::currentSceneChanged, &m_root,
                          [this, loader] { m_scenes.append(loader->currentScene()); });
@@ -126,8 +127,12 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+    // Time passing without frames, as while the app's driver sleeps with only delayed calls
+    // pending: an event now reads the time as of now, and the next frame is an ordinary one.
+    void Idle(double seconds) { m_slept += seconds; }
     void Step()
     {
+        m_root.clock().Skip(std::exchange(m_slept, 0.0));
         m_root.clock().Advance(Frame);
         m_animations.advance();
         ProcessEvents();
@@ -327,6 +332,7 @@ private:
     QQuickWindow* m_window = nullptr;
     QSize m_size;
     QStringList m_scenes;
+    double m_slept = 0.0;
 };
 
 // The built-in quotes, as the asset lists them (text, then "@— author" where there is one).
