@@ -6,12 +6,14 @@ set -euo pipefail
 packages=(
   # toolchain (pkg-config for the find modules of Qt's CMake packages)
   g++ cmake ninja-build pkg-config git
-  # Qt 6: Quick, Controls, Shapes, SVG, the file dialog
+  # Qt 6: Quick, Controls, Shapes, SVG, the file dialog, and every QML module that the app
+  # and Qt's own file dialog (drawn where the desktop offers no native one) import
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-window qml6-module-qtqml-workerscript qml6-module-qtquick-shapes
   qml6-module-qtqml-models qml6-module-qtqml qml6-module-qt-labs-platform
   qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
+  qml6-module-qtquick-layouts
   qt6-svg-dev libgl-dev
   # multimedia, with the GStreamer plugins that decode the music
   qt6-multimedia-dev qml6-module-qtmultimedia gstreamer1.0-plugins-good

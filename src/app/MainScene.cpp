@@ -55,6 +55,7 @@ MainScene::MainScene(Services s, QObject* parent)
                        s.quotes.PersonalData, s.fileManager, s.notifications, s.clock})
     , m_client({m_pages, s.quotes, s.fileManager, *s.singletons.Instance<core::QuotesManager>(),
                 s.web, s.connectivity, s.notificationService, s.server, s.toast, s.clock})
+    , m_fileDialogs(s.toast)
 {
     // The scene before this one has taken its switcher with it.
     if (!s.singletons.Adopt(&m_pages))

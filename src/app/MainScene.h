@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileDialogOpener.h"
 #include "FileManager.h"
 #include "QuoteOfTheDay.h"
 #include "SharedState.h"
@@ -39,6 +40,7 @@ class MainScene : public QObject {
     Q_PROPERTY(search::SearchScope* search READ search CONSTANT)
     Q_PROPERTY(notifications::NotificationsScope* notifications READ notifications CONSTANT)
     Q_PROPERTY(client::ClientScope* client READ client CONSTANT)
+    Q_PROPERTY(app::FileDialogOpener* fileDialogs READ fileDialogs CONSTANT)
 
 public:
     struct Services {
@@ -83,6 +85,7 @@ public:
     search::SearchScope* search() { return &m_search; }
     notifications::NotificationsScope* notifications() { return &m_notifications; }
     client::ClientScope* client() { return &m_client; }
+    FileDialogOpener* fileDialogs() { return &m_fileDialogs; }
 
 private:
     platform::DesktopShare& m_share;
@@ -93,6 +96,7 @@ private:
     search::SearchScope m_search;
     notifications::NotificationsScope m_notifications;
     client::ClientScope m_client;
+    FileDialogOpener m_fileDialogs;
 };
 
 } // namespace app

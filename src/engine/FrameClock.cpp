@@ -45,6 +45,24 @@ void FrameClock::Advance(double seconds)
     m_phase = Phase::Idle;
 }
 
+double FrameClock::Now()
+{
+    if (m_phase == Phase::Idle && m_sleptSeconds)
+        Skip(m_sleptSeconds());
+    return m_time;
+}
+
+void FrameClock::Skip(double seconds)
+{
+    if (seconds > 0.0)
+        m_time += seconds;
+}
+
+void FrameClock::SetSleepClock(std::function<double()> sleptSeconds)
+{
+    m_sleptSeconds = std::move(sleptSeconds);
+}
+
 void FrameClock::AdvanceBy(double seconds, double step)
 {
     // Small slack so that 0.3 s in steps of 1/60 is 18 frames, not 19.
@@ -89,7 +107,8 @@ void FrameClock::CallNextFrame(QObject* owner, std::function<void()> call)
 
 void FrameClock::Delay(QObject* owner, double seconds, std::function<void()> call)
 {
-    m_delays.push_back({owner, owner != nullptr, m_time + seconds, m_frame, std::move(call)});
+    const double due = Now() + seconds;
+    m_delays.push_back({owner, owner != nullptr, due, m_frame, std::move(call)});
     Q_EMIT wakeRequested();
 }
 
@@ -244,7 +263,7 @@ FrameClock::Awaiter FrameClock::WaitEndOfFrame()
 FrameClock::Awaiter FrameClock::WaitSeconds(double seconds)
 {
     auto wait = makeWait(WaitKind::Seconds);
-    wait->wakeTime = m_time + seconds;
+    wait->wakeTime = Now() + seconds;
     return Awaiter(*this, std::move(wait));
 }
 

@@ -25,9 +25,20 @@ public:
     double Time() const { return m_time; }
     double DeltaTime() const { return m_delta; }
     quint64 Frame() const { return m_frame; }
+    // The time at this moment, for what happens between frames (a press, a click): the time
+    // the driver has slept since the last frame counts first, so an event after a long idle
+    // stretch is not dated back to the frame before it. Inside a frame, Time().
+    double Now();
 
     // Runs one frame that lasted `seconds`.
     void Advance(double seconds);
+    // Time that passed without frames, as while the driver slept: delayed calls and waits
+    // for seconds count it, but nothing that moves steps by it (the next frame is an
+    // ordinary one), so a fade started on waking does not finish at once.
+    void Skip(double seconds);
+    // How Now() learns the time slept so far: `sleptSeconds` returns the seconds passed
+    // without frames since it was last asked (0 while frames run). Set by the driver.
+    void SetSleepClock(std::function<double()> sleptSeconds);
     // Frames of `step` seconds until `seconds` have passed.
     void AdvanceBy(double seconds, double step = 1.0 / 60.0);
     void NextFrame() { Advance(1.0 / 60.0); }
@@ -127,6 +138,7 @@ private:
     std::vector<Update> m_updates;
     std::vector<DelayedCall> m_delays;
     std::vector<std::shared_ptr<Wait>> m_waits;
+    std::function<double()> m_sleptSeconds;
     TweenSystem m_tweens{*this};
 };
 

@@ -10,14 +10,14 @@ void DoubleClickButton::PointerDown()
     m_clock.CancelDelays(this);
     m_clock.Delay(this, timeBetweenTaps, [this] { SingleTap(); });
     if (doubleTapInitialized) {
-        if (m_clock.Time() - firstTapTime < timeBetweenTaps) {
+        if (m_clock.Now() - firstTapTime < timeBetweenTaps) {
             doubleTapInitialized = false;
             Q_EMIT OnDoubleTap();
         }
         return;
     }
     doubleTapInitialized = true;
-    firstTapTime = m_clock.Time();
+    firstTapTime = m_clock.Now();
 }
 
 } // namespace home

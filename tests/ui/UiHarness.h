@@ -68,8 +68,8 @@ private:
 };
 
 // One run of the app. The data folder and the preferences belong to the caller, so a second
-// run can find what the first one left. Pictures go to a recording gallery unless the caller
-// hands a gallery of its own.
+// run can find what the first one left. Pictures go to a recording gallery and audio files
+// come from a scripted picker unless the caller hands its own.
 class AppSession {
 public:
     // A server for the run to talk to, instead of none at all.
@@ -79,28 +79,32 @@ public:
     };
 
     AppSession(const QString& dataFolder, platform::doubles::MemoryPreferences& preferences,
-               QSize size = PhoneSize, platform::GallerySaver* gallery = nullptr)
-        : AppSession(dataFolder, preferences, size, gallery, nullptr)
+               QSize size = PhoneSize, platform::GallerySaver* gallery = nullptr,
+               platform::AudioFilePicker* picker = nullptr)
+        : AppSession(dataFolder, preferences, size, gallery, picker, nullptr)
     {
     }
     AppSession(const QString& dataFolder, platform::doubles::MemoryPreferences& preferences,
                const Network& network, QSize size = PhoneSize)
-        : AppSession(dataFolder, preferences, size, nullptr, &network)
+        : AppSession(dataFolder, preferences, size, nullptr, nullptr, &network)
     {
     }
 
 private:
     AppSession(const QString& dataFolder, platform::doubles::MemoryPreferences& preferences,
-               QSize size, platform::GallerySaver* gallery, const Network* network)
+               QSize size, platform::GallerySaver* gallery, platform::AudioFilePicker* picker,
+               const Network* network)
         : m_root(dataFolder,
                  {preferences, m_screenAwake, m_clipboard, gallery ? *gallery : m_gallery,
-                  m_audioPlayer, m_audioFilePicker, m_links, network ? network->web : m_web,
-                  m_connectivity, network ? network->server : m_server, m_speech})
+                  m_audioPlayer, picker ? *picker : m_audioFilePicker, m_links,
+                  network ? network->web : m_web, m_connectivity,
+                  network ? network->server : m_server, m_speech})
         , m_animations(m_root.clock())
         , m_size(size)
     {
         PrepareApplication();
         m_root.SetNotifications(m_notifications);
+        m_root.clock().SetSleepClock([this] { return std::exchange(m_slept, 0.0); });
         startup::SceneLoader* loader = m_root.sceneLoader();
         QObject::connect(loader, &startup::SceneLoader::currentSceneChanged, &m_root,
                          [this, loader] { m_scenes.append(loader->currentScene()); });
@@ -145,8 +149,12 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+    // Time passing without frames, as while the app's driver sleeps with only delayed calls
+    // pending: an event now reads the time as of now, and the next frame is an ordinary one.
+    void Idle(double seconds) { m_slept += seconds; }
     void Step()
     {
+        m_root.clock().Skip(std::exchange(m_slept, 0.0));
         m_root.clock().Advance(Frame);
         m_animations.advance();
         ProcessEvents();
@@ -368,6 +376,7 @@ private:
     QQuickWindow* m_window = nullptr;
     QSize m_size;
     QStringList m_scenes;
+    double m_slept = 0.0;
 };
 
 // The built-in quotes, as the asset lists them (text, then "@— author" where there is one).

@@ -232,6 +232,45 @@ private Q_SLOTS:
         }
     }
 
+    // Seconds after the last input, with nothing moving, the gestures are read as they are
+    // at any other time: a double tap opens the picture page, a short press copies nothing.
+    void gesturesAfterAnIdleStretch_data()
+    {
+        QTest::addColumn<double>("idle");
+        QTest::newRow("3 s") << 3.0;
+        QTest::newRow("an hour") << 3600.0;
+    }
+    void gesturesAfterAnIdleStretch()
+    {
+        QFETCH(double, idle);
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        core::Gestures gestures = gesturesWith(false, true);
+        gestures.DoubleTap = true;
+        QVERIFY(prepareLaterRun(folder.path(), preferences, gestures));
+        AppSession s(folder.path(), preferences);
+        QVERIFY(openHome(s));
+        const QPoint at = quoteAreaCentre(s).toPoint();
+
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            s.Idle(idle);
+            QTest::mouseClick(s.Window(), Qt::LeftButton, {}, at);
+            s.Run(0.1);
+            QTest::mouseClick(s.Window(), Qt::LeftButton, {}, at);
+            QVERIFY(s.RunUntil([&] { return s.Shown(u"ExportPage"_s); }, 2.0));
+            QVERIFY(s.Click(u"closeExport"_s));
+            QVERIFY(s.RunUntil([&] { return homeFullyShown(s); }, 3.0));
+        }
+
+        s.Idle(idle);
+        QTest::mousePress(s.Window(), Qt::LeftButton, {}, at);
+        s.Run(0.1);
+        QTest::mouseRelease(s.Window(), Qt::LeftButton, {}, at);
+        s.Run(1.5);
+        QVERIFY(copiedTexts(s).isEmpty());
+        QVERIFY(!s.Shown(u"ExportPage"_s));
+    }
+
     void heartWithOnlyTheDefaultCategoryFilesAndRemovesTheQuote()
     {
         QTemporaryDir folder;

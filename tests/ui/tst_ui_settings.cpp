@@ -180,6 +180,43 @@ private Q_SLOTS:
         QVERIFY(openPage(s, u"navSettings"_s, u"Settings"_s));
         QCOMPARE(scroll->property("contentY").toDouble(), 0.0);
     }
+
+    // Seconds after the last input, with nothing moving, a fade still takes its time: the
+    // music fades out and back in, and a template's preview fades in.
+    void fadesAfterAnIdleStretch()
+    {
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        QVERIFY(prepareLaterRun(folder.path(), preferences));
+        AppSession s(folder.path(), preferences);
+        QVERIFY(openMainScene(s));
+        QVERIFY(openPage(s, u"navSettings"_s, u"Settings"_s));
+        s.Run(1.0);
+        QCOMPARE(s.AudioPlayer().volume, 0.5);
+
+        s.Idle(3.0);
+        QVERIFY(click(s, u"musicToggleSwitch"_s));
+        s.Run(0.3);
+        QVERIFY2(s.AudioPlayer().volume > 0.2, qPrintable(QString::number(s.AudioPlayer().volume)));
+        s.Run(1.0);
+        QCOMPARE(s.AudioPlayer().volume, 0.0);
+
+        s.Idle(3.0);
+        QVERIFY(click(s, u"musicToggleSwitch"_s));
+        s.Run(0.3);
+        QVERIFY2(s.AudioPlayer().volume > 0.0 && s.AudioPlayer().volume < 0.3,
+                 qPrintable(QString::number(s.AudioPlayer().volume)));
+        s.Run(1.0);
+        QCOMPARE(s.AudioPlayer().volume, 0.5);
+
+        s.Idle(3.0);
+        QVERIFY(click(s, u"settingsTemplate1"_s));
+        s.Run(0.2);
+        const double opacity = AppSession::Opacity(s.Item(u"templatePreview"_s));
+        QVERIFY2(opacity > 0.0 && opacity < 0.9, qPrintable(QString::number(opacity)));
+        s.Run(1.0);
+        QCOMPARE(AppSession::Opacity(s.Item(u"templatePreview"_s)), 1.0);
+    }
 };
 
 QTEST_MAIN(TestUiSettings)

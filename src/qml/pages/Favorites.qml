@@ -10,6 +10,7 @@ Item {
     id: favoritesPage
 
     required property FavoritesScope scope
+    required property FileDialogOpener fileDialogs
     readonly property FavoritesLogicHandler favorites: scope.logic
     readonly property FavoritesBackup backup: scope.backup
     readonly property real ratio: Theme.ratio
@@ -42,14 +43,14 @@ Item {
             ratio: favoritesPage.ratio * 0.8
             text: "Salvează o copie a favoritelor"
             path: "M48 16 V 60 M 30 42 L 48 60 L 66 42 M 24 72 H 72"
-            onClicked: exportDialog.open()
+            onClicked: favoritesPage.fileDialogs.Open(exportDialog)
         }
         IconButton {
             objectName: "importFavorites"
             ratio: favoritesPage.ratio * 0.8
             text: "Adaugă favorite dintr-o copie"
             path: "M48 60 V 16 M 30 34 L 48 16 L 66 34 M 24 72 H 72"
-            onClicked: importDialog.open()
+            onClicked: favoritesPage.fileDialogs.Open(importDialog)
         }
         IconButton {
             objectName: "openCategories"

@@ -9,6 +9,7 @@ Rectangle {
     id: page
 
     required property SettingsScope scope
+    required property FileDialogOpener fileDialogs
     readonly property SettingsManager manager: scope.settings
     readonly property CustomMusicCardPrefab custom: manager.customMusicCard
     readonly property real ratio: Theme.ratio
@@ -410,8 +411,8 @@ Rectangle {
         target: page.scope.fileDialog
         ignoreUnknownSignals: true
         function onOpenChanged() {
-            if (page.scope.fileDialog.open) // qmllint disable
-                fileDialog.open()
+            if (page.scope.fileDialog.open && !page.fileDialogs.Open(fileDialog)) // qmllint disable
+                page.scope.fileDialog.Cancel() // qmllint disable
         }
     }
 }

@@ -49,6 +49,7 @@ Item {
         Favorites {
             anchors.fill: parent
             scope: scene.mainScene.favorites
+            fileDialogs: scene.mainScene.fileDialogs
         }
         Categories {
             anchors.fill: parent
@@ -57,6 +58,7 @@ Item {
         Settings {
             anchors.fill: parent
             scope: scene.mainScene.settings
+            fileDialogs: scene.mainScene.fileDialogs
         }
         Gestures {
             anchors.fill: parent

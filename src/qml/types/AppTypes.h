@@ -4,6 +4,7 @@
 
 #include "Foreign.h"
 #include "app/AppRoot.h"
+#include "app/FileDialogOpener.h"
 #include "app/MainScene.h"
 #include "engine/Page.h"
 #include "platform/desktop/DesktopShare.h"
@@ -13,6 +14,7 @@
 
 TOVI_FOREIGN(app::AppRoot, AppRoot);
 TOVI_FOREIGN(app::MainScene, MainScene);
+TOVI_FOREIGN(app::FileDialogOpener, FileDialogOpener);
 TOVI_FOREIGN(startup::SceneLoader, SceneLoader);
 TOVI_FOREIGN(startup::PagesManipulator, PagesManipulator);
 TOVI_FOREIGN(engine::Page, Page);

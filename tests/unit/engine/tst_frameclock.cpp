@@ -288,6 +288,50 @@ private Q_SLOTS:
         QVERIFY(qAbs(clock.IdleSecondsUntilDue() - 2.0) < 1e-6);
     }
 
+    // Time passed without frames: what waits for a time counts it, what moves does not.
+    void skippedTimeCountsForWaitsButNotForMotion()
+    {
+        FrameClock clock;
+        QObject owner;
+        QStringList log;
+        clock.Delay(&owner, 2.0, [&] { log << u"delayed"_s; });
+        Task waiting = logAfter(clock.WaitSeconds(2.0), log, u"waited"_s);
+        double updateTime = 0.0;
+        clock.AddUpdate(&owner, [&](double dt) { updateTime += dt; });
+        double value = 0.0;
+        clock.Tweens().Value(&owner, 0.0, 1.0, 1.0).OnUpdateValue([&](double v) { value = v; });
+
+        clock.Skip(3.0);
+        QCOMPARE(clock.Time(), 3.0);
+        QVERIFY(log.isEmpty()); // nothing runs between frames
+        clock.Advance(0.1);
+        QCOMPARE(log, (QStringList{u"waited"_s, u"delayed"_s}));
+        QCOMPARE(updateTime, 0.1);
+        QVERIFY2(value < 0.2, qPrintable(QString::number(value)));
+    }
+
+    // Between frames Now() first counts the time the driver slept; inside a frame it is the
+    // frame's time.
+    void nowCountsTheTimeSleptSinceTheLastFrame()
+    {
+        FrameClock clock;
+        double slept = 0.0;
+        clock.SetSleepClock([&] { return std::exchange(slept, 0.0); });
+        clock.Advance(0.5);
+        slept = 2.0;
+        QCOMPARE(clock.Now(), 2.5);
+        QCOMPARE(clock.Now(), 2.5);
+        double inFrame = 0.0;
+        clock.CallNextFrame(nullptr, [&] {
+            slept = 1.0;
+            inFrame = clock.Now();
+        });
+        clock.Advance(0.5);
+        QCOMPARE(inFrame, 3.0);
+        clock.SetSleepClock({});
+        QCOMPARE(clock.Now(), 3.0);
+    }
+
     void delayedCallRunsInTheFrameItIsDue_data()
     {
         QTest::addColumn<double>("seconds");

@@ -2,6 +2,7 @@
 #include "CommonVariables.h"
 #include "FileManager.h"
 #include "HomeFixture.h"
+#include "engine/FrameDriver.h"
 #include "home/GesturesManager.h"
 #include "home/GlobalManager.h"
 #include "platform/doubles/PlatformDoubles.h"
@@ -79,6 +80,51 @@ struct Home : HomeFixture {
     Services services;
     home::GlobalManager* page = nullptr;
     GesturesManager* gestures = nullptr;
+};
+
+// The app's real frame driver on the home's clock, reading a monotonic time the test sets,
+// with a far delayed call pending, as the half-hourly check is in the app: between presses
+// it sleeps.
+struct Driven {
+    explicit Driven(engine::FrameClock& clock) : clock(clock), driver(clock, [this] { return ns; })
+    {
+        clock.Delay(&owner, 1e7, [] {});
+    }
+    // One frame of the driver, `seconds` after the previous one.
+    bool frame(double seconds = Frame)
+    {
+        ns += qint64(std::llround(seconds * 1e9));
+        const quint64 before = clock.Frame();
+        return QTest::qWaitFor([&] { return clock.Frame() > before; }, 5000);
+    }
+    // Frames for `seconds`, or until the driver sleeps: the rest passes asleep.
+    bool run(double seconds)
+    {
+        const int frames = int(std::lround(seconds / Frame));
+        for (int i = 0; i < frames; ++i) {
+            if (i > 0 && driver.Sleeping()) {
+                idle(Frame * (frames - i));
+                return true;
+            }
+            if (!frame())
+                return false;
+        }
+        return true;
+    }
+    bool untilAsleep()
+    {
+        for (int i = 0; i < 600 && !driver.Sleeping(); ++i) {
+            if (!frame())
+                return false;
+        }
+        return driver.Sleeping();
+    }
+    void idle(double seconds) { ns += qint64(std::llround(seconds * 1e9)); }
+
+    engine::FrameClock& clock;
+    qint64 ns = 0;
+    engine::FrameDriver driver;
+    QObject owner;
 };
 
 } // namespace
@@ -200,6 +246,41 @@ private Q_SLOTS:
         }
         home.advance(1.0);
         QCOMPARE(spy.size(), doubleTaps);
+    }
+
+    // The first press after the driver slept: a double tap still counts, and a short press
+    // is not taken for a long one.
+    void gesturesAfterTheDriverSlept_data()
+    {
+        QTest::addColumn<double>("idle");
+        QTest::newRow("3 s") << 3.0;
+        QTest::newRow("an hour") << 3600.0;
+    }
+    void gesturesAfterTheDriverSlept()
+    {
+        QFETCH(double, idle);
+        Home home;
+        home.page->Init();
+        QSignalSpy doubleTaps(home.gestures, &GesturesManager::doubleTapped);
+        Driven driven(home.clock);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QVERIFY(driven.untilAsleep());
+            driven.idle(idle);
+            home.tap();
+            QVERIFY(driven.run(0.1));
+            home.tap();
+            QCOMPARE(doubleTaps.size(), attempt + 1);
+        }
+
+        QVERIFY(driven.run(1.0));
+        QVERIFY(driven.untilAsleep());
+        driven.idle(idle);
+        home.gestures->PointerDown(540.0, 800.0);
+        QVERIFY(driven.run(0.1));
+        home.gestures->PointerUp();
+        QVERIFY(driven.run(1.0));
+        QVERIFY(home.services.log.isEmpty());
+        QCOMPARE(doubleTaps.size(), 3);
     }
 
     void longPressCopiesOnceWhileHeld()
