@@ -100,6 +100,9 @@ public:
         QStringLiteral("Introduceți mai multe caractere");
     static inline const QString Error_InternalError =
         QStringLiteral("A apărut o eroare, încercați mai târziu.");
+    // In place of the result count when the stored quotes could not be read for a search.
+    static inline const QString Search_QuotesUnreadable =
+        QStringLiteral("Citatele nu au putut fi citite. Încercați din nou.");
 
     // Told when a stored file turns out damaged or unreadable (see startup::StorageNotices):
     // %1 is the file as the user knows it, %2 the name it was kept aside under.

@@ -47,8 +47,12 @@ void SearchQuoteManager::BeginSearch()
     }
     m_tasks.Start(SearchThis(QLocale().toLower(text)));
     m_searchedKeywordText = text;
+    // Results of an earlier search are never shown under this one's keyword: when the
+    // quotes could not be read, the list is empty and the label says why.
     m_resultCountText =
-        u"Rezultate - " + QString::number(m_searchAdapter.searchedQuotes.size()) + u" citate";
+        m_quotesUnreadable
+            ? CommonVariables::Search_QuotesUnreadable
+            : u"Rezultate - " + QString::number(m_searchAdapter.searchedQuotes.size()) + u" citate";
     Q_EMIT resultsChanged();
     SearchCleanup();
     m_tasks.Start(ShowResults());
@@ -60,11 +64,14 @@ engine::Task SearchQuoteManager::SearchThis(QString keyword)
     // list is the start-up's to put aside and tell.
     auto parsed =
         core::StoredFiles::Parse<core::Quotes>(m_files.PathOf(CommonVariables::QuotesListPathFile));
-    if (parsed.status == core::StoredFiles::ReadStatus::Loaded) {
+    m_quotesUnreadable = parsed.status != core::StoredFiles::ReadStatus::Loaded;
+    if (!m_quotesUnreadable) {
         m_searchAdapter.searchedQuotes =
             StringHelper::SearchQuotes(parsed.record.Value().List, keyword);
     } else {
+        m_searchAdapter.searchedQuotes.clear();
         qCDebug(lcSearch) << "[#] ERROR! Please contact a game developer.";
+        qCDebug(lcSearch).noquote() << "The quote list could not be read:" << parsed.reason;
     }
     co_await m_clock.WaitEndOfFrame();
 }

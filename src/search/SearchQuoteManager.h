@@ -77,6 +77,7 @@ private:
     QString m_searchedKeywordText;
     QString m_resultCountText;
     bool m_returnPending = false;
+    bool m_quotesUnreadable = false; // the last search could not read the stored list
 };
 
 } // namespace search

@@ -153,6 +153,42 @@ private Q_SLOTS:
         QCOMPARE(s.Root().main()->pages()->currentPageName(), CommonVariables::HomepageObjectName);
     }
 
+    // A stored list that can no longer be read (gone, or damaged since the last search)
+    // shows no results under the new keyword, not the last search's, and says why.
+    void unreadableListShowsNoStaleResults_data()
+    {
+        QTest::addColumn<QByteArray>("contents"); // empty: the file is removed
+        QTest::newRow("removed") << QByteArray();
+        QTest::newRow("damaged") << QByteArray("not a stored file at all");
+    }
+    void unreadableListShowsNoStaleResults()
+    {
+        QFETCH(QByteArray, contents);
+        LaterRun run({General});
+        QVERIFY(run.ok);
+        AppSession s(run.folder.path(), run.preferences);
+        QVERIFY(openMainScene(s));
+        QVERIFY(openPage(s, u"navSearch"_s));
+        searchFor(s, u"ta"_s);
+        QCOMPARE(s.Text(u"resultCount"_s), u"Rezultate - 500 citate"_s);
+
+        const QString path = run.folder.filePath(CommonVariables::QuotesListPathFile);
+        QVERIFY(QFile::remove(path));
+        if (!contents.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+        }
+        QVERIFY(s.Click(u"searchAgain"_s));
+        s.Run(0.2);
+        QVERIFY(s.Shown(u"startSearching"_s));
+        searchFor(s, u"pădure"_s);
+        QVERIFY(s.Shown(u"resultSearching"_s));
+        QCOMPARE(s.Text(u"searchedKeyword"_s), u"pădure"_s);
+        QCOMPARE(s.Text(u"resultCount"_s), CommonVariables::Search_QuotesUnreadable);
+        QVERIFY(!s.Item(u"result0"_s));
+        QCOMPARE(s.Root().main()->search()->search()->searchAdapter()->rowCount(), 0);
+    }
+
     void pickerFilesTheQuoteAndTheFavoritesPageListsIt()
     {
         LaterRun run({General, u"Work"_s, u"Acasă"_s});

@@ -7,6 +7,8 @@
 #include "records/PersonalData.h"
 #include "records/Quotes.h"
 
+#include "StreamedParse.h"
+
 #include <QTest>
 
 using namespace core;
@@ -220,6 +222,57 @@ private Q_SLOTS:
         QCOMPARE(back.List.size(), categories.List.size());
         QCOMPARE(back.List.back(), u"b"_s);
         QVERIFY(back.List[1].isNull());
+    }
+
+    // Whatever list of texts the writer packs, compactly or not, the reader takes back whole,
+    // from bytes in memory and from a stream: null texts (runs of nulls), empty ones, one
+    // text repeated by copying (references to its first copy) and all of them mixed, at
+    // sizes around where each encoding changes and well past the file's own size.
+    void everyWrittenListIsReadBack_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("size");
+        const QStringList kinds{u"null"_s, u"empty"_s, u"repeated"_s, u"mixed"_s};
+        const QList<int> sizes{0,    1,    2,    3,    254,  255,   256,   257,  300,
+                               511,  512,  513,  600,  700,  800,   900,   1000, 1024,
+                               2000, 4096, 5000, 6000, 9999, 65536, 100000};
+        for (const QString& kind : kinds) {
+            for (int size : sizes)
+                QTest::addRow("%s %d", qPrintable(kind), size) << kind << size;
+        }
+    }
+
+    void everyWrittenListIsReadBack()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, size);
+        const QString repeated = u"Același citat — Autor"_s;
+        const QString empty = u""_s;
+        Quotes quotes;
+        quotes.BuildNumber = 903;
+        for (int i = 0; i < size; ++i) {
+            if (kind == u"null")
+                quotes.List.append(QString());
+            else if (kind == u"empty")
+                quotes.List.append(empty);
+            else if (kind == u"repeated")
+                quotes.List.append(repeated);
+            else // runs of every length up to 299, one kind after another
+                quotes.List.append(i % 300 < 150 ? QString() : (i % 3 ? empty : repeated));
+        }
+        const QByteArray bytes = WriteRecord(quotes);
+        for (const bool streamed : {false, true}) {
+            nrbftest::ChunkedStream stream(bytes, 4096);
+            const Result<Quotes> back =
+                streamed ? ReadRecord<Quotes>(stream) : ReadRecord<Quotes>(bytes);
+            QVERIFY2(back, qPrintable(back ? QString() : back.GetError().ToString()));
+            QCOMPARE(back.Value().List.size(), quotes.List.size());
+            QCOMPARE(back.Value(), quotes);
+            for (qsizetype i = 0; i < quotes.List.size(); ++i) {
+                if (back.Value().List[i].isNull() != quotes.List[i].isNull())
+                    QFAIL(qPrintable(u"entry %1 changed between null and empty"_s.arg(i)));
+            }
+        }
     }
 
     void textIsUtf8WithLengthPrefix_data()

@@ -4,6 +4,7 @@
 #include "nrbf/Graph.h"
 #include "nrbf/RecordTraits.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -16,11 +17,17 @@ class Binder {
 public:
     explicit Binder(const Graph& graph)
         : m_graph(graph)
-        // Lists may not hold more entries than the file has bytes (every honest entry costs
-        // several, bar a short run of empty ones), however large their _size claims to be.
-        , m_entryBudget(graph.byteSize + 256)
+        , m_entryBudget(graph.byteSize + 256 + std::min(graph.nullRunSlots, NullRunAllowance))
     {
     }
+
+    // Lists may hold no more entries, all told, than the file has bytes (an entry that holds
+    // anything costs at least one) plus the empty slots its runs of nulls stand for, each run
+    // once: a run costs a few bytes however long it is, and that is how a writer stores a
+    // list of empty texts. A list read twice through two references spends its share twice,
+    // so no file multiplies its entries, and runs count only up to this many slots, which
+    // keeps a file of a few bytes from asking for billions of entries.
+    static constexpr qint64 NullRunAllowance = qint64(1) << 24;
 
     template <StoredRecord T>
     Result<T> BindRoot()
@@ -193,17 +200,39 @@ private:
             failAt(list->offset, QStringLiteral("lists claim more entries than the file holds"));
             return;
         }
-        out.reserve(size); // within the file's own bound, checked above
+        // Within the file's own bound, checked above; a record is kept only for a slot that
+        // holds one, and each such slot is one of the array's values.
+        if constexpr (StoredRecord<E>)
+            out.reserve(std::min<qsizetype>(size, qsizetype(array.values.size())));
+        else
+            out.reserve(size);
         PreferLargePagesFor(out);
         std::int32_t taken = 0;
-        const Value null;
         for (const Value& slot : array.values) {
-            const std::int64_t run =
-                slot.type == Value::Type::NullRun ? std::int64_t(slot.bits) : 1;
-            for (std::int64_t i = 0; i < run && taken < size && !m_error; ++i, ++taken)
-                bindElement(slot.type == Value::Type::NullRun ? null : slot, out, array.offset);
+            if (slot.type == Value::Type::NullRun) {
+                const auto run = std::int32_t(std::min<std::uint64_t>(slot.bits, size - taken));
+                bindNulls(run, out, array.offset);
+                taken += run;
+            } else {
+                bindElement(slot, out, array.offset);
+                ++taken;
+            }
             if (taken == size || m_error)
                 break;
+        }
+    }
+
+    // A run of empty slots, in one go.
+    template <class E>
+    void bindNulls(std::int32_t run, QList<E>& out, qint64 arrayOffset)
+    {
+        if constexpr (StoredRecord<E>) {
+            return; // empty slots hold no records
+        } else if constexpr (std::same_as<E, QString>) {
+            out.insert(out.size(), run, QString());
+        } else {
+            for (std::int32_t i = 0; i < run && !m_error; ++i)
+                bindElement(Value{}, out, arrayOffset);
         }
     }
 

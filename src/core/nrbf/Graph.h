@@ -111,6 +111,8 @@ public:
     std::vector<std::pair<std::int32_t, QString>> libraries;
     std::uint32_t rootIndex = 0;
     qint64 byteSize = 0;
+    // Array slots that the file's runs of nulls stand for, each run counted once.
+    qint64 nullRunSlots = 0;
 };
 
 } // namespace core::nrbf

@@ -612,6 +612,7 @@ private:
             if (run < 1 || run > frame.count - frame.next)
                 fail(at, QStringLiteral("a run of %1 nulls overflows its array").arg(run));
             frame.next += run;
+            m_graph.nullRunSlots += run;
             value.type = Value::Type::NullRun;
             value.bits = std::uint64_t(run);
             break;

@@ -188,9 +188,20 @@ private Q_SLOTS:
         page.search(u"piatră"_s);
         QFile::remove(page.folder.filePath(CommonVariables::QuotesListPathFile));
         page.manager.SwitchPanelsUI();
-        QCOMPARE(page.search(u"tata"_s), pick({3})); // the earlier results stay
-        QCOMPARE(page.manager.resultCountText(), u"Rezultate - 1 citate"_s);
+        // No earlier results under the new keyword: the list is empty and says why.
+        QCOMPARE(page.search(u"tata"_s), QStringList());
+        QCOMPARE(page.manager.searchedKeywordText(), u"tata"_s);
+        QCOMPARE(page.manager.resultCountText(), CommonVariables::Search_QuotesUnreadable);
+        QCOMPARE(page.manager.searchAdapter()->rowCount(), 0);
         QVERIFY(log.Lines().contains(u"[#] ERROR! Please contact a game developer."_s));
+
+        // Once the list is back, so are the results and their count.
+        core::Quotes record;
+        record.List = Stored;
+        QVERIFY(page.files.Write(CommonVariables::QuotesListPathFile, record));
+        page.manager.SwitchPanelsUI();
+        QCOMPARE(page.search(u"tata"_s), pick({2}));
+        QCOMPARE(page.manager.resultCountText(), u"Rezultate - 1 citate"_s);
     }
 
     void returnKeyRunsTheSearchFromTheStartView()
