@@ -14,29 +14,30 @@ Q_LOGGING_CATEGORY(lcScene, "tovi.scene")
 
 QStringList MainScene::PageNames()
 {
-    return QStringList{CommonVariables::HomepageObjectName,
-                       startup::PagesManipulator::SearchPageName,
-                       favorites::FavoritesScope::FavoritesPageName,
-                       favorites::FavoritesScope::CategoriesPageName,
-                       settings::SettingsScope::SettingsPageName,
-                       CommonVariables::SceneGestures,
-                       notifications::NotificationsScope::PageName} +
-           client::ClientScope::PageNames();
+    return startup::PagesManipulator::AllPageNames();
+}
+
+engine::Page& MainScene::page(const QString& name)
+{
+    // A scope that names a page the switcher does not have is a wiring fault: stop at once.
+    engine::Page* found = m_pages.page(name);
+    if (!found)
+        qFatal("The main scene has no page named %s", qUtf8Printable(name));
+    return *found;
 }
 
 MainScene::MainScene(Services s, QObject* parent)
     : QObject(parent)
     , m_share(s.share)
     , m_pages(s.clock, PageNames(), {})
-    , m_favorites({s.favorites, s.fileManager,
-                   *m_pages.page(favorites::FavoritesScope::FavoritesPageName),
-                   *m_pages.page(favorites::FavoritesScope::CategoriesPageName),
+    , m_favorites({s.favorites, s.fileManager, page(favorites::FavoritesScope::FavoritesPageName),
+                   page(favorites::FavoritesScope::CategoriesPageName),
                    [this](const QString& name) { m_pages.SwitchPageTo(name); }, s.toast, s.clock})
-    , m_home({*m_pages.page(CommonVariables::HomepageObjectName), s.quotes, s.fileManager,
+    , m_home({page(CommonVariables::HomepageObjectName), s.quotes, s.fileManager,
               *m_favorites.logic(), *m_favorites.homeCategories(), s.clipboard, s.toast, s.share,
               s.gallery, s.speech, s.music, s.clock, s.random})
-    , m_settings({*m_pages.page(settings::SettingsScope::SettingsPageName),
-                  *m_pages.page(CommonVariables::SceneGestures),
+    , m_settings({page(settings::SettingsScope::SettingsPageName),
+                  page(CommonVariables::SceneGestures),
                   s.quotes,
                   s.fileManager,
                   s.audioManager,
@@ -48,10 +49,10 @@ MainScene::MainScene(Services s, QObject* parent)
                   s.clock,
                   {s.server.Base().toString(), CommonVariables::ToviContactMail,
                    QStringLiteral(TOVI_PACKAGE_ID), CommonVariables::SecuredDefaultWebsite}})
-    , m_search({*m_pages.page(startup::PagesManipulator::SearchPageName),
+    , m_search({page(startup::PagesManipulator::SearchPageName),
                 {s.fileManager.Files(), *m_favorites.logic(), *m_home.globalManager(), m_pages,
                  s.toast, s.clock}})
-    , m_notifications({*m_pages.page(notifications::NotificationsScope::PageName), m_pages,
+    , m_notifications({page(notifications::NotificationsScope::PageName), m_pages,
                        s.quotes.PersonalData, s.fileManager, s.notifications, s.clock})
     , m_client({m_pages, s.quotes, s.fileManager, *s.singletons.Instance<core::QuotesManager>(),
                 s.web, s.connectivity, s.notificationService, s.server, s.toast, s.clock})

@@ -68,7 +68,8 @@ public:
         QuoteOfTheDay& quoteOfTheDay;
     };
 
-    // The pages the switcher knows, "Home" first; the scene's layout holds one item for each.
+    // The pages the switcher knows (every PageId), "Home" first; the scene's layout holds one
+    // item for each.
     static QStringList PageNames();
 
     explicit MainScene(Services services, QObject* parent = nullptr);
@@ -88,6 +89,8 @@ public:
     FileDialogOpener* fileDialogs() { return &m_fileDialogs; }
 
 private:
+    engine::Page& page(const QString& name);
+
     platform::DesktopShare& m_share;
     startup::PagesManipulator m_pages;
     favorites::FavoritesScope m_favorites;

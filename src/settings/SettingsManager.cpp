@@ -294,9 +294,9 @@ void SettingsManager::Terms()
     open(QUrl(JoinAddress(m_services.addresses.serverBase, QStringLiteral("/terms"))));
 }
 
-void SettingsManager::OpenPage(const QString& pageName)
+void SettingsManager::OpenPage(startup::PagesManipulator::PageId page)
 {
-    m_services.pages.SwitchPageTo(pageName);
+    m_services.pages.Open(page);
 }
 
 void SettingsManager::open(const QUrl& url)

@@ -76,7 +76,7 @@ public:
     Q_INVOKABLE void Policy();
     Q_INVOKABLE void Terms();
     // The rows that lead to the other settings pages ("Gestures", "Notifications", ...).
-    Q_INVOKABLE void OpenPage(const QString& pageName);
+    Q_INVOKABLE void OpenPage(startup::PagesManipulator::PageId page);
 
     // The file types the picker offers: mp3 first, then what else the player plays.
     static QStringList AudioFilePatterns();

@@ -2,7 +2,56 @@
 
 #include "CommonVariables.h"
 
+#include <QMetaEnum>
+
+Q_LOGGING_CATEGORY(lcPages, "tovi.pages")
+
 namespace startup {
+
+QString PagesManipulator::PageName(PageId page)
+{
+    using core::CommonVariables;
+    switch (page) {
+    case PageId::Home:
+        return CommonVariables::HomepageObjectName;
+    case PageId::Search:
+        return SearchPageName;
+    case PageId::Favorites:
+        return QStringLiteral("Favorites");
+    case PageId::Categories:
+        return QStringLiteral("Categories");
+    case PageId::Settings:
+        return QStringLiteral("Settings");
+    case PageId::Gestures:
+        return CommonVariables::SceneGestures;
+    case PageId::Notifications:
+        return QStringLiteral("Notifications");
+    case PageId::Updates:
+        return QStringLiteral("Updates");
+    case PageId::Request:
+        return QStringLiteral("Request");
+    case PageId::RequestSubmit:
+        return QStringLiteral("RequestSubmit");
+    }
+    return {};
+}
+
+QList<PagesManipulator::PageId> PagesManipulator::AllPages()
+{
+    const QMetaEnum ids = QMetaEnum::fromType<PageId>();
+    QList<PageId> pages;
+    for (int i = 0; i < ids.keyCount(); ++i)
+        pages.append(PageId(ids.value(i)));
+    return pages;
+}
+
+QStringList PagesManipulator::AllPageNames()
+{
+    QStringList names;
+    for (PageId id : AllPages())
+        names.append(PageName(id));
+    return names;
+}
 
 PagesManipulator::PagesManipulator(engine::FrameClock& clock, const QStringList& pageNames,
                                    QStringList exceptionPages, QObject* parent)
@@ -30,13 +79,39 @@ Page* PagesManipulator::page(const QString& name) const
     return nullptr;
 }
 
+PagesManipulator::PageId PagesManipulator::currentPageId() const
+{
+    for (PageId id : AllPages()) {
+        if (PageName(id) == currentPageName())
+            return id;
+    }
+    return PageId{};
+}
+
+void PagesManipulator::Open(PageId page)
+{
+    const QString name = PageName(page);
+    if (name.isEmpty()) {
+        qCWarning(lcPages).noquote() << "[!] No page has the id" << int(page);
+        Q_ASSERT_X(false, "PagesManipulator::Open", "no page has this id");
+        return;
+    }
+    SwitchPageTo(name);
+}
+
 void PagesManipulator::SwitchPageTo(const QString& pageName)
 {
+    Page* requested = page(pageName);
+    // Refused even during a fade: a misspelt name is a fault of the caller, not of timing.
+    if (!requested) {
+        qCWarning(lcPages).noquote() << "[!] No page named" << pageName;
+        Q_ASSERT_X(false, "PagesManipulator::SwitchPageTo", "no page has this name");
+        return;
+    }
     if (m_isSwitching)
         return;
-    Page* requested = page(pageName);
     // A fade of a page into itself would end with it hidden: such a request is dropped.
-    if (!requested || requested == m_currentPage)
+    if (requested == m_currentPage)
         return;
     m_requestedPage = requested;
     if (m_exceptionPages.contains(pageName)) {

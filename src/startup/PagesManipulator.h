@@ -4,8 +4,11 @@
 #include "engine/Page.h"
 
 #include <QList>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QStringList>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPages)
 
 namespace startup {
 
@@ -14,19 +17,49 @@ using engine::Page;
 // The only way the main scene changes its shown page: a request by name swaps the current
 // page for the requested one with a short cross-fade (or at once for exception pages),
 // remembers the page left, and the back key always leads home.
+//
+// The layouts and the code open a page by its PageId, which the compiler and qmllint check;
+// a name that matches no page is refused loudly (a warning, and a stop in a debug build), so
+// a misspelt page never goes unnoticed.
 class PagesManipulator : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString currentPageName READ currentPageName NOTIFY currentPageChanged)
+    Q_PROPERTY(startup::PagesManipulator::PageId currentPageId READ currentPageId NOTIFY
+                   currentPageChanged)
     Q_PROPERTY(bool isSwitching READ isSwitching NOTIFY isSwitchingChanged)
 
 public:
+    // Every page of the main scene. 0 is no page, so a value the layouts could not resolve
+    // (undefined turns into 0) is refused instead of opening the first page.
+    enum class PageId {
+        Home = 1,
+        Search,
+        Favorites,
+        Categories,
+        Settings,
+        Gestures,
+        Notifications,
+        Updates,
+        Request,
+        RequestSubmit,
+    };
+    Q_ENUM(PageId)
+
     static constexpr double FadeSeconds = 0.3;
     static inline const QString SearchPageName = QStringLiteral("Search");
+
+    // The name a page's object carries; empty for a value that is no page.
+    static QString PageName(PageId page);
+    // Every page of the main scene, in the order of PageId.
+    static QList<PageId> AllPages();
+    static QStringList AllPageNames();
 
     // `pageNames` are the scene's pages, "Home" among them; `exceptionPages` switch at once.
     PagesManipulator(engine::FrameClock& clock, const QStringList& pageNames,
                      QStringList exceptionPages, QObject* parent = nullptr);
 
+    Q_INVOKABLE void Open(startup::PagesManipulator::PageId page);
+    // A name that matches no page is refused loudly; see the class comment.
     Q_INVOKABLE void SwitchPageTo(const QString& pageName);
     Q_INVOKABLE void BackToPreviousPage();
     // The back key: acted on in the next frame, as the frame loop polls it.
@@ -43,6 +76,7 @@ public:
     Page* previousPage() const { return m_previousPage; }
     Page* requestedPage() const { return m_requestedPage; }
     QString currentPageName() const { return m_currentPage ? m_currentPage->name() : QString(); }
+    PageId currentPageId() const;
     bool isSwitching() const { return m_isSwitching; }
 
     void tweenOnUpdateCallBack(int newValue);

@@ -28,6 +28,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -103,6 +104,9 @@ private:
         , m_size(size)
     {
         PrepareApplication();
+        // A control that asks for a page the switcher does not have fails the test it is
+        // clicked in, however the test checks what it sees.
+        QTest::failOnWarning(QRegularExpression(u"No page (named|has the id)"_s));
         m_root.SetNotifications(m_notifications);
         m_root.clock().SetSleepClock([this] { return std::exchange(m_slept, 0.0); });
         startup::SceneLoader* loader = m_root.sceneLoader();

@@ -26,7 +26,7 @@ Rectangle {
         ratio: page.ratio * 0.85
         text: "Înapoi la setări"
         path: Theme.iconArrow
-        onClicked: page.scope.settings.OpenPage("Settings")
+        onClicked: page.scope.settings.OpenPage(PagesManipulator.Settings)
     }
     Text {
         anchors.verticalCenter: back.verticalCenter

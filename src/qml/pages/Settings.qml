@@ -242,25 +242,25 @@ Rectangle {
                     objectName: "openGestures"
                     label: "Gesturi"
                     detail: "Atingere dublă, glisare, apăsare lungă"
-                    onClicked: page.manager.OpenPage("Gestures")
+                    onClicked: page.manager.OpenPage(PagesManipulator.Gestures)
                 }
                 SettingsRow {
                     objectName: "openNotifications"
                     label: "Notificări"
                     detail: "Citate la orele alese de tine"
-                    onClicked: page.manager.OpenPage("Notifications")
+                    onClicked: page.manager.OpenPage(PagesManipulator.Notifications)
                 }
                 SettingsRow {
                     objectName: "openUpdates"
                     label: "Actualizări"
                     detail: "Lista de citate"
-                    onClicked: page.manager.OpenPage("Updates")
+                    onClicked: page.manager.OpenPage(PagesManipulator.Updates)
                 }
                 SettingsRow {
                     objectName: "openRequest"
                     label: "Trimite un citat"
                     detail: "Propune un citat al tău"
-                    onClicked: page.manager.OpenPage("Request")
+                    onClicked: page.manager.OpenPage(PagesManipulator.Request)
                 }
             }
 

@@ -117,25 +117,30 @@ Item {
             spacing: 40 * scene.ratio
 
             Repeater {
-                model: [{ page: "Home", label: "Acasă", icon: Theme.imageHome },
-                        { page: "Search", label: "Caută", icon: Theme.imageSearch },
-                        { page: "Favorites", label: "Favorite", icon: Theme.imageFavorites },
-                        { page: "Settings", label: "Setări", icon: Theme.imageSettings }]
+                model: [{ page: PagesManipulator.Home, name: "Home", label: "Acasă",
+                          icon: Theme.imageHome },
+                        { page: PagesManipulator.Search, name: "Search", label: "Caută",
+                          icon: Theme.imageSearch },
+                        { page: PagesManipulator.Favorites, name: "Favorites", label: "Favorite",
+                          icon: Theme.imageFavorites },
+                        { page: PagesManipulator.Settings, name: "Settings", label: "Setări",
+                          icon: Theme.imageSettings }]
                 delegate: Item {
                     id: tab
                     required property var modelData
-                    readonly property bool current: scene.pages.currentPageName === modelData.page
-                        || (modelData.page === "Favorites" && scene.pages.currentPageName === "Categories")
-                    objectName: "nav" + modelData.page
+                    readonly property bool current: scene.pages.currentPageId === modelData.page
+                        || (modelData.page === PagesManipulator.Favorites
+                            && scene.pages.currentPageId === PagesManipulator.Categories)
+                    objectName: "nav" + modelData.name
                     width: Math.max(56, 200 * scene.ratio)
                     height: navigation.height
                     Accessible.role: Accessible.PageTab
                     Accessible.name: modelData.label
                     Accessible.selected: current
                     activeFocusOnTab: true
-                    Keys.onReturnPressed: scene.pages.SwitchPageTo(modelData.page)
-                    Keys.onEnterPressed: scene.pages.SwitchPageTo(modelData.page)
-                    Keys.onSpacePressed: scene.pages.SwitchPageTo(modelData.page)
+                    Keys.onReturnPressed: scene.pages.Open(modelData.page)
+                    Keys.onEnterPressed: scene.pages.Open(modelData.page)
+                    Keys.onSpacePressed: scene.pages.Open(modelData.page)
 
                     FocusRing { anchors.margins: 6 * scene.ratio }
 
@@ -162,7 +167,7 @@ Item {
                     MouseArea {
                         anchors.fill: parent
                         Accessible.ignored: true
-                        onClicked: scene.pages.SwitchPageTo(tab.modelData.page)
+                        onClicked: scene.pages.Open(tab.modelData.page)
                     }
                 }
             }

@@ -86,8 +86,7 @@ struct Page {
     platform::doubles::ScriptedAudioFilePicker picker;
     platform::doubles::RecordingLinkOpener links;
     platform::doubles::RecordingToast toast;
-    startup::PagesManipulator pages{
-        clock, {CommonVariables::HomepageObjectName, u"Settings"_s, u"Gestures"_s}, {}};
+    startup::PagesManipulator pages{clock, startup::PagesManipulator::AllPageNames(), {}};
     QList<settings::BuiltInTrack> tracks;
     std::unique_ptr<SettingsManager> manager;
 };
@@ -383,16 +382,25 @@ private Q_SLOTS:
         QCOMPARE(p.links.opened.back(), QUrl(u"market://details?id=ro.tovi.test"_s));
     }
 
+    void settingsRowsLeadToTheirPages_data()
+    {
+        using PageId = startup::PagesManipulator::PageId;
+        QTest::addColumn<PageId>("page");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("gestures") << PageId::Gestures << CommonVariables::SceneGestures;
+        QTest::newRow("notifications") << PageId::Notifications << u"Notifications"_s;
+        QTest::newRow("updates") << PageId::Updates << u"Updates"_s;
+        QTest::newRow("request") << PageId::Request << u"Request"_s;
+    }
     void settingsRowsLeadToTheirPages()
     {
+        QFETCH(startup::PagesManipulator::PageId, page);
+        QFETCH(QString, shown);
         Page p;
-        p.manager->OpenPage(CommonVariables::SceneGestures);
+        p.manager->OpenPage(page);
         p.run(1.0);
-        QCOMPARE(p.pages.currentPageName(), CommonVariables::SceneGestures);
-        // A page that is not there yet is no harm.
-        p.manager->OpenPage(u"Notifications"_s);
-        p.run(1.0);
-        QCOMPARE(p.pages.currentPageName(), CommonVariables::SceneGestures);
+        QCOMPARE(p.pages.currentPageName(), shown);
+        QVERIFY(p.pages.page(shown)->shown());
     }
 
     void socialAddresses_data()

@@ -1,6 +1,7 @@
 #include "startup/PagesManipulator.h"
 
 #include <QEasingCurve>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -91,19 +92,28 @@ private Q_SLOTS:
     void requestsThatChangeNothing_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("unknown page") << u"Nowhere"_s;
-        QTest::newRow("empty name") << QString();
-        QTest::newRow("name in another case") << u"search"_s;
-        QTest::newRow("the current page") << u"Home"_s;
+        // A name no page has is a fault of the caller: it is said in the log.
+        QTest::addColumn<bool>("unknown");
+        QTest::newRow("unknown page") << u"Nowhere"_s << true;
+        QTest::newRow("empty name") << QString() << true;
+        QTest::newRow("name in another case") << u"search"_s << true;
+        QTest::newRow("the current page") << u"Home"_s << false;
         // Not a page of the scene, though the manipulator keeps them.
-        QTest::newRow("a search view") << u"ResultSearching"_s;
+        QTest::newRow("a search view") << u"ResultSearching"_s << true;
     }
     void requestsThatChangeNothing()
     {
         QFETCH(QString, name);
+        QFETCH(bool, unknown);
         Scene s;
         QSignalSpy current(&s.pages, &PagesManipulator::currentPageChanged);
         QSignalSpy switching(&s.pages, &PagesManipulator::isSwitchingChanged);
+        if (unknown) {
+#ifndef NDEBUG
+            QSKIP("a debug build stops on a page name it does not know");
+#endif
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(u"[!] No page named "_s + name));
+        }
         s.pages.SwitchPageTo(name);
         QVERIFY(!s.pages.isSwitching());
         s.settle();
@@ -117,6 +127,61 @@ private Q_SLOTS:
         // Nothing was started that would block the next real request.
         s.goTo(u"Search"_s);
         QCOMPARE(s.pages.currentPageName(), u"Search"_s);
+    }
+
+    // A misspelt name is said even while a fade would drop the request anyway.
+    void unknownNameDuringAFadeIsStillSaid()
+    {
+#ifndef NDEBUG
+        QSKIP("a debug build stops on a page name it does not know");
+#endif
+        Scene s;
+        s.pages.SwitchPageTo(u"Search"_s);
+        s.clock.Advance(Frame);
+        QTest::ignoreMessage(QtWarningMsg, "[!] No page named Serch");
+        s.pages.SwitchPageTo(u"Serch"_s);
+        s.settle();
+        QCOMPARE(s.pages.currentPageName(), u"Search"_s);
+    }
+
+    // Every page of the main scene has one name of its own, the ones the code relies on
+    // among them, and is opened by its id.
+    void pagesOpenByTheirIds()
+    {
+        const QStringList names = PagesManipulator::AllPageNames();
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+        QVERIFY(!names.contains(QString()));
+        for (const QString& fixed : {u"Home"_s, u"Search"_s, u"RequestSubmit"_s, u"Gestures"_s,
+                                     u"Settings"_s, u"Categories"_s})
+            QVERIFY2(names.contains(fixed), qPrintable(fixed));
+        QCOMPARE(names.front(), u"Home"_s);
+
+        engine::FrameClock clock;
+        PagesManipulator pages(clock, names, {});
+        QCOMPARE(pages.currentPageId(), PagesManipulator::PageId::Home);
+        for (PagesManipulator::PageId id : PagesManipulator::AllPages()) {
+            if (id == PagesManipulator::PageId::Home)
+                continue;
+            pages.Open(id);
+            clock.AdvanceBy(0.5, Frame);
+            QCOMPARE(pages.currentPageName(), PagesManipulator::PageName(id));
+            QCOMPARE(pages.currentPageId(), id);
+            QVERIFY(pages.currentPage()->shown());
+        }
+    }
+
+    // What the layouts pass for an enum member they could not resolve.
+    void noPageIdIsRefusedLoudly()
+    {
+#ifndef NDEBUG
+        QSKIP("a debug build stops on a page id it does not know");
+#endif
+        Scene s;
+        QTest::ignoreMessage(QtWarningMsg, "[!] No page has the id 0");
+        s.pages.Open(PagesManipulator::PageId{});
+        s.settle();
+        QCOMPARE(s.pages.currentPageName(), u"Home"_s);
+        QCOMPARE(s.shownPages(), QStringList{u"Home"_s});
     }
 
     void backToPreviousPageAtStartDoesNothing()
