@@ -35,8 +35,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(QStringList, quotes);
-        const std::optional<QList<client::Quote>> read =
-            client::Downloader::ReadListAnswer(body);
+        const std::optional<QList<client::Quote>> read = client::Downloader::ReadListAnswer(body);
         QCOMPARE(read.has_value(), !quotes.isEmpty());
         if (!read)
             return;
