@@ -44,14 +44,13 @@ int listRequests(ToviServerFixture& server)
 
 // The submission form over a session, with the pages it switches between, opened.
 struct FormSession {
-    explicit FormSession(ClientSession& app) : FormSession(app, app.server) {}
-    FormSession(ClientSession& app, const client::ServerAddress& server)
+    explicit FormSession(ClientSession& app)
         : app(app)
         , pages(app.clock,
                 {CommonVariables::HomepageObjectName, client::RequestsHandler::FormPageName,
                  client::RequestsHandler::ResultPageName},
                 {})
-        , form({app.web, server, app.quotes, app.fileManager, toast, pages,
+        , form({app.web, app.server, app.quotes, app.fileManager, toast, pages,
                 *pages.page(client::RequestsHandler::FormPageName), app.clock})
     {
     }
