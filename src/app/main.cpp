@@ -167,6 +167,14 @@ int main(int argc, char* argv[])
     }
     const QString folder = dataFolder.Value();
 
+    // Refused before a running instance is asked to come forward: the user hears why.
+    if (parser.isSet(server)) {
+        if (const std::optional<QString> refusal =
+                client::ServerAddress::Refusal(parser.value(server), parser.isSet(loopbackHttp))) {
+            std::fprintf(stderr, "tovi: --server: %s\n", qUtf8Printable(*refusal));
+            return 1;
+        }
+    }
     platform::DesktopLaunch launch(parser, folder, parser.isSet(dataDir) ? folder : QString());
     if (launch.HandedOver())
         return 0;
@@ -185,13 +193,6 @@ int main(int argc, char* argv[])
     platform::QtAudioPlayer audioPlayer;
     platform::DialogAudioFilePicker audioFilePicker;
     platform::DesktopLinkOpener links;
-    if (parser.isSet(server)) {
-        if (const std::optional<QString> refusal =
-                client::ServerAddress::Refusal(parser.value(server), parser.isSet(loopbackHttp))) {
-            std::fprintf(stderr, "tovi: --server: %s\n", qUtf8Printable(*refusal));
-            return 1;
-        }
-    }
     platform::NetworkWebClient web;
     if (parser.isSet(caFile) && !web.AddCaFile(parser.value(caFile))) {
         std::fprintf(stderr, "tovi: no certificate in %s\n", qUtf8Printable(parser.value(caFile)));

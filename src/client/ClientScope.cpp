@@ -22,6 +22,19 @@ ClientScope::ClientScope(Services s, QObject* parent)
     , m_requests(
           {s.web, s.server, s.quotes, s.fileManager, s.toast, s.pages, m_requestPage, s.clock})
 {
+    connect(&m_pages, &startup::PagesManipulator::currentPageChanged, this, [this] {
+        engine::Page* from = m_pages.previousPage();
+        if (m_pages.currentPage() == &m_requestPage && from && from != &m_resultPage)
+            m_formOpenedFrom = from;
+    });
+}
+
+void ClientScope::LeaveForm()
+{
+    if (m_formOpenedFrom)
+        m_pages.SwitchPageTo(m_formOpenedFrom->name());
+    else
+        GoHome();
 }
 
 void ClientScope::GoHome()

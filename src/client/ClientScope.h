@@ -45,6 +45,9 @@ public:
     // The pages' back arrow, and the way home from the result page.
     Q_INVOKABLE void BackToPreviousPage() { m_pages.BackToPreviousPage(); }
     Q_INVOKABLE void GoHome();
+    // The form's back arrow: to the page the user opened the form from, never to the result
+    // page that a "try again" or a "send more" came back from.
+    Q_INVOKABLE void LeaveForm();
 
     // Starts the background check: 5 s from now, then every half hour.
     void Start() { m_versionManager.Start(); }
@@ -64,6 +67,7 @@ private:
     VersionManager m_versionManager;
     UpdatesManager m_updates;
     RequestsHandler m_requests;
+    engine::Page* m_formOpenedFrom = nullptr;
 };
 
 } // namespace client

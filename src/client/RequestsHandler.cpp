@@ -52,13 +52,81 @@ bool RequestsHandler::IsValidQuoteInput(const QString& text)
     return text.size() >= 6;
 }
 
-void RequestsHandler::setInput(QString& field, const QString& text)
+bool RequestsHandler::setInput(QString& field, const QString& text, int maxLength)
 {
-    if (field == text)
-        return;
-    field = text;
+    QString kept = text;
+    const bool cut = kept.size() > maxLength;
+    if (cut) {
+        qsizetype size = maxLength;
+        // Half of a surrogate pair is no character: the cut goes before the whole pair.
+        if (size > 0 && kept.at(size - 1).isHighSurrogate())
+            --size;
+        kept.truncate(size);
+    }
+    // Told even when the kept text is the one held: the input shows more than it.
+    if (field == kept && !cut)
+        return false;
+    field = kept;
     Q_EMIT inputsChanged();
     ResolveSubmitButton();
+    return cut;
+}
+
+void RequestsHandler::setQuote(const QString& text)
+{
+    if (setInput(m_quote, text, QuoteMaxLength)) {
+        QuoteOverflowed();
+    } else if (m_quoteOverflowed && m_quote.size() < m_overflowedAt) {
+        // The notice stays while the quote stands at its limit, and goes once it is shorter.
+        m_quoteOverflowed = false;
+        Q_EMIT inputsChanged();
+    }
+}
+
+void RequestsHandler::QuoteOverflowed()
+{
+    m_overflowedAt = m_quote.size();
+    if (m_quoteOverflowed)
+        return;
+    m_quoteOverflowed = true;
+    Q_EMIT inputsChanged();
+}
+
+int RequestsHandler::MaxLength(const QString& kind) const
+{
+    if (kind == u"fullName")
+        return FullNameMaxLength;
+    if (kind == u"age")
+        return AgeMaxLength;
+    if (kind == u"email")
+        return EmailMaxLength;
+    if (kind == u"hashtag")
+        return HashtagMaxLength;
+    if (kind == u"instagram")
+        return InstagramMaxLength;
+    return QuoteMaxLength;
+}
+
+bool RequestsHandler::quoteLimitShown() const
+{
+    return m_quoteOverflowed || QuoteMaxLength - m_quote.size() <= QuoteRemainingShownFrom;
+}
+
+QString RequestsHandler::quoteLimitText() const
+{
+    const qsizetype left = QuoteMaxLength - m_quote.size();
+    if (m_quoteOverflowed)
+        return QStringLiteral("Citatul este prea lung: poate avea cel mult %1 de caractere.")
+            .arg(QuoteMaxLength);
+    if (left <= 0)
+        return QStringLiteral("Ai ajuns la limita de %1 de caractere.").arg(QuoteMaxLength);
+    if (left == 1)
+        return QStringLiteral("Mai poți scrie un caracter.");
+    // Romanian puts "de" between a number and its noun from 20 on, except after 01 to 19.
+    const qsizetype lastTwo = left % 100;
+    if (lastTwo >= 1 && lastTwo <= 19)
+        return QStringLiteral("Mai poți scrie %1 caractere.").arg(left);
+    return QStringLiteral("Mai poți scrie %1 de caractere.").arg(left);
 }
 
 void RequestsHandler::pageShown()
@@ -77,12 +145,12 @@ void RequestsHandler::SetupInputFields(const QString& fullName, const QString& a
                                        const QString& quote, const QString& instagram,
                                        const QString& email, const QString& hashtag)
 {
-    m_fullName = fullName;
-    m_age = age;
-    m_email = email;
-    m_hashtag = hashtag;
-    m_instagram = instagram;
-    m_quote = quote;
+    setFullName(fullName);
+    setAge(age);
+    setEmail(email);
+    setHashtag(hashtag);
+    setInstagram(instagram);
+    setQuote(quote);
     Q_EMIT inputsChanged();
     Q_EMIT inputsReset();
     ResolveSubmitButton();
@@ -128,11 +196,13 @@ bool RequestsHandler::ValidateLimit()
         requests = core::Requests{};
         savePersonalData();
     }
-    if (requests.CurrentRequestsSent >= CommonVariables::Request_MaxSends)
-        return false;
-    ++requests.CurrentRequestsSent;
+    return requests.CurrentRequestsSent < CommonVariables::Request_MaxSends;
+}
+
+void RequestsHandler::CountSend()
+{
+    ++m_services.quotes.PersonalData.Requests.CurrentRequestsSent;
     savePersonalData();
-    return true;
 }
 
 void RequestsHandler::savePersonalData()
@@ -237,22 +307,52 @@ engine::Task RequestsHandler::StartPublishRequest()
     co_await Downloader::WaitFor(m_services.clock, *reply, deadline);
     const platform::WebResponse response = Downloader::Outcome(*reply, deadline);
     reply.reset();
-    // Only a stored submission is a success: an error status shows the failure page.
-    if (Downloader::Answered(response)) {
-        m_bigTitle = CommonVariables::Request_Success_TopText;
-        m_infoText = CommonVariables::Request_Success_InfoText;
-        m_sendMoreShown = true;
-        m_tryAgainShown = false;
-    } else {
-        m_bigTitle = CommonVariables::Request_Error_TopText;
-        m_infoText = CommonVariables::Request_Error_InfoText;
-        m_sendMoreShown = false;
-        m_tryAgainShown = true;
-    }
     m_loadingShown = false;
     m_isSending = false;
+    // Only a stored submission is a success, and only it counts against the allowance: an
+    // error status shows the failure page.
+    if (Downloader::Answered(response)) {
+        CountSend();
+        showResult(CommonVariables::Request_Success_TopText,
+                   CommonVariables::Request_Success_InfoText, false, true);
+    } else if (response.status == 429) {
+        showResult(QStringLiteral("Limită atinsă"), CommonVariables::Request_ExceededLimit, false,
+                   false);
+    } else if (response.status == 413) {
+        showResult(QStringLiteral("Citat prea lung"),
+                   QStringLiteral("Citatul este prea lung pentru server. Scurtează-l și "
+                                  "încearcă din nou."),
+                   true, false);
+    } else if (response.timedOut) {
+        showResult(CommonVariables::Request_Error_TopText,
+                   QStringLiteral("Serverul nu a răspuns la timp. Te rugăm să mai încerci mai "
+                                  "târziu."),
+                   true, false);
+    } else {
+        showResult(CommonVariables::Request_Error_TopText, CommonVariables::Request_Error_InfoText,
+                   true, false);
+    }
+}
+
+void RequestsHandler::showResult(const QString& title, const QString& info, bool tryAgain,
+                                 bool sendMore)
+{
+    m_bigTitle = title;
+    m_infoText = info;
+    m_tryAgainShown = tryAgain;
+    m_sendMoreShown = sendMore;
     Q_EMIT resultChanged();
-    m_services.pages.SwitchPageTo(ResultPageName);
+    // The result page only for a user still on the form: one who went elsewhere meanwhile
+    // is not pulled back, and hears the result where they are.
+    startup::PagesManipulator& pages = m_services.pages;
+    if (pages.currentPage() == &m_services.page && !pages.isSwitching()) {
+        pages.SwitchPageTo(ResultPageName);
+        return;
+    }
+    m_services.toast.Show(info);
+    // What was typed for a send that did not go through waits on the form.
+    if (tryAgain)
+        SetForceMaintainInputs();
 }
 
 } // namespace client

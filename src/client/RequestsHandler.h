@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QObject>
 
+#include <string_view>
+
 namespace client {
 
 // The quote submission form: checks the e-mail and the quote, marks faulty inputs with an
@@ -31,12 +33,38 @@ class RequestsHandler : public QObject {
     Q_PROPERTY(QString infoText READ infoText NOTIFY resultChanged)
     Q_PROPERTY(bool tryAgainShown READ tryAgainShown NOTIFY resultChanged)
     Q_PROPERTY(bool sendMoreShown READ sendMoreShown NOTIFY resultChanged)
+    Q_PROPERTY(int quoteMaxLength READ quoteMaxLength CONSTANT)
+    Q_PROPERTY(bool quoteLimitShown READ quoteLimitShown NOTIFY inputsChanged)
+    Q_PROPERTY(bool quoteOverflowed READ quoteOverflowed NOTIFY inputsChanged)
+    Q_PROPERTY(QString quoteLimitText READ quoteLimitText NOTIFY inputsChanged)
 
 public:
     static inline const QString FormPageName = QStringLiteral("Request");
     static inline const QString ResultPageName = QStringLiteral("RequestSubmit");
     // The web client's cap on the answer to a submission, which sets the call's deadline.
     static constexpr qint64 MaxAnswerBytes = 64 * 1024;
+
+    // What tovi-server takes of a request's body; a larger one it refuses unread (413).
+    static constexpr qsizetype ServerBodyLimit = 8 * 1024;
+    // The longest texts the inputs take, in UTF-16 units. They are set so that the whole
+    // form fits the server's limit whatever is typed: a unit is at most three UTF-8 bytes,
+    // and the form encoding makes each of them three characters ("%c8").
+    static constexpr int EncodedBytesPerUnit = 9;
+    static constexpr int FullNameMaxLength = 60;
+    static constexpr int AgeMaxLength = 10;
+    static constexpr int EmailMaxLength = 100;
+    static constexpr int HashtagMaxLength = 40;
+    static constexpr int InstagramMaxLength = 31;
+    // The names, "=" and "&" of the six fields.
+    static constexpr qsizetype FormFramingBytes =
+        std::string_view("fullName=&age=&quote=&instagram=&email=&hashtag=").size();
+    static constexpr int QuoteMaxLength =
+        int((ServerBodyLimit - FormFramingBytes -
+             EncodedBytesPerUnit * (FullNameMaxLength + AgeMaxLength + EmailMaxLength +
+                                    HashtagMaxLength + InstagramMaxLength)) /
+            EncodedBytesPerUnit);
+    // The quote's remaining room is shown from this many units before its limit.
+    static constexpr int QuoteRemainingShownFrom = 100;
 
     struct Services {
         platform::WebClient& web;
@@ -61,9 +89,16 @@ public:
     // The result page's buttons: back to the form, keeping the inputs or not.
     Q_INVOKABLE void TryAgain();
     Q_INVOKABLE void SendMore();
+    // The longest text the input of this kind ("quote", "email", ...) takes.
+    Q_INVOKABLE int MaxLength(const QString& kind) const;
+    // The quote input refused what went past its limit: the user is told so.
+    Q_INVOKABLE void QuoteOverflowed();
 
     void ValidateData();
+    // Whether one more send fits the allowance (a window that ran out starts anew).
     bool ValidateLimit();
+    // Counts a send the server took against the allowance.
+    void CountSend();
     void AddErrorPrefab(const QString& errorType);
     void SetupInputFields(const QString& fullName, const QString& age, const QString& quote,
                           const QString& instagram, const QString& email, const QString& hashtag);
@@ -79,12 +114,12 @@ public:
     QString hashtag() const { return m_hashtag; }
     QString instagram() const { return m_instagram; }
     QString quote() const { return m_quote; }
-    void setFullName(const QString& text) { setInput(m_fullName, text); }
-    void setAge(const QString& text) { setInput(m_age, text); }
-    void setEmail(const QString& text) { setInput(m_email, text); }
-    void setHashtag(const QString& text) { setInput(m_hashtag, text); }
-    void setInstagram(const QString& text) { setInput(m_instagram, text); }
-    void setQuote(const QString& text) { setInput(m_quote, text); }
+    void setFullName(const QString& text) { setInput(m_fullName, text, FullNameMaxLength); }
+    void setAge(const QString& text) { setInput(m_age, text, AgeMaxLength); }
+    void setEmail(const QString& text) { setInput(m_email, text, EmailMaxLength); }
+    void setHashtag(const QString& text) { setInput(m_hashtag, text, HashtagMaxLength); }
+    void setInstagram(const QString& text) { setInput(m_instagram, text, InstagramMaxLength); }
+    void setQuote(const QString& text);
     RequestFormRows* rows() { return &m_rows; }
     QColor emailBorderColor() const { return m_emailBorderColor; }
     QColor quoteBorderColor() const { return m_quoteBorderColor; }
@@ -95,6 +130,10 @@ public:
     QString infoText() const { return m_infoText; }
     bool tryAgainShown() const { return m_tryAgainShown; }
     bool sendMoreShown() const { return m_sendMoreShown; }
+    int quoteMaxLength() const { return QuoteMaxLength; }
+    bool quoteLimitShown() const;
+    bool quoteOverflowed() const { return m_quoteOverflowed; }
+    QString quoteLimitText() const;
     bool errorEmailInput() const { return m_errorEmailInput; }
     bool errorQuoteInput() const { return m_errorQuoteInput; }
     bool informativeMessageActive() const { return m_informativeMessageActive; }
@@ -112,7 +151,9 @@ private:
     void pageShown();
     void savePersonalData();
     engine::Task StartPublishRequest();
-    void setInput(QString& field, const QString& text);
+    void showResult(const QString& title, const QString& info, bool tryAgain, bool sendMore);
+    // Sets the input, cut to `maxLength` units (never inside a character); true when cut.
+    bool setInput(QString& field, const QString& text, int maxLength);
 
     Services m_services;
     RequestFormRows m_rows;
@@ -122,6 +163,8 @@ private:
     bool m_informativeMessageActive = false;
     bool m_forceMaintainInputs = false;
     bool m_isSending = false;
+    bool m_quoteOverflowed = false;
+    qsizetype m_overflowedAt = 0;
     QColor m_emailBorderColor;
     QColor m_quoteBorderColor;
     QColor m_submitColor;

@@ -2,6 +2,7 @@
 #include "ClientSession.h"
 #include "TestHttps.h"
 #include "ToviServerFixture.h"
+#include "client/FormEncoding.h"
 #include "client/RequestsHandler.h"
 #include "client/UpdatesManager.h"
 #include "startup/PagesManipulator.h"
@@ -40,6 +41,44 @@ int listRequests(ToviServerFixture& server)
 {
     return int(server.Log().count("/api/quotes"));
 }
+
+// The submission form over a session, with the pages it switches between, opened.
+struct FormSession {
+    explicit FormSession(ClientSession& app)
+        : app(app)
+        , pages(app.clock,
+                {CommonVariables::HomepageObjectName, client::RequestsHandler::FormPageName,
+                 client::RequestsHandler::ResultPageName},
+                {})
+        , form({app.web, app.server, app.quotes, app.fileManager, toast, pages,
+                *pages.page(client::RequestsHandler::FormPageName), app.clock})
+    {
+    }
+
+    // The form on screen, as the user has it when they submit.
+    bool Open()
+    {
+        pages.SwitchPageTo(client::RequestsHandler::FormPageName);
+        return app.RunUntil([&] { return OnPage(client::RequestsHandler::FormPageName); });
+    }
+    bool OnPage(const QString& name) const
+    {
+        return pages.currentPageName() == name && !pages.isSwitching();
+    }
+    // Submits and waits for the answer, and for the result page.
+    bool Submit()
+    {
+        form.SubmitForm();
+        return app.RunUntil(
+            [&] { return !form.isSending() && OnPage(client::RequestsHandler::ResultPageName); });
+    }
+    std::int32_t Sent() const { return app.quotes.PersonalData.Requests.CurrentRequestsSent; }
+
+    ClientSession& app;
+    startup::PagesManipulator pages;
+    platform::doubles::RecordingToast toast;
+    client::RequestsHandler form;
+};
 
 } // namespace
 
@@ -331,23 +370,15 @@ private Q_SLOTS:
     void aSubmissionArrivesByteForByte()
     {
         ClientSession app(m_server.BaseUrl(), m_server.CaFile());
-        startup::PagesManipulator pages(app.clock,
-                                        {CommonVariables::HomepageObjectName,
-                                         client::RequestsHandler::FormPageName,
-                                         client::RequestsHandler::ResultPageName},
-                                        {});
-        platform::doubles::RecordingToast toast;
-        client::RequestsHandler form({app.web, app.server, app.quotes, app.fileManager, toast,
-                                      pages, *pages.page(client::RequestsHandler::FormPageName),
-                                      app.clock});
+        FormSession send(app);
+        QVERIFY(send.Open());
         const QString quote = u"Țara mea, ș-așa: 100% \"gând\" & <inimă> #1 (ok) ~ *!"_s;
-        form.SetupInputFields(u"Ana-Maria Pop"_s, u" 30 "_s, quote, u"@ana.pop_"_s,
-                              u"Ana <ana+tovi@pop.ro>"_s, u"#viață"_s);
-        form.SubmitForm();
-        QVERIFY(app.RunUntil([&] { return !form.isSending() && !form.bigTitle().isEmpty(); }));
-        QCOMPARE(form.bigTitle(), CommonVariables::Request_Success_TopText);
-        QVERIFY(form.sendMoreShown());
-        QVERIFY(app.RunUntil([&] { return pages.currentPageName() == u"RequestSubmit"_s; }));
+        send.form.SetupInputFields(u"Ana-Maria Pop"_s, u" 30 "_s, quote, u"@ana.pop_"_s,
+                                   u"Ana <ana+tovi@pop.ro>"_s, u"#viață"_s);
+        QVERIFY(send.Submit());
+        QCOMPARE(send.form.bigTitle(), CommonVariables::Request_Success_TopText);
+        QVERIFY(send.form.sendMoreShown());
+        QCOMPARE(send.Sent(), 1);
 
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"check"_s);
         db.setDatabaseName(QDir(m_server.DataDir()).filePath(u"tovi-server.sqlite"_s));
@@ -368,27 +399,135 @@ private Q_SLOTS:
         db.close();
     }
 
-    void aRefusedSubmissionShowsTheFailurePage()
+    // Only a send the server took counts against the three: the result page says what the
+    // server answered.
+    void aSubmissionCountsOnlyWhenTheServerTookIt_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("info");
+        QTest::addColumn<bool>("tryAgain");
+        QTest::addColumn<int>("counted");
+        QTest::newRow("stored") << CannedHttpsServer::Http(201, "Expediat!", "text/plain")
+                                << CommonVariables::Request_Success_TopText
+                                << CommonVariables::Request_Success_InfoText << false << 1;
+        QTest::newRow("server error")
+            << CannedHttpsServer::Http(500, "nu") << CommonVariables::Request_Error_TopText
+            << CommonVariables::Request_Error_InfoText << true << 0;
+        QTest::newRow("too long") << CannedHttpsServer::Http(413, "Cererea este prea mare.")
+                                  << u"Citat prea lung"_s
+                                  << u"Citatul este prea lung pentru server. Scurtează-l și "
+                                     "încearcă din nou."_s
+                                  << true << 0;
+        QTest::newRow("limit reached")
+            << CannedHttpsServer::Http(429, CommonVariables::Request_ExceededLimit.toUtf8())
+            << u"Limită atinsă"_s << CommonVariables::Request_ExceededLimit << false << 0;
+        QTest::newRow("no answer in time")
+            << QByteArray() << CommonVariables::Request_Error_TopText
+            << u"Serverul nu a răspuns la timp. Te rugăm să mai încerci mai târziu."_s << true << 0;
+    }
+    void aSubmissionCountsOnlyWhenTheServerTookIt()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, title);
+        QFETCH(QString, info);
+        QFETCH(bool, tryAgain);
+        QFETCH(int, counted);
+        CannedHttpsServer server(m_server.CertFile(), m_server.KeyFile());
+        ClientSession app(server.BaseUrl(), m_server.CaFile());
+        FormSession send(app);
+        QVERIFY(send.Open());
+        if (answer.isEmpty())
+            server.Trickle(CannedHttpsServer::Http(201, QByteArray(1000, ' ')));
+        else
+            server.Answer(answer);
+        send.form.SetupInputFields({}, {}, u"Un citat al meu"_s, {}, u"ana@pop.ro"_s, {});
+        send.form.SubmitForm();
+        QVERIFY(send.form.loadingShown());
+        if (answer.isEmpty()) {
+            // Bytes keep coming, but not the whole answer: the deadline ends the wait.
+            QVERIFY(app.RunUntil([&] { return server.Requests() == 1; }));
+            for (int frame = 0; frame < 200 && send.form.isSending(); ++frame) {
+                server.Drip();
+                QCoreApplication::processEvents();
+                app.clock.Advance(0.5);
+            }
+        }
+        QVERIFY(app.RunUntil([&] {
+            return !send.form.isSending() && send.OnPage(client::RequestsHandler::ResultPageName);
+        }));
+        QVERIFY(!send.form.loadingShown());
+        QCOMPARE(send.form.bigTitle(), title);
+        QCOMPARE(send.form.infoText(), info);
+        QCOMPARE(send.form.tryAgainShown(), tryAgain);
+        QCOMPARE(send.Sent(), counted);
+        // As the next start finds it.
+        QCOMPARE(app.fileManager.LoadPersonalData().Requests.CurrentRequestsSent, counted);
+    }
+
+    // The longest form the inputs take, of the characters that encode longest, is what the
+    // real server takes: a quote at its limit is never refused as too long.
+    void theLongestFormIsTakenByTheServer()
     {
         ClientSession app(m_server.BaseUrl(), m_server.CaFile());
-        CannedHttpsServer bad(m_server.CertFile(), m_server.KeyFile());
-        bad.Answer(CannedHttpsServer::Http(500, "nu"));
-        client::ServerAddress badAddress(bad.BaseUrl());
-        startup::PagesManipulator pages(app.clock,
-                                        {CommonVariables::HomepageObjectName,
-                                         client::RequestsHandler::FormPageName,
-                                         client::RequestsHandler::ResultPageName},
-                                        {});
-        platform::doubles::RecordingToast toast;
-        client::RequestsHandler form({app.web, badAddress, app.quotes, app.fileManager, toast,
-                                      pages, *pages.page(client::RequestsHandler::FormPageName),
-                                      app.clock});
-        form.SetupInputFields({}, {}, u"Un citat al meu"_s, {}, u"ana@pop.ro"_s, {});
-        form.SubmitForm();
-        QVERIFY(app.RunUntil([&] { return !form.isSending() && !form.bigTitle().isEmpty(); }));
-        QCOMPARE(form.bigTitle(), CommonVariables::Request_Error_TopText);
-        QVERIFY(form.tryAgainShown());
-        QCOMPARE(app.quotes.PersonalData.Requests.CurrentRequestsSent, 1);
+        FormSession send(app);
+        QVERIFY(send.Open());
+        using client::RequestsHandler;
+        // Three UTF-8 bytes each, nine once encoded.
+        auto longest = [](int units) { return QString(units, u'€'); };
+        const QString email = longest(RequestsHandler::EmailMaxLength - 3) + u"@€€"_s;
+        send.form.SetupInputFields(
+            longest(RequestsHandler::FullNameMaxLength), longest(RequestsHandler::AgeMaxLength),
+            longest(RequestsHandler::QuoteMaxLength), longest(RequestsHandler::InstagramMaxLength),
+            email, longest(RequestsHandler::HashtagMaxLength));
+        QCOMPARE(send.form.quote().size(), RequestsHandler::QuoteMaxLength);
+        const qsizetype body = send.form.FormBody().size();
+        QVERIFY2(body <= RequestsHandler::ServerBodyLimit, qPrintable(QString::number(body)));
+        QVERIFY(send.Submit());
+        QCOMPARE(send.form.bigTitle(), CommonVariables::Request_Success_TopText);
+        QCOMPARE(send.Sent(), 1);
+
+        // A few characters more than the quote input takes, and the body is past the
+        // server's limit, which refuses it.
+        const QByteArray tooLong = client::FormEncoding::Encode(
+            {{u"fullName"_s, longest(RequestsHandler::FullNameMaxLength)},
+             {u"age"_s, longest(RequestsHandler::AgeMaxLength)},
+             {u"quote"_s, longest(RequestsHandler::QuoteMaxLength + 2)},
+             {u"instagram"_s, longest(RequestsHandler::InstagramMaxLength)},
+             {u"email"_s, email},
+             {u"hashtag"_s, longest(RequestsHandler::HashtagMaxLength)}});
+        QVERIFY(tooLong.size() > RequestsHandler::ServerBodyLimit);
+        std::unique_ptr<platform::WebReply> reply =
+            app.web.PostForm(app.server.RequestPublishLink(), tooLong);
+        QVERIFY(app.RunUntil([&] { return reply->IsFinished(); }));
+        QCOMPARE(reply->Response().status, 413);
+    }
+
+    // Two devices behind one address: the second hears from the real server that the
+    // address has sent its three, and that send does not count on the device.
+    void theServersLimitIsToldAsSuch()
+    {
+        ToviServerFixture server;
+        QVERIFY(server.ImportQuotes({u"Un citat"_s}));
+        QVERIFY2(server.Start(), qPrintable(server.Error()));
+        ClientSession first(server.BaseUrl(), server.CaFile());
+        FormSession firstForm(first);
+        for (int i = 0; i < CommonVariables::Request_MaxSends; ++i) {
+            QVERIFY(firstForm.Open());
+            firstForm.form.SetupInputFields({}, {}, u"Citatul meu %1"_s.arg(i), {}, u"ana@pop.ro"_s,
+                                            {});
+            QVERIFY(firstForm.Submit());
+            QCOMPARE(firstForm.form.bigTitle(), CommonVariables::Request_Success_TopText);
+        }
+        ClientSession second(server.BaseUrl(), server.CaFile());
+        FormSession secondForm(second);
+        QVERIFY(secondForm.Open());
+        secondForm.form.SetupInputFields({}, {}, u"Al patrulea citat"_s, {}, u"ion@pop.ro"_s, {});
+        QVERIFY(secondForm.Submit());
+        QCOMPARE(secondForm.form.bigTitle(), u"Limită atinsă"_s);
+        QCOMPARE(secondForm.form.infoText(), CommonVariables::Request_ExceededLimit);
+        QCOMPARE(secondForm.Sent(), 0);
+        server.Stop();
     }
 
     void updatesPageRunsARealUpdate()

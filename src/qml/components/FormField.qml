@@ -12,8 +12,12 @@ Column {
     property alias input: input
     property color borderColor: Theme.inactiveButton
     property bool multiline: false
+    // The most UTF-16 units the input takes; none when negative.
+    property int maximumLength: -1
     property real ratio: Theme.ratio
     signal edited(string text)
+    // What was typed or pasted past the maximum length was taken back.
+    signal overflowed()
     signal focusGained()
     signal focusLost()
 
@@ -45,7 +49,22 @@ Column {
             else
                 nextItemInFocusChain().forceActiveFocus()
         }
-        onTextChanged: field.edited(text)
+        onTextChanged: {
+            // As a line input's maximum length does: the excess is taken back where it was
+            // typed or pasted, and never half of a character.
+            const over = text.length - field.maximumLength
+            if (field.maximumLength >= 0 && over > 0) {
+                const end = cursorPosition >= over ? cursorPosition : text.length
+                let start = end - over
+                const code = start > 0 ? text.charCodeAt(start - 1) : 0
+                if (code >= 0xD800 && code <= 0xDBFF)
+                    start -= 1
+                remove(start, end)
+                field.overflowed()
+                return
+            }
+            field.edited(text)
+        }
         onActiveFocusChanged: activeFocus ? field.focusGained() : field.focusLost()
         background: Rectangle {
             radius: 24 * field.ratio

@@ -22,6 +22,7 @@ FormField {
     objectName: isInput ? kind + "Input" : ""
     label: captions[kind] ?? ""
     multiline: kind === "quote"
+    maximumLength: isInput ? form.MaxLength(kind) : -1
     text: isInput ? form[kind] : ""
     borderColor: kind === "email" ? form.emailBorderColor
                                   : kind === "quote" ? form.quoteBorderColor : Theme.inactiveButton
@@ -40,6 +41,25 @@ FormField {
     onFocusLost: {
         if (kind === "email")
             form.RemoveInformativeMessage()
+    }
+    onOverflowed: {
+        if (kind === "quote")
+            form.QuoteOverflowed()
+    }
+
+    // How much room the quote has left, near its limit, and that it is too long past it.
+    Text {
+        objectName: field.kind === "quote" ? "quoteLimit" : ""
+        visible: field.kind === "quote" && field.form.quoteLimitShown
+        width: field.width
+        wrapMode: Text.Wrap
+        textFormat: Text.PlainText
+        text: field.form.quoteLimitText
+        color: field.form.quoteOverflowed ? Theme.accent : Theme.inactiveText
+        font.family: Theme.sans
+        font.pixelSize: Math.max(12, 34 * field.ratio)
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     Connections {

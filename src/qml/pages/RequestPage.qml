@@ -26,7 +26,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         title: "Trimite un citat"
-        onBack: page.scope.BackToPreviousPage()
+        onBack: page.scope.LeaveForm()
     }
 
     Flickable {

@@ -1,6 +1,7 @@
 // The app's reading of its server's list and version answers, on the bodies alone.
 #include "client/ApiRecords.h"
 #include "client/Downloader.h"
+#include "client/JsonHelper.h"
 
 #include <QTest>
 
@@ -43,6 +44,36 @@ private Q_SLOTS:
         for (const client::Quote& quote : *read)
             texts.append(quote.quote);
         QCOMPARE(texts, quotes);
+    }
+
+    // The elements are counted before the answer is parsed: commas and brackets inside texts
+    // and nested values are not separators, and a list of exactly the limit is read.
+    void aListIsCountedByItsOwnElements_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("read"); // -1: refused
+        QTest::newRow("at the limit") << QByteArray("[{\"quote\":\"a\"},{\"quote\":\"b\"}]") << 2;
+        QTest::newRow("one past the limit")
+            << QByteArray("[{\"quote\":\"a\"},{\"quote\":\"b\"},{\"quote\":\"c\"}]") << -1;
+        QTest::newRow("commas and brackets in texts")
+            << QByteArray("[{\"quote\":\"a, b], [c\"},{\"quote\":\"{d,e}\"}]") << 2;
+        QTest::newRow("escaped quotation marks")
+            << QByteArray("[{\"quote\":\"\\\"a\\\",\\\\\"},{\"quote\":\"\\\",\"}]") << 2;
+        QTest::newRow("nested values")
+            << QByteArray("[{\"quote\":\"a\",\"x\":[1,2,3],\"y\":{\"p\":1,\"q\":2}},"
+                          "{\"quote\":\"b\"}]")
+            << 2;
+        QTest::newRow("white space")
+            << QByteArray(" [ {\"quote\":\"a\"} ,\n{\"quote\":\"b\"} ] ") << 2;
+        QTest::newRow("empty") << QByteArray("[]") << 0;
+    }
+    void aListIsCountedByItsOwnElements()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, read);
+        const std::optional<QList<client::Quote>> quotes =
+            client::JsonHelper::getJsonArray<client::Quote>(json, 2);
+        QCOMPARE(quotes ? int(quotes->size()) : -1, read);
     }
 };
 

@@ -188,20 +188,27 @@ private Q_SLOTS:
 
     void threeSendsInTwelveHoursAcrossARestart()
     {
+        // A send the server took: it fitted the allowance, and then counts.
+        auto taken = [](RequestsHandler& handler) {
+            if (!handler.ValidateLimit())
+                return false;
+            handler.CountSend();
+            return true;
+        };
         QTemporaryDir dir;
         {
             Form form(dir.path());
-            QVERIFY(form.handler.ValidateLimit());
-            QVERIFY(form.handler.ValidateLimit());
+            QVERIFY(taken(form.handler));
+            QVERIFY(taken(form.handler));
         }
         Form again(dir.path());
-        QVERIFY(again.handler.ValidateLimit());
-        QVERIFY(!again.handler.ValidateLimit());
+        QVERIFY(taken(again.handler));
+        QVERIFY(!taken(again.handler));
         QCOMPARE(again.quotes.PersonalData.Requests.CurrentRequestsSent, 3);
 
         // A window that ran out starts a new one at the next send, which counts as 1.
         again.quotes.PersonalData.Requests.NextResetDate = core::DateTime::Now().AddHours(-1);
-        QVERIFY(again.handler.ValidateLimit());
+        QVERIFY(taken(again.handler));
         QCOMPARE(again.quotes.PersonalData.Requests.CurrentRequestsSent, 1);
         QVERIFY(again.quotes.PersonalData.Requests.NextResetDate.Ticks() >
                 core::DateTime::Now().AddHours(11).Ticks());
@@ -215,6 +222,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir().mkdir(path));
         QVERIFY(form.handler.ValidateLimit());
+        form.handler.CountSend();
         QCOMPARE(form.toast.shown, QStringList{CommonVariables::Storage_SaveFailed});
     }
 
@@ -230,6 +238,63 @@ private Q_SLOTS:
         QCOMPARE(form.toast.shown, QStringList{CommonVariables::Request_ExceededLimit});
         QCOMPARE(log.LinesStartingWith(u"[!]"),
                  QStringList{u"[!] Exceeded limit for the 12 hours."_s});
+    }
+
+    // The quote input takes what the server takes, never half of a character, and says how
+    // much room is left near the limit and that the quote is too long past it.
+    void quoteInputStopsAtItsLimit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<QString>("told");
+        const int max = RequestsHandler::QuoteMaxLength;
+        const QString tooLong =
+            u"Citatul este prea lung: poate avea cel mult %1 de caractere."_s.arg(max);
+        QTest::newRow("far from the limit") << QString(max - 101, u'a') << max - 101 << QString();
+        QTest::newRow("100 left") << QString(max - 100, u'a') << max - 100
+                                  << u"Mai poți scrie 100 de caractere."_s;
+        QTest::newRow("20 left") << QString(max - 20, u'a') << max - 20
+                                 << u"Mai poți scrie 20 de caractere."_s;
+        QTest::newRow("19 left") << QString(max - 19, u'ț') << max - 19
+                                 << u"Mai poți scrie 19 caractere."_s;
+        QTest::newRow("1 left") << QString(max - 1, u'a') << max - 1
+                                << u"Mai poți scrie un caracter."_s;
+        QTest::newRow("at the limit")
+            << QString(max, u'a') << max << u"Ai ajuns la limita de %1 de caractere."_s.arg(max);
+        QTest::newRow("pasted past the limit") << QString(max + 500, u'a') << max << tooLong;
+        QTest::newRow("a pair across the limit")
+            << QString(max - 1, u'a') + u"\U0001F600"_s << max - 1 << tooLong;
+    }
+    void quoteInputStopsAtItsLimit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, kept);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        Form form(dir.path());
+        form.handler.setQuote(typed);
+        QCOMPARE(form.handler.quote(), typed.left(kept));
+        QCOMPARE(form.handler.quoteLimitShown(), !told.isEmpty());
+        if (!told.isEmpty())
+            QCOMPARE(form.handler.quoteLimitText(), told);
+        // Shorter again, the quote is no longer too long.
+        form.handler.setQuote(typed.left(kept - 200));
+        QVERIFY(!form.handler.quoteLimitShown());
+    }
+
+    // Whatever the inputs hold, the form fits the server's limit on a body.
+    void theLongestFormFitsTheServersLimit()
+    {
+        QTemporaryDir dir;
+        Form form(dir.path());
+        auto longest = [](qsizetype units) { return QString(units + 50, u'\u20AC'); };
+        form.handler.SetupInputFields(
+            longest(RequestsHandler::FullNameMaxLength), longest(RequestsHandler::AgeMaxLength),
+            longest(RequestsHandler::QuoteMaxLength), longest(RequestsHandler::InstagramMaxLength),
+            longest(RequestsHandler::EmailMaxLength), longest(RequestsHandler::HashtagMaxLength));
+        QVERIFY(form.handler.FormBody().size() <= RequestsHandler::ServerBodyLimit);
+        QCOMPARE(form.handler.quote().size(), RequestsHandler::QuoteMaxLength);
+        QCOMPARE(form.handler.email().size(), RequestsHandler::EmailMaxLength);
     }
 
     void showingThePageKeepsInputsOnlyWhenAsked()
