@@ -16,6 +16,9 @@ set(CPACK_PACKAGE_CONTACT "Tovi <${TOVI_CONTACT_MAIL}>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Each package's own first line of its description is its synopsis; an empty summary keeps
+# CPack from putting the project's one in front of both.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL app server)
 set(CPACK_STRIP_FILES ON)
@@ -27,9 +30,9 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 set(CPACK_DEBIAN_APP_PACKAGE_NAME tovi)
 set(CPACK_DEBIAN_APP_PACKAGE_SECTION misc)
-set(CPACK_COMPONENT_APP_DESCRIPTION
+string(CONCAT CPACK_DEBIAN_APP_DESCRIPTION
     "inspirational quotes in Romanian, one at a time\n"
-    "Tovi shows short inspirational quotes in Romanian (\"citate\"), one at a\n"
+    "Tovi shows short inspirational quotes in Romanian (citate), one at a\n"
     "time: draw a new one, go back and forth through the ones seen, keep\n"
     "favourites under categories of your own, search without minding\n"
     "diacritics, get a quote as a notification, save it as a picture and\n"
@@ -56,7 +59,7 @@ set(CPACK_DEBIAN_APP_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/assets/packagin
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME tovi-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
-set(CPACK_COMPONENT_SERVER_DESCRIPTION
+string(CONCAT CPACK_DEBIAN_SERVER_DESCRIPTION
     "quote server of the Tovi app\n"
     "tovi-server serves the Tovi app's quote list and takes the quotes users\n"
     "send for review, over HTTPS, with its data in SQLite or PostgreSQL. It\n"
@@ -93,5 +96,14 @@ foreach(package tovi tovi-server)
             DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component}
             EXCLUDE_FROM_ALL)
 endforeach()
+
+# The packages' paths are decided when the build is configured (the unit's ExecStart=, the
+# autostart folder), so cpack refuses a build for another prefix rather than pack it wrong.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/packaging/CPackPrefixCheck.cmake)
+file(WRITE ${CPACK_PROJECT_CONFIG_FILE}
+     "if(CPACK_GENERATOR STREQUAL \"DEB\" AND NOT \"${CMAKE_INSTALL_PREFIX}\" STREQUAL \"/usr\")\n"
+     "    message(FATAL_ERROR \"Debian packages come from a build for /usr, not ${CMAKE_INSTALL_PREFIX}: \"\n"
+     "                        \"cmake --preset deb && cmake --build --preset deb && cpack --preset deb\")\n"
+     "endif()\n")
 
 include(CPack)
