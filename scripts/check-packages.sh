@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian packages (the deb preset), checks them with lintian, installs them with
 # apt into a throw-away Debian 12 root made by debootstrap, checks that every QML module the
-# app and Qt's own file dialog import is there, and starts the app under Xvfb with a data
-# folder of its own until its window shows, then quits it. Runs as root (debootstrap,
+# app and Qt's own file dialog import is there, starts the app under Xvfb with a data folder
+# of its own until its window shows, then quits it, and has the server answer over HTTPS as
+# its own user. Runs as root (debootstrap,
 # chroot, mounts) with a Debian mirror in reach.
 #
 #   scripts/check-packages.sh [ROOT_DIR]
@@ -34,14 +35,25 @@ lintian --fail-on error --no-tag-display-limit "${debs[@]}"
 keep=${1:-}
 root=${keep:-$(mktemp -d /var/tmp/tovi-root.XXXXXX)}
 mounted=()
-cleanup() {
-    # Whatever still runs inside the root (an agent the app started) holds its mounts.
+in_root_pids() {
+    local proc
     for proc in /proc/[0-9]*; do
         if [[ $(readlink "$proc/root" 2>/dev/null) == "$(realpath "$root")" ]]; then
-            kill -TERM "${proc#/proc/}" 2>/dev/null || true
+            echo "${proc#/proc/}"
         fi
     done
-    sleep 1
+}
+cleanup() {
+    # Whatever still runs inside the root (an agent the app started) holds its mounts: asked
+    # to stop, then made to after ten seconds.
+    local signal=TERM pids
+    for attempt in $(seq 40); do
+        pids=$(in_root_pids)
+        [[ -z $pids ]] && break
+        [[ $attempt -eq 20 ]] && signal=KILL
+        kill -"$signal" $pids 2>/dev/null || true
+        sleep 0.5
+    done
     for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount "${mounted[i]}" || true; done
     if [[ -z $keep ]]; then rm -rf --one-file-system "$root"; fi
 }
@@ -57,12 +69,14 @@ rm -rf "$root/debs"
 mkdir -p "$root/debs"
 cp "${debs[@]}" "$root/debs/"
 cp scripts/check-installed-app.sh "$root/debs/"
+scripts/make-test-certs.sh "$root/debs/certs"
 names=()
 for deb in "${debs[@]}"; do names+=("./$(basename "$deb")"); done
 
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
 in_root apt-get update -q
-# Only what the packages declare, and what it takes to show a window without a screen.
-in_root sh -c "cd /debs && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --reinstall --no-install-recommends ${names[*]} xvfb xauth x11-utils"
+# Only what the packages declare, and what it takes to show a window without a screen and to
+# ask the server.
+in_root sh -c "cd /debs && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --reinstall --no-install-recommends ${names[*]} xvfb xauth x11-utils curl"
 in_root bash /debs/check-installed-app.sh
 echo "check-packages: both packages install and the app starts"
