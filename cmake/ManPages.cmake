@@ -11,17 +11,19 @@ function(tovi_add_man_page target description)
         return()
     endif()
     set(page ${CMAKE_BINARY_DIR}/man/${target}.1)
+    # Installed compressed, as man reads them and Debian packages keep them.
     add_custom_command(
-        OUTPUT ${page}
+        OUTPUT ${page} ${page}.gz
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
         # The version is given, so that a tool without --version still gets a page.
         COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
                 ${TOVI_HELP2MAN} --no-info --no-discard-stderr --locale=C.UTF-8
                 --version-string=${PROJECT_VERSION} --name=${description}
                 --output=${page} $<TARGET_FILE:${target}>
+        COMMAND gzip -9nkf ${page}
         DEPENDS ${target}
         COMMENT "Writing the man page of ${target}"
         VERBATIM)
-    add_custom_target(${target}_man ALL DEPENDS ${page})
-    install(FILES ${page} DESTINATION share/man/man1)
+    add_custom_target(${target}_man ALL DEPENDS ${page} ${page}.gz)
+    install(FILES ${page}.gz DESTINATION share/man/man1)
 endfunction()
