@@ -113,6 +113,7 @@ Item {
                 objectName: "searchedKeyword"
                 width: parent.width
                 text: searchPage.search.searchedKeywordText
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Theme.text
                 font.family: Theme.serif
