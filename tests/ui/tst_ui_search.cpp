@@ -308,6 +308,41 @@ private Q_SLOTS:
         QCOMPARE(s.Root().main()->pages()->currentPageName(), u"Favorites"_s);
     }
 
+    // On the desktop the wheel is the usual way to scroll: moving the list by it closes an
+    // open row's category picker, as a drag does.
+    void wheelScrollingClosesAnOpenRow()
+    {
+        LaterRun run({General, u"Work"_s, u"Acasă"_s});
+        QVERIFY(run.ok);
+        AppSession s(run.folder.path(), run.preferences);
+        QVERIFY(openMainScene(s));
+        QVERIFY(openPage(s, u"navSearch"_s));
+        searchFor(s, u"ta"_s);
+        s.Grab();
+        QVERIFY(s.Click(s.ItemIn(u"result1"_s, u"heart"_s)));
+        s.Run(1.0);
+        search::QuotePrefab* opened = prefabOf(s.Item(u"result1"_s));
+        QVERIFY(opened && opened->picker());
+        QVERIFY(s.ItemIn(u"result1"_s, u"picker"_s)->isVisible());
+
+        QQuickItem* list = s.Item(u"SearchResultsContent"_s);
+        const QPointF at = AppSession::SceneRect(list).center();
+        const double before = list->property("contentY").toDouble();
+        for (int notch = 0; notch < 3; ++notch) {
+            QWheelEvent wheel(at, s.Window()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            wheel.setTimestamp(ulong(1000 + 100 * notch)); // the list reads the wheel's speed
+            QCoreApplication::sendEvent(s.Window(), &wheel);
+            s.Step();
+        }
+        s.Run(1.0);
+        QVERIFY(list->property("contentY").toDouble() > before);
+        search::QuotePrefab* row = prefabOf(s.Item(u"result1"_s));
+        QVERIFY(row);
+        QVERIFY(!row->picker());
+        QCOMPARE(row->offset(), 0.0);
+    }
+
     // Typing past the limit keeps whole characters: an emoji that does not fit stays out
     // whole, in the field and in the stored name.
     void categoryNameStopsAtTheLimitBetweenCharacters()
