@@ -7,6 +7,8 @@
 #include "platform/QtColor.h"
 #include "platform/Toast.h"
 
+#include <QTextBoundaryFinder>
+
 namespace favorites {
 
 using core::CommonVariables;
@@ -29,12 +31,29 @@ void AddCategoryPrefab::InitPrefabValues()
     Q_EMIT stateChanged();
 }
 
+QString AddCategoryPrefab::CutAtCharacter(const QString& text, qsizetype limit)
+{
+    if (limit < 0 || text.size() <= limit)
+        return text;
+    // The last whole character that fits: an emoji's surrogate pair, a letter with its
+    // combining comma, a flag stay whole or go whole.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    characters.setPosition(limit);
+    if (!characters.isAtBoundary())
+        characters.toPreviousBoundary();
+    return text.left(std::max<qsizetype>(0, characters.position()));
+}
+
 void AddCategoryPrefab::setText(const QString& text)
 {
-    // The input holds at most the limit, whatever reaches it (a paste, a test).
-    const QString limited = m_characterLimit >= 0 ? text.left(m_characterLimit) : text;
-    if (limited == m_text)
+    // The input holds at most the limit, whatever reaches it (typing, a paste, a test).
+    const QString limited = CutAtCharacter(text, m_characterLimit);
+    if (limited == m_text) {
+        // The field may show more than was kept: it shows what was kept again.
+        if (limited != text)
+            Q_EMIT textChanged();
         return;
+    }
     m_text = limited;
     RefreshInputState();
     Q_EMIT textChanged();

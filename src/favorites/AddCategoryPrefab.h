@@ -28,6 +28,10 @@ public:
     AddCategoryPrefab(CategoriesManager& manager, platform::Toast& toast, engine::FrameClock& clock,
                       QObject* parent = nullptr);
 
+    // `text` cut to at most `limit` UTF-16 units, never inside a character; all of it for a
+    // negative limit.
+    static QString CutAtCharacter(const QString& text, qsizetype limit);
+
     void InitPrefabValues();
     void RefreshInputState();
     Q_INVOKABLE void AddThis();

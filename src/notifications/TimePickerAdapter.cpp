@@ -141,6 +141,13 @@ void TimePickerAdapter::SetPosition(double position)
         Q_EMIT dataChanged(index(0), index(rowCount() - 1));
 }
 
+int TimePickerAdapter::rowAtCentre(double fraction) const
+{
+    // Row r spans [r - fraction, r + 1 - fraction) rows from the top; on a boundary, the
+    // lower row (as at rest with an even number of rows).
+    return int(std::floor(m_visibleRows / 2.0 + fraction + 1e-9));
+}
+
 double TimePickerAdapter::fraction() const
 {
     return m_position - std::floor(m_position);
@@ -170,11 +177,9 @@ int TimePickerAdapter::SettledValue() const
 {
     if (!m_scrolling || m_count <= 0)
         return m_selectedValue;
-    const int first = int(std::floor(m_target + 1e-9));
-    const int rows =
-        (m_target - std::floor(m_target + 1e-9)) > 1e-9 ? m_visibleRows + 1 : m_visibleRows;
-    const int item = ((first + rows / 2) % m_count + m_count) % m_count;
-    return ValueOf(item);
+    const double first = std::floor(m_target + 1e-9);
+    const int item = int(first) + rowAtCentre(m_target - first);
+    return ValueOf((item % m_count + m_count) % m_count);
 }
 
 void TimePickerAdapter::Update()
@@ -183,7 +188,7 @@ void TimePickerAdapter::Update()
     if (visible.isEmpty())
         return;
     const int before = m_selectedValue;
-    const int middle = int(visible.size()) / 2;
+    const int middle = std::min(rowAtCentre(fraction()), int(visible.size()) - 1);
     m_selectedValue = ValueOf(visible.at(middle));
     if (middle != m_selectedRow) {
         m_selectedRow = middle;

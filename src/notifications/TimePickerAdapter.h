@@ -82,6 +82,8 @@ Q_SIGNALS:
 private:
     int itemAtRow(int row) const;
     double positionCentring(int item) const;
+    // The visible row under the viewport's centre, the wheel `fraction` of a row on.
+    int rowAtCentre(double fraction) const;
     void animateTo(double target, double seconds);
     void setScrolling(bool scrolling);
 

@@ -19,6 +19,9 @@ public:
         Loading, // a clip is being opened
         Ready,   // the clip can play (it may still be streaming in)
         Failed,  // the clip cannot be played
+        // The clip played, but its output went away (the sound server stopped): setting the
+        // clip again once there is an output plays it again.
+        OutputLost,
     };
     Q_ENUM(State)
 

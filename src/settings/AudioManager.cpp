@@ -20,6 +20,37 @@ AudioManager::AudioManager(platform::AudioPlayer& player, engine::FrameClock& cl
     setObjectName(QStringLiteral("AudioManager"));
     // Silent until the first fade-in brings the music up.
     m_player.SetVolume(0.0);
+    connect(&m_player, &platform::AudioPlayer::stateChanged, this,
+            &AudioManager::playerStateChanged);
+}
+
+void AudioManager::playerStateChanged()
+{
+    if (m_player.LoadState() != platform::AudioPlayer::State::OutputLost || m_reconnectPending)
+        return;
+    // Tries close together mean the output is still gone: wait longer each time.
+    const double now = m_clock.Now();
+    m_reconnectSeconds = now - m_lastReconnect > LongestReconnectSeconds + m_reconnectSeconds
+                             ? FirstReconnectSeconds
+                             : std::min(2.0 * m_reconnectSeconds, LongestReconnectSeconds);
+    qCDebug(lcMusic).noquote() << "[!] The sound output is gone: trying again in"
+                               << m_reconnectSeconds << "s";
+    m_reconnectPending = true;
+    m_clock.Delay(this, m_reconnectSeconds, [this] { reconnect(); });
+}
+
+void AudioManager::reconnect()
+{
+    m_reconnectPending = false;
+    if (m_player.LoadState() != platform::AudioPlayer::State::OutputLost)
+        return;
+    m_lastReconnect = m_clock.Now();
+    // The same clip again, on a new connection to the sound server; the volume stays.
+    const QUrl source = m_player.Source();
+    m_player.SetSource({});
+    m_player.SetSource(source);
+    if (playMusic || m_volume > 0.0)
+        m_player.Play();
 }
 
 void AudioManager::CheckAndPlay(const core::Music& music)
@@ -107,7 +138,10 @@ engine::Task AudioManager::PlayMusicPath(QString path)
         co_await m_clock.WaitUntil(
             [this] { return m_player.LoadState() != platform::AudioPlayer::State::Loading; });
     }
-    if (m_player.LoadState() != platform::AudioPlayer::State::Ready) {
+    // A file that loaded but found no output plays once the output is back.
+    const platform::AudioPlayer::State loaded = m_player.LoadState();
+    if (loaded != platform::AudioPlayer::State::Ready &&
+        loaded != platform::AudioPlayer::State::OutputLost) {
         fallBackFrom(path, "cannot be played");
         co_return;
     }

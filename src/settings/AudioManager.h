@@ -25,6 +25,10 @@ public:
     // Seconds per unit of volume: a fade over the 0.5 range lasts 0.5 × speed = 1 s.
     static constexpr double speed = 2.0;
     static constexpr double MaxVolume = 0.5;
+    // After the output went away (the sound server stopped), the music is set up again this
+    // long after, then twice as long after each try that fails again, up to the longest.
+    static constexpr double FirstReconnectSeconds = 2.0;
+    static constexpr double LongestReconnectSeconds = 30.0;
 
     AudioManager(platform::AudioPlayer& player, engine::FrameClock& clock, QList<QUrl> musics,
                  QObject* parent = nullptr);
@@ -69,6 +73,8 @@ private:
     void setVolume(double volume);
     void setPlayingMusicId(int id);
     void fallBackFrom(const QString& path, const char* why);
+    void playerStateChanged();
+    void reconnect();
 
     platform::AudioPlayer& m_player;
     engine::FrameClock& m_clock;
@@ -81,6 +87,9 @@ private:
     QString m_unavailablePath;
     double m_volume = 0.0;
     double m_duckGain = 1.0;
+    bool m_reconnectPending = false;
+    double m_reconnectSeconds = FirstReconnectSeconds;
+    double m_lastReconnect = -1e9;
 };
 
 } // namespace settings

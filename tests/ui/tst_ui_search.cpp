@@ -90,13 +90,16 @@ bool openPage(AppSession& s, const QString& navigationTab)
     return true;
 }
 
-// Key presses that type `text` into the focused input, letter by letter.
+// Key presses that type `text` into the focused input, one character (code point) a key.
 void typeText(AppSession& s, const QString& text)
 {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype units = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString key = text.mid(i, units);
+        i += units - 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
         QCoreApplication::sendEvent(s.Window(), &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
         QCoreApplication::sendEvent(s.Window(), &release);
     }
     s.ProcessEvents();
@@ -339,6 +342,64 @@ private Q_SLOTS:
         QVERIFY(s.Click(u"categoriesBack"_s));
         s.Run(0.5);
         QCOMPARE(s.Root().main()->pages()->currentPageName(), u"Favorites"_s);
+    }
+
+    // On the desktop the wheel is the usual way to scroll: moving the list by it closes an
+    // open row's category picker, as a drag does.
+    void wheelScrollingClosesAnOpenRow()
+    {
+        LaterRun run({General, u"Work"_s, u"Acasă"_s});
+        QVERIFY(run.ok);
+        AppSession s(run.folder.path(), run.preferences);
+        QVERIFY(openMainScene(s));
+        QVERIFY(openPage(s, u"navSearch"_s));
+        searchFor(s, u"ta"_s);
+        s.Grab();
+        QVERIFY(s.Click(s.ItemIn(u"result1"_s, u"heart"_s)));
+        s.Run(1.0);
+        search::QuotePrefab* opened = prefabOf(s.Item(u"result1"_s));
+        QVERIFY(opened && opened->picker());
+        QVERIFY(s.ItemIn(u"result1"_s, u"picker"_s)->isVisible());
+
+        QQuickItem* list = s.Item(u"SearchResultsContent"_s);
+        const QPointF at = AppSession::SceneRect(list).center();
+        const double before = list->property("contentY").toDouble();
+        for (int notch = 0; notch < 3; ++notch) {
+            QWheelEvent wheel(at, s.Window()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            wheel.setTimestamp(ulong(1000 + 100 * notch)); // the list reads the wheel's speed
+            QCoreApplication::sendEvent(s.Window(), &wheel);
+            s.Step();
+        }
+        s.Run(1.0);
+        QVERIFY(list->property("contentY").toDouble() > before);
+        search::QuotePrefab* row = prefabOf(s.Item(u"result1"_s));
+        QVERIFY(row);
+        QVERIFY(!row->picker());
+        QCOMPARE(row->offset(), 0.0);
+    }
+
+    // Typing past the limit keeps whole characters: an emoji that does not fit stays out
+    // whole, in the field and in the stored name.
+    void categoryNameStopsAtTheLimitBetweenCharacters()
+    {
+        LaterRun run({General});
+        QVERIFY(run.ok);
+        AppSession s(run.folder.path(), run.preferences);
+        QVERIFY(openMainScene(s));
+        QVERIFY(openPage(s, u"navFavorites"_s));
+        QVERIFY(s.Click(u"openCategories"_s));
+        s.Run(0.5);
+        QVERIFY(s.Click(u"categoryNameInput"_s));
+        const QString letters(31, u'ș');
+        typeText(s, letters + u"\U0001F600"_s);
+        QCOMPARE(s.Text(u"categoryNameInput"_s), letters);
+        s.PressKey(Qt::Key_Return);
+        s.Run(0.2);
+        const QString stored = u"Ș"_s + QString(30, u'ș');
+        QCOMPARE(s.Root().main()->favorites()->logic()->myQuoteCategories(),
+                 (QStringList{General, stored}));
+        QVERIFY(s.Shown(u"category_"_s + stored));
     }
 };
 

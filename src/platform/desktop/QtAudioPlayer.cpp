@@ -34,7 +34,10 @@ QtAudioPlayer::Backend& QtAudioPlayer::backend()
     connect(&player, &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error, const QString& text) {
                 qCDebug(lcAudio).noquote() << "[!] Music player:" << text;
-                setState(State::Failed);
+                // A clip that had loaded its audio is fine: what failed is where it played to.
+                const bool loaded = m_state == State::Ready || m_state == State::OutputLost ||
+                                    m_backend->player.hasAudio();
+                setState(loaded ? State::OutputLost : State::Failed);
             });
     connect(&m_backend->devices, &QMediaDevices::audioOutputsChanged, this,
             &QtAudioPlayer::outputsChanged);
@@ -113,7 +116,7 @@ void QtAudioPlayer::mediaStatusChanged(QMediaPlayer::MediaStatus status)
     case QMediaPlayer::BufferedMedia:
     case QMediaPlayer::StalledMedia:
     case QMediaPlayer::EndOfMedia:
-        if (m_state != State::Failed)
+        if (m_state != State::Failed && m_state != State::OutputLost)
             setState(State::Ready);
         break;
     case QMediaPlayer::InvalidMedia:

@@ -116,14 +116,16 @@ public:
         sources.append(url);
         state = url.isEmpty() ? State::Empty : State::Loading;
         if (loadAtOnce && !url.isEmpty())
-            state = unplayable.contains(url) ? State::Failed : State::Ready;
+            state = unplayable.contains(url) ? State::Failed
+                    : outputDown             ? State::OutputLost
+                                             : State::Ready;
         Q_EMIT stateChanged();
     }
     QUrl Source() const override { return source; }
     State LoadState() const override { return state; }
     void Play() override
     {
-        if (state != State::Failed)
+        if (state != State::Failed && state != State::OutputLost)
             playing = true;
     }
     void Stop() override { playing = false; }
@@ -142,6 +144,17 @@ public:
         state = ok ? State::Ready : State::Failed;
         Q_EMIT stateChanged();
     }
+    // The sound server stops (or comes back): a clip being played loses its output, and
+    // clips set meanwhile fail at it.
+    void SetOutputDown(bool down)
+    {
+        outputDown = down;
+        if (down && !source.isEmpty() && state == State::Ready) {
+            playing = false;
+            state = State::OutputLost;
+            Q_EMIT stateChanged();
+        }
+    }
 
     QUrl source;
     QList<QUrl> sources;
@@ -151,6 +164,7 @@ public:
     bool playing = false;
     bool loadAtOnce = true;
     bool hasDevice = true;
+    bool outputDown = false;
     double volume = 0.0;
 };
 

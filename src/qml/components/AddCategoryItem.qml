@@ -23,9 +23,10 @@ Rectangle {
         anchors.leftMargin: 30 * item.ratio
         anchors.right: add.left
         anchors.verticalCenter: parent.verticalCenter
+        // The controller keeps the limit: the field's own maximumLength would cut a
+        // character in two (half of an emoji).
         text: item.prefab.text
         onTextEdited: item.prefab.text = text
-        maximumLength: item.prefab.characterLimit >= 0 ? item.prefab.characterLimit : 32767
         placeholderText: "Categorie nouă"
         placeholderTextColor: Theme.inactiveText
         color: Theme.text

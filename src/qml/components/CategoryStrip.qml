@@ -73,6 +73,7 @@ Rectangle {
             }
             contentItem: Text {
                 text: chip.name
+                textFormat: Text.PlainText
                 color: chip.nameColor
                 opacity: chip.enabled || chip.picked ? 1 : 0.55
                 font.family: Theme.sans

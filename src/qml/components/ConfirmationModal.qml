@@ -37,6 +37,7 @@ Rectangle {
             Text {
                 width: parent.width
                 text: "Ștergi categoria „" + modal.manager.modalCategoryName + "”?"
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.text
                 font.family: Theme.serif

@@ -81,6 +81,7 @@ Item {
             Text {
                 width: parent.width
                 text: card.entry.title
+                textFormat: Text.PlainText
                 color: Theme.text
                 elide: Text.ElideRight
                 font.family: Theme.serif
@@ -89,6 +90,7 @@ Item {
             Text {
                 width: parent.width
                 text: card.entry.author
+                textFormat: Text.PlainText
                 color: Theme.softText
                 elide: Text.ElideRight
                 font.family: Theme.sans

@@ -28,6 +28,7 @@ Rectangle {
         anchors.rightMargin: 24 * card.ratio
         anchors.verticalCenter: parent.verticalCenter
         text: card.quote
+        textFormat: Text.PlainText
         color: Theme.text
         font.family: Theme.serif
         font.pixelSize: Math.max(13, 42 * card.ratio)

@@ -82,6 +82,7 @@ Item {
                 }
                 contentItem: Text {
                     text: chip.name
+                    textFormat: Text.PlainText
                     color: chip.item ? chip.item.nameColor : Theme.text
                     font.family: Theme.sans
                     font.pixelSize: Math.max(13, 40 * chip.ratio)

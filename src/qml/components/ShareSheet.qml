@@ -52,6 +52,7 @@ Item {
                 width: parent.width
                 Accessible.name: sheet.share.text
                 text: sheet.share.text
+                textFormat: Text.PlainText
                 color: Theme.softText
                 font.family: Theme.serif
                 font.italic: true

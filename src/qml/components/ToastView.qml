@@ -28,6 +28,7 @@ Rectangle {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, 1080 * view.ratio - 200 * view.ratio)
         text: view.toast.text
+        textFormat: Text.PlainText
         color: Theme.text
         font.family: Theme.sans
         font.pixelSize: Math.max(13, 38 * view.ratio)

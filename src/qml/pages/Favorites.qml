@@ -98,6 +98,7 @@ Item {
             }
             contentItem: Text {
                 text: tab.title
+                textFormat: Text.PlainText
                 color: tab.labelColor
                 font.family: Theme.sans
                 font.pixelSize: Math.max(13, 40 * favoritesPage.ratio)

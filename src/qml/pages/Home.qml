@@ -135,6 +135,7 @@ Item {
             width: parent.width - 150 * homePage.ratio
             height: Math.min(implicitHeight, parent.height - 420 * homePage.ratio)
             text: homePage.home.quoteBody
+            textFormat: Text.PlainText
             color: Theme.text
             font.family: Theme.serif
             font.pixelSize: homePage.home.quoteFontSize * homePage.ratio
@@ -156,6 +157,7 @@ Item {
             width: quote.width
             horizontalAlignment: Text.AlignHCenter
             text: homePage.home.quoteAuthor
+            textFormat: Text.PlainText
             color: Theme.accent
             font.family: Theme.serif
             font.italic: true

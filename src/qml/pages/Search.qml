@@ -113,6 +113,7 @@ Item {
                 objectName: "searchedKeyword"
                 width: parent.width
                 text: searchPage.search.searchedKeywordText
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Theme.text
                 font.family: Theme.serif
@@ -141,7 +142,8 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             Component.onCompleted: searchPage.search.searchAdapter.viewInitialized = true
             Component.onDestruction: searchPage.search.searchAdapter.viewInitialized = false
-            onDraggingChanged: if (dragging) searchPage.search.ResetPrefabsOnDrag()
+            // Any movement of the list closes open rows: a drag, a flick, the mouse wheel.
+            onMovingChanged: if (moving) searchPage.search.ResetPrefabsOnDrag()
             ScrollIndicator.vertical: ScrollIndicator {}
 
             delegate: SearchResultRow {

@@ -126,6 +126,38 @@ private Q_SLOTS:
         QCOMPARE(add->borderColor(), platform::ToQColor(CommonVariables::InactiveColorBtn));
     }
 
+    // At the limit a name loses whole characters only: never half of an emoji's surrogate
+    // pair, a letter without its combining comma or one of a flag's two halves.
+    void inputCutsAtTheLimitBetweenCharacters_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        const QString letters31(31, u'a');
+        const QString letters30(30, u'a');
+        const QString emoji = u"\U0001F600"_s;
+        QTest::newRow("31 letters and an emoji") << letters31 + emoji << letters31;
+        QTest::newRow("30 letters and an emoji") << letters30 + emoji << letters30 + emoji;
+        QTest::newRow("an emoji across the limit, then more")
+            << letters31 + emoji + u"bc"_s << letters31;
+        QTest::newRow("a combining comma after the limit") << letters31 + u"s\u0326"_s << letters31;
+        QTest::newRow("a flag across the limit")
+            << letters30 + u"\U0001F1F7\U0001F1F4"_s << letters30;
+        QTest::newRow("letters over the limit") << QString(40, u'ț') << QString(32, u'ț');
+    }
+    void inputCutsAtTheLimitBetweenCharacters()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        Page page({General});
+        AddCategoryPrefab* add = page.manager.addItem();
+        add->setText(typed);
+        QCOMPARE(add->text(), kept);
+        QVERIFY(!add->text().contains(QChar::ReplacementCharacter));
+        page.add(add->text());
+        QCOMPARE(page.storedCategories().constLast(),
+                 favorites::Extensions::FormatCategoryName(kept));
+    }
+
     void addItemGoesAtTenAndComesBackAtNine()
     {
         Page page(categoriesUpTo(9));

@@ -92,6 +92,12 @@ void TimePickerTest::middleRowIsSelected_data()
     QTest::newRow("four rows at rest") << 4 << 10.0 << QList<int>{10, 11, 12, 13} << 12;
     QTest::newRow("a row cut by the edge") << 5 << 10.5 << QList<int>{10, 11, 12, 13, 14, 15} << 13;
     QTest::newRow("across the end") << 5 << 58.0 << QList<int>{58, 59, 0, 1, 2} << 0;
+    // While it turns, the row under the band, whichever of the two it is.
+    QTest::newRow("turning, under half a row on")
+        << 5 << 10.3 << QList<int>{10, 11, 12, 13, 14, 15} << 12;
+    QTest::newRow("turning, over half a row on")
+        << 5 << 10.7 << QList<int>{10, 11, 12, 13, 14, 15} << 13;
+    QTest::newRow("four rows turning") << 4 << 10.2 << QList<int>{10, 11, 12, 13, 14} << 12;
 }
 
 void TimePickerTest::middleRowIsSelected()
@@ -108,7 +114,7 @@ void TimePickerTest::middleRowIsSelected()
     wheel.Update();
     QCOMPARE(wheel.VisibleItems(), visible);
     QCOMPARE(wheel.SelectedValue(), selected);
-    const int middle = int(visible.size()) / 2;
+    const qsizetype middle = visible.indexOf(selected);
     for (int row = 0; row < int(visible.size()); ++row) {
         const QModelIndex index = wheel.index(row);
         QCOMPARE(wheel.data(index, TimePickerAdapter::SelectedRole).toBool(), row == middle);

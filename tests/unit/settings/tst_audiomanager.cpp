@@ -285,6 +285,71 @@ private Q_SLOTS:
         QCOMPARE(p.player.source, Track2);
         QCOMPARE(p.player.volume, 0.5);
     }
+
+    // The sound server stops and starts again: the chosen music comes back by itself, at
+    // its volume, after tries that wait longer each time while the server is gone.
+    void musicReturnsAfterTheSoundServerRestarts_data()
+    {
+        QTest::addColumn<bool>("ownFile");
+        QTest::addColumn<double>("downSeconds");
+        QTest::newRow("track 2, a few seconds") << false << 3.0;
+        QTest::newRow("track 2, two minutes") << false << 120.0;
+        QTest::newRow("own file, a few seconds") << true << 3.0;
+    }
+    void musicReturnsAfterTheSoundServerRestarts()
+    {
+        QFETCH(bool, ownFile);
+        QFETCH(double, downSeconds);
+        Player p;
+        core::Music music;
+        music.MusicIndex = ownFile ? 0 : 2;
+        music.CustomMusicLocation = ownFile ? p.file(u"a mea.mp3"_s) : QString();
+        p.startAndSettle(music);
+        const QUrl chosen = p.player.source;
+        QVERIFY(p.player.playing);
+
+        LogCapture log;
+        p.player.SetOutputDown(true);
+        QVERIFY(!p.player.playing);
+        const qsizetype setsBefore = p.player.sources.size();
+        p.run(downSeconds);
+        const qsizetype tries = (p.player.sources.size() - setsBefore) / 2;
+        QVERIFY(tries >= 1);
+        // Waits that double up to the longest: a handful of tries, not one a frame.
+        QVERIFY2(tries <= 4 + int(downSeconds / AudioManager::LongestReconnectSeconds),
+                 qPrintable(QString::number(tries)));
+        QVERIFY(!p.player.playing);
+
+        p.player.SetOutputDown(false);
+        p.run(AudioManager::LongestReconnectSeconds + 1.0);
+        QVERIFY(p.player.playing);
+        QCOMPARE(p.player.source, chosen);
+        QCOMPARE(p.player.state, platform::AudioPlayer::State::Ready);
+        QCOMPARE(p.player.volume, AudioManager::MaxVolume);
+        QCOMPARE(p.audio.playingMusicId(), ownFile ? 0 : 2);
+        QVERIFY(!log.LinesStartingWith(u"[!] The sound output is gone"_s).isEmpty());
+        // Nothing more to try once it plays.
+        const qsizetype setsAfter = p.player.sources.size();
+        p.run(2 * AudioManager::LongestReconnectSeconds);
+        QCOMPARE(p.player.sources.size(), setsAfter);
+    }
+
+    // A file set while the server is gone is not taken for an unplayable one.
+    void ownFileChosenWhileTheServerIsGoneIsKept()
+    {
+        Player p;
+        p.startAndSettle({});
+        p.player.SetOutputDown(true);
+        const QString path = p.file(u"a mea.mp3"_s);
+        p.audio.Play(0, true, path);
+        p.run(2.5);
+        QVERIFY(!p.audio.IsUnavailable(path));
+        QCOMPARE(p.player.source, QUrl::fromLocalFile(path));
+        p.player.SetOutputDown(false);
+        p.run(AudioManager::LongestReconnectSeconds + 1.0);
+        QVERIFY(p.player.playing);
+        QCOMPARE(p.player.source, QUrl::fromLocalFile(path));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAudioManager)
