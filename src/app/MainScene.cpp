@@ -53,7 +53,7 @@ MainScene::MainScene(Services s, QObject* parent)
                 {s.fileManager.Files(), *m_favorites.logic(), *m_home.globalManager(), m_pages,
                  s.toast, s.clock}})
     , m_notifications({page(notifications::NotificationsScope::PageName), m_pages,
-                       s.quotes.PersonalData, s.fileManager, s.notifications, s.clock})
+                       s.quotes.PersonalData, s.fileManager, s.notifications, s.clock, s.toast})
     , m_client({m_pages, s.quotes, s.fileManager, *s.singletons.Instance<core::QuotesManager>(),
                 s.web, s.connectivity, s.notificationService, s.server, s.toast, s.clock})
     , m_fileDialogs(s.toast)

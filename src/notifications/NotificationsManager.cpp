@@ -47,10 +47,14 @@ void NotificationsManager::Start()
 {
     if (!m_manager)
         return;
+    HoldPlan();
     m_manager->RegisterChannel(QuotesChannel());
     CancelScheduledNotifications();
     OnNotificationStart();
-    m_clock.Delay(this, PlanDelaySeconds, [this] { StartSchedule(); });
+    m_clock.Delay(this, PlanDelaySeconds, [this] {
+        StartSchedule();
+        CommitPlan();
+    });
 }
 
 void NotificationsManager::OnNotificationStart()
@@ -168,6 +172,23 @@ void NotificationsManager::CancelScheduledNotifications()
 {
     if (m_manager)
         m_manager->CancelAllScheduled();
+}
+
+void NotificationsManager::HoldPlan()
+{
+    if (m_manager)
+        m_manager->HoldChanges();
+}
+
+bool NotificationsManager::CommitPlan()
+{
+    return !m_manager || m_manager->CommitChanges();
+}
+
+void NotificationsManager::DropPlan()
+{
+    if (m_manager)
+        m_manager->DropChanges();
 }
 
 void NotificationsManager::onTapped(const platform::TappedNotification& tapped)

@@ -46,7 +46,8 @@ public:
     static platform::NotificationChannel QuotesChannel();
 
     // Registers the channel, cancels what is scheduled, reads the opening notification and
-    // plans PlanDelaySeconds later.
+    // plans PlanDelaySeconds later. The cancel and the plan reach the service together, so a
+    // run that ends sooner leaves the plan before it in place.
     void Start();
     void OnNotificationStart();
     void StartSchedule();
@@ -59,6 +60,12 @@ public:
                           std::optional<int> badgeNumber, bool reschedule, const QString& channelId,
                           const QString& smallIcon, const QString& largeIcon);
     void CancelScheduledNotifications();
+
+    // The plan changes made from here on reach the service as one change, at CommitPlan()
+    // (false when it could not be stored, and then nothing of it was), or not at all.
+    void HoldPlan();
+    bool CommitPlan();
+    void DropPlan();
 
     platform::Notifications* manager() const { return m_manager; }
 

@@ -6,7 +6,7 @@ NotificationsScope::NotificationsScope(Services s, QObject* parent)
     : QObject(parent)
     , m_page(s.page)
     , m_pages(s.pages)
-    , m_settings({s.personalData, s.fileManager, s.notifications, s.clock})
+    , m_settings({s.personalData, s.fileManager, s.notifications, s.clock, s.toast})
 {
     // Each showing reads the stored settings again.
     connect(&m_page, &engine::Page::shownChanged, &m_settings, [this](bool shown) {

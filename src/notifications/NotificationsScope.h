@@ -29,6 +29,7 @@ public:
         core::FileManager& fileManager;
         NotificationsManager& notifications;
         engine::FrameClock& clock;
+        platform::Toast& toast;
     };
 
     explicit NotificationsScope(Services services, QObject* parent = nullptr);

@@ -17,10 +17,12 @@ NotificationsUIManager::NotificationsUIManager(Services services, QObject* paren
     , m_fileManager(services.fileManager)
     , m_notifications(services.notifications)
     , m_clock(services.clock)
+    , m_toast(services.toast)
     , m_now(services.now)
     , m_picker({services.clock, customTimePickerDate, services.now}, false, this)
 {
     setObjectName(QStringLiteral("Notifications"));
+    m_stored = m_personalData.Notifications;
 }
 
 QString NotificationsUIManager::TimeText(DateTime time)
@@ -46,7 +48,14 @@ void NotificationsUIManager::InitiatePage()
 engine::Task NotificationsUIManager::initiate()
 {
     co_await m_clock.WaitEndOfFrame();
+    showStored();
+    Q_EMIT scrollToTop();
+}
+
+void NotificationsUIManager::showStored()
+{
     core::Notifications& settings = m_personalData.Notifications;
+    m_stored = settings;
     // Setting the switches from the record runs none of their change operations.
     m_newQuotes = settings.NewQuotesNotification;
     m_randomQuotes = settings.ScheduledNotification;
@@ -57,12 +66,37 @@ engine::Task NotificationsUIManager::initiate()
     Q_EMIT switchesChanged();
     UpdateQuotesNumber(true);
     RefreshIcons(true);
-    Q_EMIT scrollToTop();
 }
 
-void NotificationsUIManager::save()
+bool NotificationsUIManager::store(const std::function<void()>& plan)
 {
-    m_fileManager.SavePersonalData();
+    core::Notifications& settings = m_personalData.Notifications;
+    // The plan goes in only with the settings it is made from; the agent takes the settings
+    // file's word on whether quotes are wanted at all.
+    if (plan) {
+        m_notifications.HoldPlan();
+        plan();
+    }
+    if (m_fileManager.SavePersonalData()) {
+        if (!plan || m_notifications.CommitPlan()) {
+            m_stored = settings;
+            return true;
+        }
+        // The plan in place is still the one of the settings before: so are they again. Should
+        // even that fail, the page shows what the settings file holds.
+        const core::Notifications changed = settings;
+        settings = m_stored;
+        if (!m_fileManager.SavePersonalData())
+            settings = changed;
+    } else {
+        if (plan)
+            m_notifications.DropPlan();
+        settings = m_stored;
+    }
+    qCDebug(lcNotifications).noquote() << "[!] The notification settings could not be saved";
+    showStored();
+    m_toast.Show(CommonVariables::Storage_SaveFailed);
+    return false;
 }
 
 void NotificationsUIManager::Schedule()
@@ -76,20 +110,21 @@ void NotificationsUIManager::ToggleNewQuotesNotification(bool on)
     m_newQuotes = on;
     Q_EMIT switchesChanged();
     m_personalData.Notifications.NewQuotesNotification = on;
-    save();
+    store();
 }
 
 void NotificationsUIManager::ToggleRandomQuotes(bool on)
 {
     m_randomQuotes = on;
-    if (on)
-        Schedule();
-    else
-        m_notifications.CancelScheduledNotifications();
     m_panelShown = on;
     Q_EMIT switchesChanged();
     m_personalData.Notifications.ScheduledNotification = on;
-    save();
+    store([this, on] {
+        if (on)
+            Schedule();
+        else
+            m_notifications.CancelScheduledNotifications();
+    });
 }
 
 void NotificationsUIManager::IncrementQuotesNumber()
@@ -115,8 +150,7 @@ void NotificationsUIManager::UpdateQuotesNumber(bool onEnable)
     if (onEnable)
         return;
     m_personalData.Notifications.QuotesPerDay = m_quotesNumber;
-    save();
-    Schedule();
+    store([this] { Schedule(); });
 }
 
 void NotificationsUIManager::ToggleDayOfWeek(int day)
@@ -152,8 +186,7 @@ void NotificationsUIManager::RefreshIcons(bool onEnable)
         return;
     if (&m_personalData.Notifications.Days != m_weekDays)
         m_personalData.Notifications.Days = *m_weekDays;
-    save();
-    Schedule();
+    store([this] { Schedule(); });
 }
 
 void NotificationsUIManager::setWindowTexts(const QString& from, const QString& to)
@@ -270,9 +303,10 @@ void NotificationsUIManager::ConfirmChangeTime()
         return;
     }
     Q_EMIT windowChanged();
+    // A change that could not be stored leaves the dialog open, as a refused one does.
+    if (!store([this] { Schedule(); }))
+        return;
     m_isClosing = true;
-    Schedule();
-    save();
     AnimateConfirmationModal(100, 0, CloseSeconds);
 }
 

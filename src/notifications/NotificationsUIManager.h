@@ -5,6 +5,7 @@
 #include "NotificationsManager.h"
 #include "engine/FrameClock.h"
 #include "engine/Task.h"
+#include "platform/Toast.h"
 #include "records/PersonalData.h"
 
 #include <QColor>
@@ -16,7 +17,8 @@ namespace notifications {
 // The notification settings page: the new-quotes switch, the random-quotes switch and,
 // while that is on, the count per day, the days and the daily window, whose two times are
 // picked in a dialog with the wheel time picker. Every change is stored at once; a change
-// of the random-quote settings re-plans the notifications.
+// of the random-quote settings re-plans the notifications. A change whose settings or plan
+// cannot be stored is undone, on the page and in both files, and the user is told.
 class NotificationsUIManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool newQuotes READ newQuotes NOTIFY switchesChanged)
@@ -43,6 +45,7 @@ public:
         core::FileManager& fileManager;
         NotificationsManager& notifications;
         engine::FrameClock& clock;
+        platform::Toast& toast;
         std::function<core::DateTime()> now = &core::DateTime::Now;
     };
 
@@ -102,16 +105,23 @@ private:
     core::DateTime todayAt(QTime time) const;
     void setWindowTexts(const QString& from, const QString& to);
     void setModal(bool shown, double opacity);
-    void save();
+    void showStored();
+    // Stores the settings as changed on the page and, with `plan`, the plan that makes them
+    // true: both, or neither and the page back at the settings stored before. False when the
+    // change was undone.
+    bool store(const std::function<void()>& plan = {});
 
     core::PersonalData& m_personalData;
     core::FileManager& m_fileManager;
     NotificationsManager& m_notifications;
     engine::FrameClock& m_clock;
+    platform::Toast& m_toast;
     std::function<core::DateTime()> m_now;
     CustomTimePicker m_picker;
     engine::TaskSet m_tasks;
 
+    // The settings as last stored or shown: what a change that cannot be stored goes back to.
+    core::Notifications m_stored;
     QList<core::WeekendDays> m_ownDays;
     QList<core::WeekendDays>* m_weekDays = &m_ownDays;
     int m_quotesNumber = 0;

@@ -58,6 +58,14 @@ public:
     // The notification whose tap started this run of the app, if any.
     virtual std::optional<TappedNotification> OpenedFromNotification() const = 0;
 
+    // Changes made from here on are kept back until CommitChanges() hands them over as one,
+    // or DropChanges() forgets them: a plan that replaces another is never seen half made.
+    // A service that takes each change at once has nothing to keep back.
+    virtual void HoldChanges() {}
+    // False when what was held could not be stored; none of it then was.
+    virtual bool CommitChanges() { return true; }
+    virtual void DropChanges() {}
+
 Q_SIGNALS:
     void notificationTapped(const platform::TappedNotification& notification);
 };

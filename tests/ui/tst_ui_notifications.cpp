@@ -7,6 +7,8 @@
 #include "StoredFiles.h"
 #include "records/PersonalData.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <QTest>
@@ -151,6 +153,7 @@ private Q_SLOTS:
     void pickerShowsTheMiddleRowAsTheTime();
     void wheelsTurnWithMouseWheelDragAndKeys();
     void confirmingInTheDialogStoresTheTime();
+    void switchWhoseSaveFailsStaysAndSaysSo();
 };
 
 void NotificationsUiTest::openedFromAQuoteNotification()
@@ -311,6 +314,48 @@ void NotificationsUiTest::confirmingInTheDialogStoresTheTime()
     QVERIFY(s.Click(u"closeChangeTime"_s));
     QVERIFY(s.RunUntil([&] { return !s.Shown(u"changeTimeModal"_s); }, 1.0));
     QCOMPARE(s.Text(u"fromDate"_s), u"06:00");
+}
+
+void NotificationsUiTest::switchWhoseSaveFailsStaysAndSaysSo()
+{
+    LaterRun run(randomQuotesOn());
+    QVERIFY(run.prepared);
+    AppSession& s = *run.session;
+    QVERIFY(openHome(s));
+    QVERIFY(s.RunUntil([&] { return !s.Notifications().scheduled.isEmpty(); }, 3.0));
+    const int planned = int(s.Notifications().scheduled.size());
+    QVERIFY(openNotificationsPage(s));
+    auto switchOn = [&] { return s.Item(u"randomQuotesSwitch"_s)->property("checked").toBool(); };
+    QVERIFY(switchOn());
+    QVERIFY(s.Shown(u"scheduleNotificationPanel"_s));
+
+    // A folder where the settings file goes: it cannot be written, as on a full disk.
+    const QString settingsPath =
+        QDir(run.folder.path()).filePath(CommonVariables::PersonalDataPathFile);
+    QVERIFY(QFile::remove(settingsPath));
+    QVERIFY(QDir().mkpath(settingsPath + u"/inside"_s));
+    QVERIFY(s.Click(u"randomQuotesSwitch"_s));
+    s.Run(0.3);
+    QVERIFY(s.Shown(u"toast"_s));
+    QCOMPARE(s.Text(u"toastText"_s), CommonVariables::Storage_SaveFailed);
+    QVERIFY(switchOn());
+    QVERIFY(s.Shown(u"scheduleNotificationPanel"_s));
+    QCOMPARE(int(s.Notifications().scheduled.size()), planned);
+
+    // Once the file can be written, the same click turns them off.
+    QVERIFY(QDir(settingsPath).removeRecursively());
+    core::PersonalData stored;
+    stored.Notifications = randomQuotesOn();
+    QVERIFY(
+        core::StoredFiles(run.folder.path()).Write(CommonVariables::PersonalDataPathFile, stored));
+    s.Run(3.0);
+    QVERIFY(s.Click(u"randomQuotesSwitch"_s));
+    s.Run(0.3);
+    QVERIFY(!switchOn());
+    QVERIFY(!s.Shown(u"scheduleNotificationPanel"_s));
+    QVERIFY(s.Notifications().scheduled.isEmpty());
+    const auto reread = core::StoredFiles::Parse<core::PersonalData>(settingsPath);
+    QVERIFY(!reread.record.Value().Notifications.ScheduledNotification);
 }
 
 QTEST_MAIN(NotificationsUiTest)

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <iterator>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcDesktopNotifications, "tovi.notifications.desktop")
@@ -29,13 +30,41 @@ DesktopNotifications::DesktopNotifications(Options options, QObject* parent)
 
 DesktopNotifications::~DesktopNotifications()
 {
+    // What is held was not finished: a run that ends before its new plan keeps the old one.
     Flush();
 }
 
-void DesktopNotifications::change(std::function<void(ScheduledNotificationsFile::Plan&)> step)
+void DesktopNotifications::change(Step step, bool plans)
 {
+    if (m_holding) {
+        m_held.push_back(std::move(step));
+        m_heldPlans = m_heldPlans || plans;
+        return;
+    }
     m_pending.push_back(std::move(step));
+    m_pendingPlans = m_pendingPlans || plans;
     m_flush.start();
+}
+
+void DesktopNotifications::HoldChanges()
+{
+    m_holding = true;
+}
+
+bool DesktopNotifications::CommitChanges()
+{
+    m_holding = false;
+    std::move(m_held.begin(), m_held.end(), std::back_inserter(m_pending));
+    m_held.clear();
+    m_pendingPlans = m_pendingPlans || std::exchange(m_heldPlans, false);
+    return Flush();
+}
+
+void DesktopNotifications::DropChanges()
+{
+    m_holding = false;
+    m_held.clear();
+    m_heldPlans = false;
 }
 
 void DesktopNotifications::RegisterChannel(const NotificationChannel& channel)
@@ -57,17 +86,21 @@ void DesktopNotifications::CancelAllScheduled()
 void DesktopNotifications::ShowNow(const Notification& notification)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    change([notification, now](ScheduledNotificationsFile::Plan& plan) {
-        plan.Entries.append(ScheduledNotificationsFile::MakeEntry(notification, now, true));
-    });
+    change(
+        [notification, now](ScheduledNotificationsFile::Plan& plan) {
+            plan.Entries.append(ScheduledNotificationsFile::MakeEntry(notification, now, true));
+        },
+        true);
 }
 
 void DesktopNotifications::Schedule(const Notification& notification)
 {
     const qint64 at = notification.DeliveryTime.ToQDateTime().toMSecsSinceEpoch();
-    change([notification, at](ScheduledNotificationsFile::Plan& plan) {
-        plan.Entries.append(ScheduledNotificationsFile::MakeEntry(notification, at));
-    });
+    change(
+        [notification, at](ScheduledNotificationsFile::Plan& plan) {
+            plan.Entries.append(ScheduledNotificationsFile::MakeEntry(notification, at));
+        },
+        true);
 }
 
 bool DesktopNotifications::Flush()
@@ -76,6 +109,7 @@ bool DesktopNotifications::Flush()
     if (m_pending.empty())
         return true;
     auto steps = std::exchange(m_pending, {});
+    const bool plans = std::exchange(m_pendingPlans, false);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const bool saved = m_file.Update([&](ScheduledNotificationsFile::Plan& plan) {
         for (const auto& step : steps)
@@ -88,7 +122,9 @@ bool DesktopNotifications::Flush()
     if (!saved)
         qCWarning(lcDesktopNotifications).noquote()
             << "[!] Could not write the scheduled notifications to" << m_file.Path();
-    if (m_startAgent)
+    // Without anything new to show there is nothing for an agent to do: one that runs sees
+    // the change by itself.
+    if (saved && plans && m_startAgent)
         m_startAgent();
     return saved;
 }

@@ -13,8 +13,9 @@ namespace platform {
 
 // The app's side of the desktop notifications: what it schedules goes into the plan file,
 // which the delivery agent (tovi-notifier) shows at its times, with the app running or not.
-// Changes made within one turn of the event loop are written together, then the agent is
-// started (it stays alone: a second agent leaves at once).
+// Changes made within one turn of the event loop, or held together, are written together;
+// when they planned something, the agent is started (it stays alone: a second agent in the
+// same session leaves at once).
 class DesktopNotifications : public Notifications {
     Q_OBJECT
 
@@ -38,8 +39,11 @@ public:
     {
         return m_openedFrom;
     }
+    void HoldChanges() override;
+    bool CommitChanges() override;
+    void DropChanges() override;
 
-    // Writes what is pending now.
+    // Writes what is pending now, apart from what is held.
     bool Flush();
     // A notification of this app was tapped while it runs (handed over by a second start).
     void Tapped(const TappedNotification& notification);
@@ -50,12 +54,18 @@ public:
     static void StartAgent(const QString& dataFolder);
 
 private:
-    void change(std::function<void(ScheduledNotificationsFile::Plan&)> step);
+    using Step = std::function<void(ScheduledNotificationsFile::Plan&)>;
+    // `plans`: the step adds a notification for the agent to show.
+    void change(Step step, bool plans = false);
 
     ScheduledNotificationsFile m_file;
     std::optional<TappedNotification> m_openedFrom;
     std::function<void()> m_startAgent;
-    std::vector<std::function<void(ScheduledNotificationsFile::Plan&)>> m_pending;
+    std::vector<Step> m_pending;
+    bool m_pendingPlans = false;
+    std::vector<Step> m_held;
+    bool m_heldPlans = false;
+    bool m_holding = false;
     QTimer m_flush;
 };
 

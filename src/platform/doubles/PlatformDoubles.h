@@ -231,6 +231,28 @@ public:
     void ShowNow(const Notification& notification) override { shown.append(notification); }
     void Schedule(const Notification& notification) override { scheduled.append(notification); }
     std::optional<TappedNotification> OpenedFromNotification() const override { return openedFrom; }
+    // What is held shows in `scheduled` at once; dropping it, or a commit that fails,
+    // puts back what was scheduled before.
+    void HoldChanges() override
+    {
+        if (!holding)
+            beforeHold = scheduled;
+        holding = true;
+    }
+    bool CommitChanges() override
+    {
+        ++commits;
+        if (failCommits && holding)
+            scheduled = beforeHold;
+        holding = false;
+        return !failCommits;
+    }
+    void DropChanges() override
+    {
+        if (holding)
+            scheduled = beforeHold;
+        holding = false;
+    }
     void Tap(const QString& channel, const QString& text)
     {
         Q_EMIT notificationTapped({channel, text});
@@ -240,7 +262,14 @@ public:
     QList<Notification> scheduled;
     QList<Notification> shown;
     int cancels = 0;
+    int commits = 0;
+    bool holding = false;
+    // The store behind the service is full: nothing held can be handed over.
+    bool failCommits = false;
     std::optional<TappedNotification> openedFrom;
+
+private:
+    QList<Notification> beforeHold;
 };
 
 } // namespace platform::doubles

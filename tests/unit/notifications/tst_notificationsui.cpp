@@ -2,20 +2,36 @@
 #include "NotificationsFixture.h"
 #include "StoredFiles.h"
 #include "notifications/NotificationsUIManager.h"
+#include "platform/desktop/DesktopNotifications.h"
+#include "platform/desktop/ScheduledNotificationsFile.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+#include <map>
 
 using core::DateTime;
 using core::WeekendDays;
 using notifications::NotificationsUIManager;
+using platform::ScheduledNotificationsFile;
+using namespace Qt::StringLiterals;
 
 namespace {
 
-// The page over a real personal data file, the scheduler and a recording service.
+// The page over a real personal data file, the scheduler and a recording service (or the
+// one given, over the same folder).
 struct PageFixture {
-    PageFixture() : files(folder.path()), fileManager(files, quotes, favorites, cache)
+    explicit PageFixture(
+        std::function<std::unique_ptr<platform::Notifications>(const QString&)> makeService = {})
+        : files(folder.path())
+        , fileManager(files, quotes, favorites, cache)
     {
+        if (makeService)
+            otherService = makeService(folder.path());
         quotes.PersonalData = fileManager.CreatePersonalData();
         QStringList list;
         for (int i = 0; i < 40; ++i)
@@ -29,10 +45,11 @@ struct PageFixture {
         n.Days = {WeekendDays::Monday};
         fileManager.SavePersonalData();
         manager = std::make_unique<notifications::NotificationsManager>(
-            notifications::NotificationsManager::Services{&service, cache, n, clock, random,
-                                                          [this] { return now; }});
+            notifications::NotificationsManager::Services{
+                otherService ? otherService.get() : &service, cache, n, clock, random,
+                [this] { return now; }});
         page = std::make_unique<NotificationsUIManager>(NotificationsUIManager::Services{
-            quotes.PersonalData, fileManager, *manager, clock, [this] { return now; }});
+            quotes.PersonalData, fileManager, *manager, clock, toast, [this] { return now; }});
     }
 
     void Show()
@@ -46,6 +63,18 @@ struct PageFixture {
             .Parse<core::PersonalData>(files.PathOf(core::CommonVariables::PersonalDataPathFile))
             .record.Value()
             .Notifications;
+    }
+    // A folder, not empty, where the file goes: it can be neither written over nor removed,
+    // as on a full disk.
+    bool Block(const QString& fileName) const
+    {
+        const QString path = QDir(folder.path()).filePath(fileName);
+        QFile::remove(path);
+        return QDir().mkpath(path + QStringLiteral("/inside"));
+    }
+    bool Unblock(const QString& fileName) const
+    {
+        return QDir(QDir(folder.path()).filePath(fileName)).removeRecursively();
     }
     // Opens the dialog for `type`, turns the wheels to `time` and lets them settle.
     void PickTime(const QString& type, QTime time)
@@ -66,6 +95,8 @@ struct PageFixture {
     engine::FrameClock clock;
     engine::Random random{5};
     platform::doubles::RecordingNotifications service;
+    std::unique_ptr<platform::Notifications> otherService;
+    platform::doubles::RecordingToast toast;
     std::unique_ptr<notifications::NotificationsManager> manager;
     std::unique_ptr<NotificationsUIManager> page;
 };
@@ -87,6 +118,10 @@ private Q_SLOTS:
     void daysKeepTheOrderChosen();
     void randomQuotesSwitch();
     void newQuotesSwitchOnlyStores();
+    void changeThatCannotBeStoredIsUndoneAndSaid_data();
+    void changeThatCannotBeStoredIsUndoneAndSaid();
+    void fullDiskKeepsStoredSettingsAndPlanInAgreement_data();
+    void fullDiskKeepsStoredSettingsAndPlanInAgreement();
 };
 
 void NotificationsPageTest::showingThePageSetsItWithoutStoringOrPlanning()
@@ -337,6 +372,166 @@ void NotificationsPageTest::newQuotesSwitchOnlyStores()
     QVERIFY(!f.Stored().NewQuotesNotification);
     QCOMPARE(f.service.cancels, 0);
     QVERIFY(f.service.scheduled.isEmpty());
+}
+
+namespace {
+
+// What the page shows, all of it.
+QStringList pageState(const NotificationsUIManager& page)
+{
+    QStringList state{page.newQuotes() ? u"new quotes on"_s : u"new quotes off"_s,
+                      page.randomQuotes() ? u"random quotes on"_s : u"random quotes off"_s,
+                      page.scheduleNotificationPanel() ? u"panel shown"_s : u"panel hidden"_s,
+                      page.quotesNumberText(),
+                      page.fromDate(),
+                      page.toDate()};
+    for (const QVariant& color : page.dayColors())
+        state.append(color.value<QColor>().name());
+    return state;
+}
+
+QStringList planOf(const QList<platform::Notification>& scheduled)
+{
+    QStringList plan;
+    for (const platform::Notification& n : scheduled)
+        plan.append(n.Body + u" "_s + QString::number(n.DeliveryTime.Raw()));
+    return plan;
+}
+
+using PageChange = std::function<void(PageFixture&)>;
+const std::map<QString, PageChange>& pageChanges()
+{
+    static const std::map<QString, PageChange> changes{
+        {u"random quotes off"_s, [](PageFixture& f) { f.page->ToggleRandomQuotes(false); }},
+        {u"random quotes on"_s, [](PageFixture& f) { f.page->ToggleRandomQuotes(true); }},
+        {u"new quotes off"_s, [](PageFixture& f) { f.page->ToggleNewQuotesNotification(false); }},
+        {u"one more a day"_s, [](PageFixture& f) { f.page->IncrementQuotesNumber(); }},
+        {u"one less a day"_s, [](PageFixture& f) { f.page->DecrementQuotesNumber(); }},
+        {u"a day added"_s,
+         [](PageFixture& f) { f.page->ToggleDayOfWeek(int(WeekendDays::Friday)); }},
+        {u"a day taken away"_s,
+         [](PageFixture& f) { f.page->ToggleDayOfWeek(int(WeekendDays::Monday)); }},
+        {u"a start time"_s,
+         [](PageFixture& f) {
+             f.PickTime(NotificationsUIManager::From, QTime(7, 30));
+             f.page->ConfirmChangeTime();
+         }},
+    };
+    return changes;
+}
+
+} // namespace
+
+void NotificationsPageTest::changeThatCannotBeStoredIsUndoneAndSaid_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("randomQuotesBefore");
+    QTest::addColumn<bool>("settingsFail");
+    for (const auto& [name, change] : pageChanges()) {
+        const bool before = name != u"random quotes on";
+        QTest::addRow("%s, settings not written", qPrintable(name)) << name << before << true;
+        // Only the random-quote settings change the plan.
+        if (name != u"new quotes off")
+            QTest::addRow("%s, plan not written", qPrintable(name)) << name << before << false;
+    }
+}
+
+void NotificationsPageTest::changeThatCannotBeStoredIsUndoneAndSaid()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, randomQuotesBefore);
+    QFETCH(bool, settingsFail);
+    PageFixture f;
+    f.quotes.PersonalData.Notifications.ScheduledNotification = randomQuotesBefore;
+    QVERIFY(f.fileManager.SavePersonalData());
+    f.manager->StartSchedule();
+    f.Show();
+    const QStringList shown = pageState(*f.page);
+    const core::Notifications stored = f.quotes.PersonalData.Notifications;
+    const QStringList plan = planOf(f.service.scheduled);
+    QCOMPARE(plan.isEmpty(), !randomQuotesBefore);
+
+    if (settingsFail)
+        QVERIFY(f.Block(core::CommonVariables::PersonalDataPathFile));
+    else
+        f.service.failCommits = true;
+    pageChanges().at(change)(f);
+
+    QCOMPARE(f.toast.shown, QStringList{core::CommonVariables::Storage_SaveFailed});
+    QCOMPARE(pageState(*f.page), shown);
+    QVERIFY(f.quotes.PersonalData.Notifications == stored);
+    QCOMPARE(planOf(f.service.scheduled), plan);
+    QVERIFY(!f.service.holding);
+    if (!settingsFail)
+        QVERIFY(f.Stored() == stored);
+    // A time that could not be stored leaves its dialog open for another try.
+    if (change == u"a start time") {
+        f.clock.AdvanceBy(0.5);
+        QVERIFY(f.page->changeTimeModal());
+        f.page->CloseChangeTimeModal();
+        f.clock.AdvanceBy(0.5);
+    }
+
+    // Once both can be written, the same change goes through.
+    if (settingsFail) {
+        QVERIFY(f.Unblock(core::CommonVariables::PersonalDataPathFile));
+        QVERIFY(f.files.Write(core::CommonVariables::PersonalDataPathFile, f.quotes.PersonalData));
+    }
+    f.service.failCommits = false;
+    pageChanges().at(change)(f);
+    QCOMPARE(f.toast.shown.size(), 1);
+    QVERIFY(pageState(*f.page) != shown);
+    QVERIFY(f.Stored() == f.quotes.PersonalData.Notifications);
+    QVERIFY(!(f.Stored() == stored));
+}
+
+void NotificationsPageTest::fullDiskKeepsStoredSettingsAndPlanInAgreement_data()
+{
+    QTest::addColumn<QString>("blocked");
+    QTest::newRow("settings file") << core::CommonVariables::PersonalDataPathFile;
+    QTest::newRow("plan file") << ScheduledNotificationsFile::FileName;
+    QTest::newRow("both") << QString();
+}
+
+void NotificationsPageTest::fullDiskKeepsStoredSettingsAndPlanInAgreement()
+{
+    QFETCH(QString, blocked);
+    PageFixture f([](const QString& folder) {
+        return std::make_unique<platform::DesktopNotifications>(
+            platform::DesktopNotifications::Options{folder, std::nullopt, {}});
+    });
+    ScheduledNotificationsFile file(f.folder.path());
+    auto ids = [&file] {
+        QStringList ids;
+        for (const auto& entry : file.Load().Entries)
+            ids.append(entry.Id);
+        return ids;
+    };
+    f.manager->StartSchedule();
+    QCoreApplication::processEvents();
+    const QStringList planned = ids();
+    QCOMPARE(planned.size(), 4);
+    f.Show();
+
+    // Turning random quotes off, where the settings, the plan or both cannot be written.
+    if (blocked.isEmpty()) {
+        QVERIFY(f.Block(core::CommonVariables::PersonalDataPathFile));
+        QVERIFY(f.Block(ScheduledNotificationsFile::FileName));
+    } else {
+        QVERIFY(f.Block(blocked));
+    }
+    f.page->ToggleRandomQuotes(false);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(f.toast.shown, QStringList{core::CommonVariables::Storage_SaveFailed});
+    QVERIFY(f.page->randomQuotes());
+    QVERIFY(f.page->scheduleNotificationPanel());
+    QVERIFY(f.quotes.PersonalData.Notifications.ScheduledNotification);
+    // Whichever file could be written still holds what the page shows.
+    if (blocked != core::CommonVariables::PersonalDataPathFile && !blocked.isEmpty())
+        QVERIFY(f.Stored().ScheduledNotification);
+    if (blocked != ScheduledNotificationsFile::FileName && !blocked.isEmpty())
+        QCOMPARE(ids(), planned);
 }
 
 QTEST_GUILESS_MAIN(NotificationsPageTest)

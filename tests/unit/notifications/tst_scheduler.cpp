@@ -1,7 +1,11 @@
 #include "NotificationsFixture.h"
 #include "notifications/DateHelper.h"
+#include "platform/desktop/DesktopNotifications.h"
+#include "platform/desktop/ScheduledNotificationsFile.h"
 
+#include <QCoreApplication>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 using core::DateTime;
@@ -9,6 +13,7 @@ using core::WeekendDays;
 using notifications::DateHelper;
 using notifications::DayOfWeek;
 using notifications::NotificationsManager;
+using platform::ScheduledNotificationsFile;
 
 class SchedulerTest : public QObject {
     Q_OBJECT
@@ -30,6 +35,8 @@ private Q_SLOTS:
     void nothingToPlanCancelsOnly_data();
     void nothingToPlanCancelsOnly();
     void startRegistersCancelsReadsAndPlansLater();
+    void startWritesItsCancelAndThePlanAsOneChange_data();
+    void startWritesItsCancelAndThePlanAsOneChange();
     void openingNotification_data();
     void openingNotification();
     void withoutServiceNothingHappens();
@@ -310,6 +317,75 @@ void SchedulerTest::startRegistersCancelsReadsAndPlansLater()
     off.clock.AdvanceBy(3.0);
     QCOMPARE(off.service.cancels, 1);
     QVERIFY(off.service.scheduled.isEmpty());
+}
+
+void SchedulerTest::startWritesItsCancelAndThePlanAsOneChange_data()
+{
+    QTest::addColumn<bool>("randomQuotes");
+    QTest::addColumn<bool>("quitsBeforeThePlan");
+    QTest::newRow("random quotes on, a short run") << true << true;
+    QTest::newRow("random quotes on") << true << false;
+    QTest::newRow("random quotes off, a short run") << false << true;
+    QTest::newRow("random quotes off") << false << false;
+}
+
+void SchedulerTest::startWritesItsCancelAndThePlanAsOneChange()
+{
+    QFETCH(bool, randomQuotes);
+    QFETCH(bool, quitsBeforeThePlan);
+    QTemporaryDir folder;
+    ScheduledNotificationsFile file(folder.path());
+    // What the run before planned.
+    ScheduledNotificationsFile::Plan before;
+    for (int day = 1; day <= 3; ++day) {
+        platform::Notification n;
+        n.Body = QStringLiteral("Planificat înainte %1").arg(day);
+        n.Channel = NotificationsManager::ChannelQuotes;
+        before.Entries.append(ScheduledNotificationsFile::MakeEntry(
+            n, QDateTime::currentDateTime().addDays(day).toMSecsSinceEpoch()));
+    }
+    QVERIFY(file.Save(before));
+    auto ids = [&file] {
+        QStringList ids;
+        for (const auto& entry : file.Load().Entries)
+            ids.append(entry.Id);
+        return ids;
+    };
+    const QStringList earlier = ids();
+
+    SchedulerFixture f(At(PlanningWednesday, 10, 0));
+    f.settings.ScheduledNotification = randomQuotes;
+    f.settings.QuotesPerDay = 2;
+    f.settings.Days = {WeekendDays::Monday, WeekendDays::Thursday};
+    int agentStarts = 0;
+    {
+        platform::DesktopNotifications service(
+            {folder.path(), std::nullopt, [&agentStarts] { ++agentStarts; }});
+        NotificationsManager manager(
+            {&service, f.cache, f.settings, f.clock, f.random, [&f] { return f.nowValue; }});
+        manager.Start();
+        // The turns of the event loop in which a change of the plan is written.
+        QCoreApplication::processEvents();
+        f.clock.AdvanceBy(1.9);
+        QCoreApplication::processEvents();
+        QCOMPARE(ids(), earlier);
+        if (!quitsBeforeThePlan) {
+            f.clock.AdvanceBy(0.2);
+            QCoreApplication::processEvents();
+        }
+    }
+    if (quitsBeforeThePlan) {
+        QCOMPARE(ids(), earlier);
+        QCOMPARE(agentStarts, 0);
+        return;
+    }
+    const QStringList planned = ids();
+    for (const QString& id : earlier)
+        QVERIFY(!planned.contains(id));
+    QCOMPARE(planned.size(), randomQuotes ? 8 : 0);
+    QCOMPARE(file.Load().Channels.size(), 1);
+    // Only a plan with something in it needs the agent.
+    QCOMPARE(agentStarts, randomQuotes ? 1 : 0);
 }
 
 void SchedulerTest::openingNotification_data()
