@@ -24,6 +24,9 @@ int Fail(const QString& message, int code = 2)
 }
 
 const char* const CommandsHelp = R"(Commands:
+  init                       create the database (an SQLite file in the data folder, or the
+                             tables in the --database); every other command refuses to run on
+                             a database that does not exist yet, unless given --create
   serve                      serve the app's API over HTTPS (needs --cert and --key)
   quotes import FILE         publish the quotes of FILE, one a line, as a new version
   submissions [list]         the submissions waiting for review (--all: every one)
@@ -34,7 +37,9 @@ const char* const CommandsHelp = R"(Commands:
                              for a static web host
 
 Fixed limits of serve: request bodies up to 8 KB (larger: 413 before they are read),
-headers up to 8 KB and 64 fields (431), 60 s to write an answer.)";
+headers up to 8 KB and 64 fields (431), request lines up to 8 KB (414), 60 s to write an
+answer. Over the connection cap, or over one address's share of it, a client is answered 503
+with Retry-After. GET /healthz answers 200 while the database answers, 503 otherwise.)";
 
 struct Parsed {
     QCommandLineParser parser;
@@ -57,10 +62,24 @@ struct Parsed {
                            QStringLiteral("FILE")};
     QCommandLineOption insecureHttp{QStringLiteral("insecure-http"),
                                     QStringLiteral("Plain HTTP, for a TLS proxy in front.")};
-    QCommandLineOption trustProxy{QStringLiteral("trust-proxy"),
-                                  QStringLiteral("Take the sender from the last address of "
-                                                 "X-Forwarded-For (only behind a proxy that "
-                                                 "sets it).")};
+    QCommandLineOption trustProxy{
+        QStringLiteral("trust-proxy"),
+        QStringLiteral("From these proxies (addresses or networks, e.g. 127.0.0.1,10.0.0.0/8; "
+                       "alone: this host's loopback) take the sender from the last address of "
+                       "X-Forwarded-For. The header of any other client is ignored."),
+        QStringLiteral("ADDRESSES")};
+    QCommandLineOption metricsListen{QStringLiteral("metrics-listen"),
+                                     QStringLiteral("Serve counters (Prometheus text) at "
+                                                    "http://ADDRESS:PORT/metrics (default: "
+                                                    "off)."),
+                                     QStringLiteral("ADDRESS:PORT")};
+    QCommandLineOption maxPerAddress{QStringLiteral("max-connections-per-address"),
+                                     QStringLiteral("Open connections one address (an IPv6 /64) "
+                                                    "may hold (default: an eighth of "
+                                                    "--max-connections)."),
+                                     QStringLiteral("N")};
+    QCommandLineOption create{QStringLiteral("create"),
+                              QStringLiteral("Create the database if it does not exist yet.")};
     QCommandLineOption threads{QStringLiteral("threads"),
                                QStringLiteral("I/O threads (default: one per processor)."),
                                QStringLiteral("N")};
@@ -98,14 +117,38 @@ struct Parsed {
                                          QString::fromUtf8(CommandsHelp));
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addOptions({database, dataDir, listen, cert, key, insecureHttp, trustProxy, threads,
-                           dbWorkers, maxConnections, submissionLimit, headerTimeout, idleTimeout,
-                           bodyTimeout, refreshInterval, all});
+        parser.addOptions({database, dataDir, listen, cert, key, insecureHttp, trustProxy,
+                           metricsListen, threads, dbWorkers, maxConnections, maxPerAddress,
+                           submissionLimit, headerTimeout, idleTimeout, bodyTimeout,
+                           refreshInterval, create, all});
         parser.addPositionalArgument(QStringLiteral("command"),
-                                     QStringLiteral("serve, quotes, submissions or export."),
+                                     QStringLiteral("init, serve, quotes, submissions or export."),
                                      QStringLiteral("COMMAND [ARGS...]"));
     }
 };
+
+// "--trust-proxy" given without addresses trusts a proxy on this host.
+QStringList WithTrustProxyValue(const QStringList& arguments)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        out.append(arguments[i]);
+        Networks ignored;
+        std::string error;
+        if (i > 0 && arguments[i] == QLatin1String("--trust-proxy") &&
+            (i + 1 == arguments.size() || arguments[i + 1].startsWith(u'-') ||
+             !Networks::Parse(arguments[i + 1].toStdString(), &ignored, &error)))
+            out.last() = QStringLiteral("--trust-proxy=127.0.0.0/8,::1");
+    }
+    return out;
+}
+
+bool IsLoopback(const std::string& address)
+{
+    boost::system::error_code ec;
+    const auto parsed = boost::asio::ip::make_address(address, ec);
+    return !ec && Unmapped(parsed).is_loopback();
+}
 
 bool ParseListen(const QString& text, ServeOptions& options)
 {
@@ -121,6 +164,16 @@ bool ParseListen(const QString& text, ServeOptions& options)
         return false;
     options.address = host.toStdString();
     options.port = static_cast<unsigned short>(port);
+    return true;
+}
+
+bool ParseAddressPort(const QString& text, std::string& address, unsigned short& port)
+{
+    ServeOptions parsed;
+    if (!ParseListen(text, parsed))
+        return false;
+    address = parsed.address;
+    port = parsed.port;
     return true;
 }
 
@@ -152,7 +205,30 @@ int Serve(const Parsed& p, ServeOptions options)
     if (!ParseListen(parser.value(p.listen), options))
         return Fail(QStringLiteral("--listen takes ADDRESS:PORT"));
     options.tls = !parser.isSet(p.insecureHttp);
-    options.trustProxy = parser.isSet(p.trustProxy);
+    if (parser.isSet(p.trustProxy)) {
+        std::string error;
+        if (!Networks::Parse(parser.value(p.trustProxy).toStdString(), &options.trustedProxies,
+                             &error))
+            return Fail(QStringLiteral("--trust-proxy: ") + QString::fromStdString(error));
+        if (options.trustedProxies.Empty())
+            return Fail(QStringLiteral("--trust-proxy takes the proxies' addresses"));
+        // Every client could then write its own X-Forwarded-For and escape the limit.
+        if (options.trustedProxies.HasEverything())
+            return Fail(QStringLiteral("--trust-proxy ") + parser.value(p.trustProxy) +
+                        QStringLiteral(" trusts every address: name the proxies"));
+    }
+    if (parser.isSet(p.metricsListen) &&
+        !ParseAddressPort(parser.value(p.metricsListen), options.metricsAddress,
+                          options.metricsPort))
+        return Fail(QStringLiteral("--metrics-listen takes ADDRESS:PORT"));
+    if (!options.tls && !IsLoopback(options.address))
+        RequestLog::Message("warning: --insecure-http on " + options.address +
+                            ", which is not loopback: submissions and addresses cross the "
+                            "network in plain text unless the network itself is private");
+    if (!options.trustedProxies.Empty() && !options.trustedProxies.OnlyLoopback())
+        RequestLog::Message("warning: X-Forwarded-For is taken from " +
+                            options.trustedProxies.Describe() +
+                            ": make sure only your proxies can reach this server from there");
     if (options.tls && (!parser.isSet(p.cert) || !parser.isSet(p.key)))
         return Fail(QStringLiteral("serve needs --cert FILE and --key FILE (or --insecure-http "
                                    "behind a TLS proxy)"));
@@ -160,9 +236,10 @@ int Serve(const Parsed& p, ServeOptions options)
     options.keyFile = parser.value(p.key).toStdString();
     if (!ParseCount(parser, p.threads, options.ioThreads) ||
         !ParseCount(parser, p.dbWorkers, options.databaseWorkers) ||
-        !ParseCount(parser, p.maxConnections, options.maxConnections))
-        return Fail(QStringLiteral("--threads, --db-workers and --max-connections take a "
-                                   "positive number"));
+        !ParseCount(parser, p.maxConnections, options.maxConnections) ||
+        !ParseCount(parser, p.maxPerAddress, options.maxConnectionsPerAddress))
+        return Fail(QStringLiteral("--threads, --db-workers, --max-connections and "
+                                   "--max-connections-per-address take a positive number"));
     if (!ParseSeconds(parser, p.headerTimeout, options.headerTimeout) ||
         !ParseSeconds(parser, p.idleTimeout, options.idleTimeout) ||
         !ParseSeconds(parser, p.bodyTimeout, options.bodyTimeout) ||
@@ -185,7 +262,7 @@ int Serve(const Parsed& p, ServeOptions options)
     std::shared_ptr<const ReadAnswers> answers;
     {
         Database db(options.database);
-        if (!db.Open())
+        if (!db.Open(p.parser.isSet(p.create)))
             return Fail(db.LastError(), 1);
         const std::optional<QuoteList> list = QuoteStore(db).Read();
         if (!list)
@@ -209,7 +286,8 @@ int RunCommandLine(const QStringList& arguments)
 {
     Parsed p;
     QCommandLineParser& parser = p.parser;
-    parser.process(arguments); // --help, --version and unknown options end the process here
+    // --help, --version and unknown options end the process here
+    parser.process(WithTrustProxyValue(arguments));
     const QStringList words = parser.positionalArguments();
     if (words.isEmpty())
         return Fail(QStringLiteral("no command; see --help"));
@@ -218,7 +296,10 @@ int RunCommandLine(const QStringList& arguments)
     options.dataDir = parser.isSet(p.dataDir)
                           ? parser.value(p.dataDir)
                           : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (!QDir().mkpath(options.dataDir))
+    // Only a command that creates the database makes its folder: a mistyped --data-dir is an
+    // error, not a new server.
+    const bool create = parser.isSet(p.create) || words.first() == QLatin1String("init");
+    if (create && !QDir().mkpath(options.dataDir))
         return Fail(QStringLiteral("cannot create the data folder ") + options.dataDir, 1);
     QString error;
     const std::optional<DatabaseConfig> config =
@@ -233,6 +314,15 @@ int RunCommandLine(const QStringList& arguments)
             return Fail(QStringLiteral("serve takes options only"));
         return Serve(p, std::move(options));
     }
+    if (command == QLatin1String("init")) {
+        if (words.size() != 1)
+            return Fail(QStringLiteral("init takes options only"));
+        Database db(options.database);
+        if (!db.Open(true))
+            return Fail(db.LastError(), 1);
+        std::printf("database ready: %s\n", qPrintable(options.database.Describe()));
+        return 0;
+    }
     const bool known = (command == QLatin1String("quotes") && words.size() == 3 &&
                         words[1] == QLatin1String("import")) ||
                        (command == QLatin1String("export") && words.size() == 2) ||
@@ -240,7 +330,7 @@ int RunCommandLine(const QStringList& arguments)
     if (!known)
         return Fail(QStringLiteral("unknown command; see --help"));
     Database db(options.database);
-    if (!db.Open())
+    if (!db.Open(parser.isSet(p.create)))
         return Fail(db.LastError(), 1);
     if (command == QLatin1String("quotes"))
         return ImportQuotes(db, words[2]);

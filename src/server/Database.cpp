@@ -3,6 +3,7 @@
 #include "Schema.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QSqlError>
 
 #include <atomic>
@@ -34,7 +35,7 @@ Database::~Database()
     }
 }
 
-bool Database::Open()
+bool Database::Open(bool create)
 {
     if (m_db.isValid()) {
         m_db.close();
@@ -42,6 +43,12 @@ bool Database::Open()
         QSqlDatabase::removeDatabase(m_connectionName);
     }
     m_connectionLost = false;
+    // SQLite would make a missing file on opening it.
+    if (!IsPostgreSQL() && !create && !QFileInfo::exists(m_config.sqlitePath)) {
+        m_lastError = m_config.Describe() + QStringLiteral(": no such database file; ") +
+                      CreateHint();
+        return false;
+    }
     if (IsPostgreSQL()) {
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
         m_db.setHostName(m_config.host);
@@ -60,16 +67,18 @@ bool Database::Open()
         m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     }
     if (!m_db.isValid()) {
-        m_lastError = QStringLiteral("the Qt SQL driver for ") +
+        m_lastError = m_config.Describe() + QStringLiteral(": the Qt SQL driver for ") +
                       (IsPostgreSQL() ? QStringLiteral("PostgreSQL (libqt6sql6-psql)")
                                       : QStringLiteral("SQLite (libqt6sql6-sqlite)")) +
                       QStringLiteral(" is not installed");
         return false;
     }
     if (!m_db.open()) {
-        Fail(QStringLiteral("cannot open ") + m_config.Describe(), m_db.lastError());
+        Fail(QStringLiteral("cannot open the database"), m_db.lastError());
+        m_openError = m_db.lastError().text().trimmed();
         return false;
     }
+    m_openError.clear();
     if (IsPostgreSQL()) {
         // Keeps "already exists, skipping" notices of the migration check out of the log.
         if (!RunStatement(QStringLiteral("SET client_min_messages TO warning")))
@@ -82,7 +91,37 @@ bool Database::Open()
             !RunStatement(QStringLiteral("PRAGMA foreign_keys=ON")))
             return false;
     }
+    if (!create) {
+        QSqlQuery query = NewQuery();
+        const QString sql =
+            IsPostgreSQL()
+                ? QStringLiteral("SELECT to_regclass('schema_migrations') IS NOT NULL")
+                : QStringLiteral("SELECT COUNT(*) > 0 FROM sqlite_master "
+                                 "WHERE type = 'table' AND name = 'schema_migrations'");
+        if (!Exec(query, sql) || !query.next())
+            return false;
+        if (!query.value(0).toBool()) {
+            m_lastError = m_config.Describe() +
+                          QStringLiteral(": the database is empty (no tovi-server tables); ") +
+                          CreateHint();
+            return false;
+        }
+    }
     return Migrate();
+}
+
+QString Database::CreateHint()
+{
+    return QStringLiteral("run `tovi-server init` (with the same --data-dir or --database) to "
+                          "create it, or give --create");
+}
+
+bool Database::Ping()
+{
+    if (!m_db.isOpen())
+        return false;
+    QSqlQuery query = NewQuery();
+    return Exec(query, QStringLiteral("SELECT 1")) && query.next();
 }
 
 QSqlQuery Database::NewQuery() const
@@ -152,7 +191,16 @@ void Database::Rollback()
 
 void Database::Fail(const QString& what, const QSqlError& error)
 {
-    m_lastError = what + QStringLiteral(": ") + error.text();
+    // A statement on a connection that could not be opened fails without a text of its own:
+    // the reason is the driver's, from the failed connect.
+    QString reason = error.text().trimmed();
+    if (reason.isEmpty())
+        reason = m_db.lastError().text().trimmed();
+    if (reason.isEmpty() && !m_openError.isEmpty())
+        reason = m_openError;
+    if (reason.isEmpty())
+        reason = QStringLiteral("the driver gave no reason");
+    m_lastError = m_config.Describe() + QStringLiteral(": ") + what + QStringLiteral(": ") + reason;
     if (error.type() == QSqlError::ConnectionError || !m_db.isOpen())
         m_connectionLost = true;
     // QPSQL reports a dropped server as a statement error; libpq's own status tells.
@@ -179,7 +227,7 @@ bool Database::Migrate()
         return false;
     const int current = query.value(0).toInt();
     if (current > SchemaVersion) {
-        m_lastError = QStringLiteral("the database has schema version ") +
+        m_lastError = m_config.Describe() + QStringLiteral(": the database has schema version ") +
                       QString::number(current) +
                       QStringLiteral(", newer than this tovi-server knows (") +
                       QString::number(SchemaVersion) + u')';

@@ -18,8 +18,12 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens the connection and brings the schema up to date.
-    bool Open();
+    // Opens the connection and brings the schema up to date. A database that does not exist
+    // yet (an SQLite file missing or empty, a PostgreSQL database without the server's
+    // tables) is refused unless create is set: a mistyped path must not serve an empty list.
+    bool Open(bool create = false);
+    // Whether the connection answers a statement.
+    bool Ping();
     bool IsPostgreSQL() const { return m_config.engine == DatabaseConfig::Engine::PostgreSQL; }
     const QString& LastError() const { return m_lastError; }
     // After a lost connection the next Open() starts afresh.
@@ -40,6 +44,7 @@ public:
 
 private:
     bool Migrate();
+    static QString CreateHint();
     bool RunStatement(const QString& sql);
     void Fail(const QString& what, const class QSqlError& error);
 
@@ -47,6 +52,7 @@ private:
     QString m_connectionName;
     QSqlDatabase m_db;
     QString m_lastError;
+    QString m_openError; // why the last open failed, until one succeeds
     bool m_connectionLost = false;
 };
 

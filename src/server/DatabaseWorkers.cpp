@@ -2,9 +2,14 @@
 
 #include "RequestLog.h"
 
+#include <chrono>
+
 namespace server {
 
-DatabaseWorkers::DatabaseWorkers(const DatabaseConfig& config, int count) : m_config(config)
+DatabaseWorkers::DatabaseWorkers(const DatabaseConfig& config, int count,
+                                 std::function<void(double)> onJob)
+    : m_config(config)
+    , m_onJob(std::move(onJob))
 {
     for (int i = 0; i < count; ++i)
         m_threads.emplace_back([this] { Run(); });
@@ -52,6 +57,7 @@ void DatabaseWorkers::Run()
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
+        const auto started = std::chrono::steady_clock::now();
         if (!open || db.ConnectionLost()) {
             open = db.Open();
             if (!open)
@@ -59,6 +65,9 @@ void DatabaseWorkers::Run()
         }
         // A job on a closed connection fails its statements and answers its caller so.
         job(db);
+        if (m_onJob)
+            m_onJob(std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
+                        .count());
     }
 }
 

@@ -17,7 +17,9 @@ class DatabaseWorkers {
 public:
     using Job = std::function<void(Database&)>;
 
-    DatabaseWorkers(const DatabaseConfig& config, int count);
+    // onJob, when given, learns how long each job took (in seconds), on the worker's thread.
+    DatabaseWorkers(const DatabaseConfig& config, int count,
+                    std::function<void(double)> onJob = {});
     ~DatabaseWorkers();
     DatabaseWorkers(const DatabaseWorkers&) = delete;
     DatabaseWorkers& operator=(const DatabaseWorkers&) = delete;
@@ -30,6 +32,7 @@ private:
     void Run();
 
     DatabaseConfig m_config;
+    std::function<void(double)> m_onJob;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Job> m_jobs;

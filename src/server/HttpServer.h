@@ -26,19 +26,28 @@ public:
 
     // Loads the certificate and binds; false with a message on failure.
     bool Listen(std::string* error);
+    unsigned short MetricsPort() const;
     unsigned short Port() const;
     // Serves until SIGTERM or SIGINT, finishing the requests under way.
     void Run();
 
 private:
+    bool LoadCertificate(std::string* error);
+    bool RaiseFileLimit(std::string* error);
     void Accept();
     void OnAccepted(boost::asio::ip::tcp::socket socket);
+    void RefuseConnection(boost::asio::ip::tcp::socket socket, std::string peer,
+                          std::string_view why);
+    template <class... Arguments>
+    void StartSession(boost::asio::ip::tcp::socket socket, Arguments&&... arguments);
+    void AcceptMetrics();
     void ScheduleRefresh();
     void Refresh();
     void BeginStop();
     void WaitForSessions(std::chrono::steady_clock::time_point deadline);
     void StopContexts();
 
+    Metrics m_metrics;
     DatabaseWorkers m_workers;
     ServerState m_state;
     // One I/O context per thread, each run by that thread alone (as nginx runs one worker per
@@ -49,6 +58,7 @@ private:
     std::size_t m_nextContext = 0;
     boost::asio::ssl::context m_tls;
     boost::asio::ip::tcp::acceptor m_acceptor;
+    boost::asio::ip::tcp::acceptor m_metricsAcceptor;
     boost::asio::signal_set m_signals;
     boost::asio::steady_timer m_refreshTimer;
     boost::asio::steady_timer m_stopTimer;

@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
 #include <cstdio>
 #include <ctime>
 
@@ -62,6 +65,42 @@ void RequestLog::Request(std::string_view peer, std::string_view method, std::st
 void RequestLog::Message(std::string_view text)
 {
     std::string line = Timestamp() + ' ' + std::string(text);
+    WriteLine(line);
+}
+
+} // namespace server
+
+namespace server {
+
+void RequestLog::Limited(std::string_view kind, std::string_view text)
+{
+    struct Kind {
+        std::chrono::steady_clock::time_point last;
+        unsigned long long leftOut = 0;
+        bool written = false;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, Kind, std::less<>> kinds;
+    unsigned long long leftOut = 0;
+    {
+        std::lock_guard lock(mutex);
+        auto found = kinds.find(kind);
+        if (found == kinds.end())
+            found = kinds.emplace(std::string(kind), Kind{}).first;
+        Kind& state = found->second;
+        const auto now = std::chrono::steady_clock::now();
+        if (state.written && now - state.last < std::chrono::seconds(1)) {
+            ++state.leftOut;
+            return;
+        }
+        state.written = true;
+        state.last = now;
+        leftOut = state.leftOut;
+        state.leftOut = 0;
+    }
+    std::string line = Timestamp() + ' ' + std::string(text);
+    if (leftOut > 0)
+        line += " (" + std::to_string(leftOut) + " more like it left out)";
     WriteLine(line);
 }
 

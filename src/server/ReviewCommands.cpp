@@ -2,6 +2,7 @@
 
 #include "QuoteStore.h"
 #include "ReadAnswers.h"
+#include "SubmissionForm.h"
 #include "SubmissionStore.h"
 
 #include <FileManager.h>
@@ -33,14 +34,43 @@ QString Time(qint64 msecs)
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC).toString(Qt::ISODate);
 }
 
-// Line breaks and other control characters shown, so that one submission stays one line.
-QString OneLine(QString text, qsizetype most)
+// The text with every character that could act on the reviewer's terminal written out as
+// <U+XXXX>, so that what is shown is what was sent. A line break (LF or CR LF) stays one when
+// lineBreaks is set and becomes ␤ otherwise.
+QString Visible(const QString& text, bool lineBreaks)
 {
-    for (QChar& c : text) {
-        if (c.unicode() < 0x20)
-            c = u'␤';
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (!SubmissionForm::IsTerminalControl(c)) {
+            out += text[i];
+            continue;
+        }
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            ++i;
+            out += lineBreaks ? QStringLiteral("\r\n") : QStringLiteral("␤");
+            continue;
+        }
+        if (c == u'\n') {
+            out += lineBreaks ? u'\n' : u'␤';
+            continue;
+        }
+        out += QStringLiteral("<U+%1>").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
     }
-    return text.size() > most ? text.first(most - 1) + u'…' : text;
+    return out;
+}
+
+// One submission stays one line.
+QString OneLine(const QString& text, qsizetype most)
+{
+    const QString visible = Visible(text, false);
+    return visible.size() > most ? visible.first(most - 1) + u'…' : visible;
+}
+
+QString Field(const QString& text)
+{
+    return Visible(text, false);
 }
 
 } // namespace
@@ -132,7 +162,8 @@ int ReviewSubmissions(Database& db, const QStringList& words, bool all)
             Print(
                 QStringLiteral("%1\t%2\t%3\t%4\t%5")
                     .arg(row.id)
-                    .arg(Time(row.receivedAt), row.state, row.sender, OneLine(row.form.quote, 80)));
+                    .arg(Time(row.receivedAt), Field(row.state), Field(row.sender),
+                         OneLine(row.form.quote, 80)));
         if (rows->empty())
             Print(all ? QStringLiteral("no submissions") : QStringLiteral("no new submissions"));
         return 0;
@@ -153,9 +184,10 @@ int ReviewSubmissions(Database& db, const QStringList& words, bool all)
         Print(QStringLiteral("id: %1\nreceived: %2\nstate: %3\nsender: %4\nfullName: %5\n"
                              "age: %6\nemail: %7\ninstagram: %8\nhashtag: %9")
                   .arg(row->id)
-                  .arg(Time(row->receivedAt), row->state, row->sender, row->form.fullName,
-                       row->form.age, row->form.email, row->form.instagram, row->form.hashtag));
-        Print(QStringLiteral("quote:\n") + row->form.quote);
+                  .arg(Time(row->receivedAt), Field(row->state), Field(row->sender),
+                       Field(row->form.fullName), Field(row->form.age), Field(row->form.email),
+                       Field(row->form.instagram), Field(row->form.hashtag)));
+        Print(QStringLiteral("quote:\n") + Visible(row->form.quote, true));
         return 0;
     }
     if (action != QLatin1String("approve") && action != QLatin1String("reject")) {

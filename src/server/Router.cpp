@@ -68,8 +68,24 @@ Reply WithBody(const Request& request, Response response, std::shared_ptr<const 
 
 } // namespace
 
+std::string_view TargetPath(std::string_view target)
+{
+    const std::size_t scheme = target.find("://");
+    if (scheme == std::string_view::npos || target.starts_with('/'))
+        return target;
+    const std::string_view name = target.substr(0, scheme);
+    if (!beast::iequals(name, "http") && !beast::iequals(name, "https"))
+        return target;
+    const std::string_view rest = target.substr(scheme + 3);
+    const std::size_t path = rest.find_first_of("/?");
+    if (path == std::string_view::npos)
+        return "/";
+    return rest[path] == '/' ? rest.substr(path) : std::string_view("/");
+}
+
 Route FindRoute(std::string_view target)
 {
+    target = TargetPath(target);
     target = target.substr(0, target.find('?'));
     if (target == "/api/version")
         return Route::Version;
@@ -81,6 +97,8 @@ Route FindRoute(std::string_view target)
         return Route::Privacy;
     if (target == "/terms")
         return Route::Terms;
+    if (target == "/healthz")
+        return Route::Health;
     return Route::NotFound;
 }
 

@@ -22,9 +22,13 @@ struct Reply {
     std::shared_ptr<const void> keep;
 };
 
-enum class Route { Version, Quotes, Submit, Privacy, Terms, NotFound };
+enum class Route { Version, Quotes, Submit, Privacy, Terms, Health, NotFound };
 
+// The route of an origin-form target ("/api/version?x") or of an absolute-form one
+// ("https://host/api/version").
 Route FindRoute(std::string_view target);
+// The path and query of a target, without the scheme and authority of the absolute form.
+std::string_view TargetPath(std::string_view target);
 
 // GET and HEAD of the two read answers: gzip when asked for, 304 when the client's copy is
 // current.

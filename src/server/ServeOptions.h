@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatabaseConfig.h"
+#include "Networks.h"
 #include "SubmissionStore.h"
 
 #include <QString>
@@ -18,12 +19,18 @@ struct ServeOptions {
     bool tls = true;
     std::string certFile;
     std::string keyFile;
-    // Behind a reverse proxy: the sender is the last address of X-Forwarded-For.
-    bool trustProxy = false;
+    // Behind a reverse proxy: from these peers the sender is the last address of
+    // X-Forwarded-For; from any other peer the header is ignored.
+    Networks trustedProxies;
+    // Plain HTTP scrape of the counters, off when empty.
+    std::string metricsAddress;
+    unsigned short metricsPort = 0;
 
     int ioThreads = 0; // 0: one per processor
     int databaseWorkers = 2;
     int maxConnections = 2048;
+    // One address (an IPv6 /64) holds at most this many of them; 0: an eighth of the cap.
+    int maxConnectionsPerAddress = 0;
 
     std::size_t bodyLimit = 8 * 1024;
     std::size_t headerLimit = 8 * 1024;

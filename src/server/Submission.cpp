@@ -50,9 +50,10 @@ std::string SenderKey(const std::string& address)
     return boost::asio::ip::address_v6(bytes).to_string() + "/64";
 }
 
-std::string SenderAddress(const Request& request, const std::string& peer, bool trustProxy)
+std::string SenderAddress(const Request& request, const std::string& peer,
+                          const Networks& trustedProxies)
 {
-    if (!trustProxy)
+    if (trustedProxies.Empty() || !trustedProxies.Contains(peer))
         return peer;
     const auto header = request.find("X-Forwarded-For");
     if (header == request.end())
@@ -64,7 +65,7 @@ std::string SenderAddress(const Request& request, const std::string& peer, bool 
     last.erase(last.find_last_not_of(" \t") + 1);
     boost::system::error_code ec;
     const auto parsed = boost::asio::ip::make_address(last, ec);
-    return ec ? peer : parsed.to_string();
+    return ec ? peer : Unmapped(parsed).to_string();
 }
 
 void HandleSubmission(ServerState& state, const Request& request, const std::string& sender,
@@ -89,7 +90,7 @@ void HandleSubmission(ServerState& state, const Request& request, const std::str
     head.method(request.method());
     const SubmissionLimit limit = state.options.submissionLimit;
     state.workers.Post([form = *std::move(form), sender, head = std::move(head), limit,
-                        done = std::move(done)](Database& db) {
+                        &metrics = state.metrics, done = std::move(done)](Database& db) {
         SubmissionStore store(db);
         const auto result = store.Add(form, QString::fromStdString(sender),
                                       QString::fromStdString(SenderKey(sender)), limit,
@@ -100,6 +101,7 @@ void HandleSubmission(ServerState& state, const Request& request, const std::str
                            core::CommonVariables::Request_Success_TopText.toStdString()));
             break;
         case SubmissionStore::AddResult::OverLimit:
+            metrics.Refused(Refusal::Rate);
             done(TextReply(head, http::status::too_many_requests, LimitText(limit)));
             break;
         case SubmissionStore::AddResult::Failed:

@@ -18,7 +18,8 @@ void HandleSubmission(ServerState& state, const Request& request, const std::str
 std::string SenderKey(const std::string& address);
 
 // The sender's address: the connection's peer, or behind a trusted proxy the last address the
-// proxy added to X-Forwarded-For.
-std::string SenderAddress(const Request& request, const std::string& peer, bool trustProxy);
+// proxy added to X-Forwarded-For (the header of any other peer is not looked at).
+std::string SenderAddress(const Request& request, const std::string& peer,
+                          const Networks& trustedProxies);
 
 } // namespace server

@@ -24,6 +24,12 @@ struct SubmissionForm {
     static bool IsValidEmailInput(const QString& email);
     static bool IsValidQuoteInput(const QString& quote);
 
+    // C0 and C1 controls, DEL, the line and paragraph separators and the bidirectional
+    // marks, embeddings, overrides and isolates: what can change how a terminal shows a text.
+    static bool IsTerminalControl(char16_t c);
+    // Whether the text has one of them; lineBreaksAllowed lets LF and CR LF through.
+    static bool HasControls(const QString& text, bool lineBreaksAllowed);
+
     friend bool operator==(const SubmissionForm&, const SubmissionForm&) = default;
 };
 

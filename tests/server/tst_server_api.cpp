@@ -9,6 +9,10 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSslCipher>
+#include <QSslConfiguration>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -17,6 +21,10 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
+
+#include <sys/resource.h>
+
+#include <functional>
 
 using Fields = QList<std::pair<QString, QString>>;
 
@@ -40,6 +48,31 @@ Fields ValidForm(const QString& quote = u"Un citat al meu."_qs)
 
 const QList<std::pair<QByteArray, QByteArray>> FormType = {
     {"Content-Type", "application/x-www-form-urlencoded"}};
+
+const QByteArray ChunkedPost = "POST /api/request HTTP/1.1\r\nHost: x\r\nContent-Type: "
+                               "application/x-www-form-urlencoded\r\nTransfer-Encoding: "
+                               "chunked\r\n\r\n";
+
+// Runs a command of the server's program without the fixture's database arguments.
+int RunServer(const QStringList& arguments, QString* output = nullptr,
+              const std::function<void()>& inChild = {})
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    if (inChild)
+        process.setChildProcessModifier(inChild);
+    process.start(ToviServerFixture::Executable(), arguments);
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        if (output)
+            *output = QString::fromUtf8(process.readAll());
+        return -1;
+    }
+    if (output)
+        *output = QString::fromUtf8(process.readAll());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
 
 } // namespace
 
@@ -486,18 +519,485 @@ private Q_SLOTS:
         QCOMPARE(Get("/api/version")->status, 200);
     }
 
+    void framingOverTheLimitIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        const QByteArray endless(300 * 1024, 'a');
+        QTest::newRow("endless chunk extension") << ChunkedPost + "5;" + endless;
+        QTest::newRow("endless extension value") << ChunkedPost + "5;name=\"" + endless;
+        QTest::newRow("endless size digits") << ChunkedPost + QByteArray(300 * 1024, '0');
+        QTest::newRow("endless trailer field")
+            << ChunkedPost + "5\r\nquote\r\n0\r\nX-Trailer: " + endless;
+        QByteArray manyTrailers = ChunkedPost + "5\r\nquote\r\n0\r\n";
+        for (int i = 0; i < 20000; ++i)
+            manyTrailers += "X-" + QByteArray::number(i) + ": 1\r\n";
+        QTest::newRow("endless trailer section") << manyTrailers;
+    }
+    void framingOverTheLimitIsRefused()
+    {
+        QFETCH(QByteArray, request);
+        HttpsConnection connection = Connect();
+        QVERIFY(connection.SendRaw(request));
+        bool closed = false;
+        const QList<HttpResponse> replies = connection.ReadUntilClosed(10000, &closed);
+        QVERIFY(closed);
+        QCOMPARE(replies.size(), 1);
+        QCOMPARE(replies[0].status, 400);
+        QCOMPARE(replies[0].Header("connection"), QByteArray("close"));
+        QVERIFY(m_server->WaitForLog("over the limit"));
+        QVERIFY(Stored().empty());
+        QCOMPARE(Get("/api/version")->status, 200);
+    }
+
+    void transferCodingsOtherThanChunkedAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("framing");
+        QTest::addColumn<int>("status");
+        QTest::newRow("gzip") << QByteArray("Transfer-Encoding: gzip\r\n") << 400;
+        QTest::newRow("xchunked") << QByteArray("Transfer-Encoding: xchunked\r\n") << 400;
+        QTest::newRow("chunked, identity")
+            << QByteArray("Transfer-Encoding: chunked, identity\r\n") << 400;
+        QTest::newRow("chunked then identity in two fields")
+            << QByteArray("Transfer-Encoding: chunked\r\nTransfer-Encoding: identity\r\n") << 400;
+        QTest::newRow("chunked and a length")
+            << QByteArray("Transfer-Encoding: chunked\r\nContent-Length: 40\r\n") << 400;
+        QTest::newRow("gzip, chunked is not decoded")
+            << QByteArray("Transfer-Encoding: gzip, chunked\r\n") << 501;
+    }
+    void transferCodingsOtherThanChunkedAreRefused()
+    {
+        QFETCH(QByteArray, framing);
+        // The body, if it were taken for the next request, asks for another page.
+        const QByteArray smuggled = "GET /terms HTTP/1.1\r\nHost: x\r\n\r\n";
+        HttpsConnection connection = Connect();
+        QVERIFY(connection.SendRaw("POST /api/request HTTP/1.1\r\nHost: x\r\nContent-Type: "
+                                   "application/x-www-form-urlencoded\r\n" +
+                                   framing + "\r\n" + smuggled));
+        bool closed = false;
+        const QList<HttpResponse> replies = connection.ReadUntilClosed(10000, &closed);
+        QVERIFY(closed);
+        QCOMPARE(replies.size(), 1);
+        QTEST(replies[0].status, "status");
+        QVERIFY(!m_server->Log().contains("GET /terms"));
+        QVERIFY(Stored().empty());
+    }
+
+    void http11Framing_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("status");
+        QTest::newRow("no Host")
+            << QByteArray("GET /api/version HTTP/1.1\r\nAccept: */*\r\n\r\n") << 400;
+        QTest::newRow("two Hosts")
+            << QByteArray("GET /api/version HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n") << 400;
+        QTest::newRow("HTTP/1.0 needs no Host")
+            << QByteArray("GET /api/version HTTP/1.0\r\n\r\n") << 200;
+        QTest::newRow("absolute form")
+            << QByteArray("GET https://127.0.0.1/api/version HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+            << 200;
+        QTest::newRow("absolute form with a query")
+            << QByteArray("GET HTTP://tovi.ro:443/api/quotes?x=1 HTTP/1.1\r\nHost: tovi.ro\r\n\r\n")
+            << 200;
+        QTest::newRow("bad chunk size") << ChunkedPost + "zz\r\nquote\r\n0\r\n\r\n" << 400;
+        QTest::newRow("chunk size with a sign") << ChunkedPost + "-5\r\nquote\r\n0\r\n\r\n" << 400;
+        QTest::newRow("9 KB target")
+            << "GET /api/version?" + QByteArray(9 * 1024, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n"
+            << 414;
+        QTest::newRow("9 KB header")
+            << "GET /api/version HTTP/1.1\r\nHost: x\r\nX-Big: " + QByteArray(9 * 1024, 'a') +
+                   "\r\n\r\n"
+            << 431;
+    }
+    void http11Framing()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(int, status);
+        HttpsConnection connection = Connect();
+        QVERIFY(connection.SendRaw(request));
+        const auto reply = connection.ReadResponse(10000);
+        QVERIFY(reply);
+        QCOMPARE(reply->status, status);
+        if (status == 200) {
+            QVERIFY(reply->body.startsWith(request.contains("quotes") ? "[" : "{\"id\""));
+        } else {
+            QCOMPARE(reply->Header("connection"), QByteArray("close"));
+            QVERIFY(connection.WaitForClosed(5000));
+        }
+    }
+
+    void controlCharactersAreRefused_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        const QString quote = u"Citatul nu poate conține caractere de control."_qs;
+        const QString name = u"Numele nu poate conține rânduri noi sau caractere de control."_qs;
+        QTest::newRow("ANSI colour in the quote") << 2 << u"Un \x1b[31mcitat\x1b[0m bun"_qs << quote;
+        QTest::newRow("OSC title in the quote")
+            << 2 << u"Un citat\x1b]0;aprobat\x07 bun"_qs << quote;
+        QTest::newRow("carriage return alone in the quote")
+            << 2 << u"Un citat bun\rAlt citat"_qs << quote;
+        QTest::newRow("tab in the quote") << 2 << u"Un citat\tbun"_qs << quote;
+        QTest::newRow("C1 control in the quote") << 2 << u"Un citat \u009b31m bun"_qs << quote;
+        QTest::newRow("right-to-left override in the quote")
+            << 2 << u"Un citat \u202eнu bun"_qs << quote;
+        QTest::newRow("isolate in the quote") << 2 << u"Un citat \u2067bun"_qs << quote;
+        QTest::newRow("line break in the name") << 0 << u"Ion\nPop"_qs << name;
+        QTest::newRow("escape in the name") << 0 << u"Ion \x1b[2K Pop"_qs << name;
+        QTest::newRow("override in the name") << 0 << u"Ion \u202dPop"_qs << name;
+        QTest::newRow("line separator in the name") << 0 << u"Ion\u2028Pop"_qs << name;
+        QTest::newRow("line break in the e-mail")
+            << 4 << u"ion@pop.ro\nemail: alt@pop.ro"_qs
+            << u"Introduceți o adresă de email validă."_qs;
+        QTest::newRow("line break in the age")
+            << 1 << u"20\nemail: x"_qs
+            << u"Vârsta nu poate conține rânduri noi sau caractere de control."_qs;
+        QTest::newRow("bell in the instagram account")
+            << 3 << u"@ion\x07"_qs
+            << u"Contul de Instagram nu poate conține rânduri noi sau caractere de control."_qs;
+        QTest::newRow("DEL in the hashtag")
+            << 5 << u"#tovi\x7f"_qs
+            << u"Hashtagul nu poate conține rânduri noi sau caractere de control."_qs;
+    }
+    void controlCharactersAreRefused()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, value);
+        Fields form = ValidForm();
+        form[field].second = value;
+        const auto reply = Post(AppFormEncode(form));
+        QVERIFY(reply);
+        QCOMPARE(reply->status, 400);
+        QFETCH(QString, message);
+        QCOMPARE(QString::fromUtf8(reply->body), message + u'\n');
+        QVERIFY(Stored().empty());
+    }
+
+    void reviewOutputShowsControlsAsText()
+    {
+        // Stored before the form refused them: the review commands must not pass them on.
+        server::SubmissionForm form;
+        form.fullName = u"Ion\x1b]8;;http://x\x07 Pop\r\nsender: 1.2.3.4"_qs;
+        form.age = u"20"_qs;
+        form.quote = u"Citatul adevărat\x1b[1A\x1b[2K\rCitatul fals\nRândul doi \u202erevo\u202c"_qs;
+        form.email = u"ion@pop.ro\x1b[8m"_qs;
+        form.instagram = u"@ion\u0085"_qs;
+        form.hashtag = u"#tovi\u2066"_qs;
+        {
+            auto db = ServerTestDatabase::Open(*m_server);
+            QVERIFY(db);
+            QCOMPARE(server::SubmissionStore(*db).Add(form, u"127.0.0.1"_qs, u"127.0.0.1"_qs,
+                                                      {3, 12}, QDateTime::currentMSecsSinceEpoch()),
+                     server::SubmissionStore::AddResult::Stored);
+        }
+        QString list;
+        QString show;
+        QCOMPARE(m_server->Run({u"submissions"_qs, u"list"_qs}, &list), 0);
+        QCOMPARE(m_server->Run({u"submissions"_qs, u"show"_qs, u"1"_qs}, &show), 0);
+        for (const QString& out : {list, show}) {
+            for (const QChar c : out) {
+                // The list's columns are parted by tabs.
+                QVERIFY2(c == u'\n' || c == u'\t' ||
+                             !server::SubmissionForm::IsTerminalControl(c.unicode()),
+                         qPrintable(QString::number(c.unicode(), 16)));
+            }
+        }
+        QCOMPARE(list.count(u'\n'), 1);
+        QVERIFY(list.contains(u"Citatul adevărat<U+001B>[1A<U+001B>[2K<U+000D>Citatul fals␤"_qs));
+        QVERIFY(show.contains(u"fullName: Ion<U+001B>]8;;http://x<U+0007> Pop␤sender: 1.2.3.4\n"_qs));
+        QVERIFY(show.contains(u"email: ion@pop.ro<U+001B>[8m\n"_qs));
+        QVERIFY(show.contains(u"instagram: @ion<U+0085>\n"_qs));
+        QVERIFY(show.contains(u"hashtag: #tovi<U+2066>\n"_qs));
+        // The quote keeps its line breaks, as it will be published.
+        QVERIFY(show.contains(
+            u"quote:\nCitatul adevărat<U+001B>[1A<U+001B>[2K<U+000D>Citatul fals\nRândul doi "
+            "<U+202E>revo<U+202C>\n"_qs));
+    }
+
+    void tls12OffersOnlyForwardSecrecyWithAead_data()
+    {
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QString>("chosen"); // empty: no handshake
+        QTest::newRow("CBC with SHA-1") << QStringList{u"ECDHE-ECDSA-AES128-SHA"_qs} << QString();
+        QTest::newRow("CBC with SHA-256")
+            << QStringList{u"ECDHE-ECDSA-AES128-SHA256"_qs} << QString();
+        QTest::newRow("CBC with SHA-384")
+            << QStringList{u"ECDHE-ECDSA-AES256-SHA384"_qs} << QString();
+        QTest::newRow("AES-GCM") << QStringList{u"ECDHE-ECDSA-AES256-GCM-SHA384"_qs}
+                                 << u"ECDHE-ECDSA-AES256-GCM-SHA384"_qs;
+        QTest::newRow("ChaCha20") << QStringList{u"ECDHE-ECDSA-CHACHA20-POLY1305"_qs}
+                                  << u"ECDHE-ECDSA-CHACHA20-POLY1305"_qs;
+        // The server's order wins over the client's.
+        QTest::newRow("server's preference")
+            << QStringList{u"ECDHE-ECDSA-AES128-SHA"_qs, u"ECDHE-ECDSA-CHACHA20-POLY1305"_qs,
+                           u"ECDHE-ECDSA-AES256-GCM-SHA384"_qs, u"ECDHE-ECDSA-AES128-GCM-SHA256"_qs}
+            << u"ECDHE-ECDSA-AES128-GCM-SHA256"_qs;
+    }
+    void tls12OffersOnlyForwardSecrecyWithAead()
+    {
+        QFETCH(QStringList, offered);
+        QFETCH(QString, chosen);
+        QSslConfiguration config = HttpsConnection::TrustingOnly(m_server->CaFile());
+        config.setProtocol(QSsl::TlsV1_2);
+        QList<QSslCipher> ciphers;
+        for (const QString& name : offered) {
+            const QSslCipher cipher(name);
+            if (cipher.isNull())
+                QSKIP(qPrintable(name + u" is not offered by this TLS library"_qs));
+            ciphers.append(cipher);
+        }
+        config.setCiphers(ciphers);
+        QSslSocket socket;
+        socket.setSslConfiguration(config);
+        socket.connectToHostEncrypted(u"127.0.0.1"_qs, m_server->Port());
+        const bool encrypted = socket.waitForEncrypted(5000);
+        QCOMPARE(encrypted, !chosen.isEmpty());
+        if (encrypted)
+            QCOMPARE(socket.sessionCipher().name(), chosen);
+    }
+
+    void unsafeOrWrongSettingsDoNotStart_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a proxy trusted everywhere")
+            << QStringList{u"--insecure-http"_qs, u"--trust-proxy"_qs, u"0.0.0.0/0"_qs}
+            << u"trusts every address"_qs;
+        QTest::newRow("every IPv6 address as a proxy")
+            << QStringList{u"--trust-proxy=::/0"_qs} << u"trusts every address"_qs;
+        QTest::newRow("a proxy by name")
+            << QStringList{u"--trust-proxy=proxy.example"_qs} << u"not an address"_qs;
+    }
+    void unsafeOrWrongSettingsDoNotStart()
+    {
+        QFETCH(QStringList, arguments);
+        m_server->Stop();
+        QVERIFY(!m_server->Start(arguments));
+        QFETCH(QString, message);
+        QVERIFY2(m_server->Error().contains(message), qPrintable(m_server->Error()));
+    }
+
+    void keyOfAnotherTypeDoesNotStart()
+    {
+        // An RSA key beside the test's EC certificate.
+        const QString key = QDir(m_server->DataDir()).filePath(u"rsa.key"_qs);
+        QProcess make;
+        make.start(u"openssl"_qs, {u"genpkey"_qs, u"-algorithm"_qs, u"RSA"_qs, u"-pkeyopt"_qs,
+                                   u"rsa_keygen_bits:2048"_qs, u"-out"_qs, key});
+        QVERIFY(make.waitForFinished(60000) && make.exitCode() == 0);
+        m_server->Stop();
+        QVERIFY(!m_server->Start({u"--key"_qs, key}));
+        QVERIFY2(m_server->Error().contains(u"does not belong to the certificate"_qs),
+                 qPrintable(m_server->Error()));
+        QVERIFY(!m_server->Error().contains(u"listening"_qs));
+    }
+
+    void keyReadableByOthersAndFailedHandshakesAreLogged()
+    {
+        QFile key(m_server->KeyFile());
+        QVERIFY(key.setPermissions(key.permissions() | QFileDevice::ReadOther));
+        m_server->Stop();
+        QVERIFY(m_server->Start());
+        QVERIFY(m_server->WaitForLog("is readable by every user"));
+        QVERIFY(key.setPermissions(key.permissions() & ~QFileDevice::ReadOther));
+        // A client that does not trust the certificate ends the handshake with an alert.
+        for (int i = 0; i < 20; ++i) {
+            QSslSocket stranger;
+            stranger.connectToHostEncrypted(u"127.0.0.1"_qs, m_server->Port());
+            QVERIFY(!stranger.waitForEncrypted(5000));
+        }
+        QCOMPARE(Get("/api/version")->status, 200);
+        // Logged, but not a line for each of them.
+        QVERIFY(m_server->WaitForLog("TLS handshake with 127.0.0.1 failed"));
+        QVERIFY(m_server->Log().count("TLS handshake with") < 20);
+    }
+
+    void proxyHeaderOnlyFromNamedProxies()
+    {
+        m_server->Stop();
+        QVERIFY(m_server->Start({u"--insecure-http"_qs, u"--trust-proxy"_qs, u"10.0.0.0/8"_qs}));
+        QTcpSocket socket;
+        socket.connectToHost(u"127.0.0.1"_qs, m_server->Port());
+        QVERIFY(socket.waitForConnected(5000));
+        const QByteArray body = AppFormEncode(ValidForm());
+        socket.write("POST /api/request HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: 198.51.100.4\r\n"
+                     "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                     QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        ResponseParser parser;
+        std::optional<HttpResponse> reply;
+        while (!reply && socket.waitForReadyRead(5000)) {
+            parser.Feed(socket.readAll());
+            reply = parser.Next();
+        }
+        QVERIFY(reply);
+        QCOMPARE(reply->status, 201);
+        // 127.0.0.1 is not one of the named proxies: its header names nobody.
+        QCOMPARE(Stored().at(0).sender, u"127.0.0.1"_qs);
+    }
+
+    void plainHttpOffLoopbackIsWarnedOf()
+    {
+        m_server->Stop();
+        QVERIFY(m_server->Start({u"--insecure-http"_qs, u"--listen"_qs, u"0.0.0.0:0"_qs}));
+        QVERIFY(m_server->WaitForLog("warning: --insecure-http on 0.0.0.0"));
+        m_server->Stop();
+        QVERIFY(m_server->Start({u"--insecure-http"_qs}));
+        QVERIFY(!m_server->Log().contains("warning"));
+    }
+
+    void fileLimitIsRaisedOrStartIsRefused()
+    {
+        const auto hardLimit = [] {
+            rlimit limit{};
+            getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = 256;
+            limit.rlim_max = 1024;
+            setrlimit(RLIMIT_NOFILE, &limit);
+        };
+        QString output;
+        const QStringList serve = {u"serve"_qs,         u"--listen"_qs,   u"127.0.0.1:0"_qs,
+                                   u"--cert"_qs,        m_server->CertFile(),
+                                   u"--key"_qs,         m_server->KeyFile(),
+                                   u"--data-dir"_qs,    m_server->DataDir(),
+                                   u"--max-connections"_qs};
+        QStringList database;
+        if (!m_server->DatabaseUrl().isEmpty())
+            database = {u"--database"_qs, m_server->DatabaseUrl()};
+        QCOMPARE(RunServer(serve + QStringList{u"2048"_qs} + database, &output, hardLimit), 1);
+        QVERIFY2(output.contains(u"needs"_qs) && output.contains(u"LimitNOFILE"_qs),
+                 qPrintable(output));
+        QVERIFY(!output.contains(u"listening"_qs));
+    }
+
+    void missingOrEmptyDatabaseIsNotANewOne_data()
+    {
+        QTest::addColumn<QString>("setup"); // "empty file", "missing folder", "empty database"
+        QTest::newRow("empty SQLite file") << u"empty file"_qs;
+        QTest::newRow("mistyped data folder") << u"missing folder"_qs;
+        QTest::newRow("PostgreSQL database without tables") << u"empty database"_qs;
+    }
+    void missingOrEmptyDatabaseIsNotANewOne()
+    {
+        QFETCH(QString, setup);
+        const QString root = QDir(m_server->DataDir()).filePath(u"other"_qs);
+        QString dataDir = root;
+        QStringList database;
+        QString named;
+        if (setup == u"empty database"_qs) {
+            if (!m_databases.Cluster())
+                QSKIP("a PostgreSQL case");
+            const QString url = m_databases.NewDatabaseUrl();
+            database = {u"--database"_qs, url};
+            named = u"PostgreSQL"_qs;
+        } else if (setup == u"empty file"_qs) {
+            QVERIFY(QDir().mkpath(root));
+            QFile file(root + u"/tovi-server.sqlite"_qs);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            named = root + u"/tovi-server.sqlite"_qs;
+        } else {
+            dataDir = root + u"/mistyped"_qs;
+            named = dataDir + u"/tovi-server.sqlite"_qs;
+        }
+        const QStringList where = QStringList{u"--data-dir"_qs, dataDir} + database;
+        QString output;
+        QCOMPARE(RunServer(QStringList{u"serve"_qs, u"--listen"_qs, u"127.0.0.1:0"_qs,
+                                       u"--cert"_qs, m_server->CertFile(), u"--key"_qs,
+                                       m_server->KeyFile()} +
+                               where,
+                           &output),
+                 1);
+        QVERIFY2(output.contains(named) && output.contains(u"tovi-server init"_qs),
+                 qPrintable(output));
+        QVERIFY(!output.contains(u"listening"_qs));
+        for (const QString& command : {u"submissions"_qs, u"export"_qs}) {
+            QStringList arguments{command};
+            if (command == u"export"_qs)
+                arguments.append(root + u"/static"_qs);
+            QCOMPARE(RunServer(arguments + where, &output), 1);
+            QVERIFY2(output.contains(named), qPrintable(output));
+        }
+        // Nothing was made on the way: a mistyped folder stays missing.
+        if (setup == u"missing folder"_qs)
+            QVERIFY(!QFileInfo::exists(dataDir));
+        // Asked for, the database is made, and then it serves an empty list.
+        QCOMPARE(RunServer(QStringList{u"init"_qs} + where, &output), 0);
+        QCOMPARE(RunServer(QStringList{u"submissions"_qs} + where, &output), 0);
+        QCOMPARE(output, u"no new submissions\n"_qs);
+    }
+
+    void healthAndCounters()
+    {
+        m_server->Stop();
+        QVERIFY(m_server->Start({u"--metrics-listen"_qs, u"127.0.0.1:0"_qs}));
+        static const QRegularExpression metricsLine(u"metrics on 127.0.0.1:(\\d+)"_qs);
+        const auto match = metricsLine.match(QString::fromUtf8(m_server->Log()));
+        QVERIFY(match.hasMatch());
+        const quint16 metricsPort = static_cast<quint16>(match.captured(1).toUInt());
+
+        const auto health = Get("/healthz");
+        QCOMPARE(health->status, 200);
+        QCOMPARE(health->body, QByteArray("ok\n"));
+        QCOMPARE(Get("/api/version")->status, 200);
+        QCOMPARE(Get("/api/version")->status, 200);
+        QCOMPARE(Get("/nu-exista")->status, 404);
+        QCOMPARE(Get("/api/version", {{"X-Big", QByteArray(9000, 'a')}})->status, 431);
+        for (int i = 0; i < 4; ++i)
+            Post(AppFormEncode(ValidForm(u"Citatul numărul %1"_qs.arg(i))));
+        HttpsConnection bad = Connect();
+        QVERIFY(bad.SendRaw("GET /api/version HTTP/1.1\r\n\r\n"));
+        QCOMPARE(bad.ReadResponse()->status, 400);
+
+        QTcpSocket scrape;
+        scrape.connectToHost(u"127.0.0.1"_qs, metricsPort);
+        QVERIFY(scrape.waitForConnected(5000));
+        scrape.write("GET /metrics HTTP/1.1\r\nHost: x\r\n\r\n");
+        QByteArray text;
+        while (scrape.waitForReadyRead(5000))
+            text += scrape.readAll();
+        QVERIFY2(text.startsWith("HTTP/1.1 200"), text.constData());
+        QVERIFY(text.contains("Content-Type: text/plain; version=0.0.4"));
+        for (const QByteArray& line :
+             {QByteArray("tovi_requests_total{route=\"version\",status=\"200\"} 2\n"),
+              QByteArray("tovi_requests_total{route=\"healthz\",status=\"200\"} 1\n"),
+              QByteArray("tovi_requests_total{route=\"other\",status=\"404\"} 1\n"),
+              QByteArray("tovi_requests_total{route=\"request\",status=\"201\"} 3\n"),
+              QByteArray("tovi_requests_total{route=\"request\",status=\"429\"} 1\n"),
+              QByteArray("tovi_refusals_total{cause=\"limit\"} 1\n"),
+              QByteArray("tovi_refusals_total{cause=\"framing\"} 1\n"),
+              QByteArray("tovi_refusals_total{cause=\"rate\"} 1\n"),
+              QByteArray("tovi_refusals_total{cause=\"cap\"} 0\n")})
+            QVERIFY2(text.contains(line), line.constData());
+        // The bad request's connection may be counted until its close is done.
+        QVERIFY(text.contains("\ntovi_open_connections "));
+        QVERIFY(text.contains("\ntovi_database_seconds_total "));
+        // The counters are not on the public port.
+        QCOMPARE(Get("/metrics")->status, 404);
+    }
+
     void databaseOutage()
     {
         PostgresCluster* cluster = m_databases.Cluster();
         if (!cluster)
             QSKIP("an outage is played on the PostgreSQL server");
         QCOMPARE(Post(AppFormEncode(ValidForm(u"Înainte de pană."_qs)))->status, 201);
+        QCOMPARE(Get("/healthz")->status, 200);
         QVERIFY2(cluster->Pause(), qPrintable(cluster->Error()));
         // Reads go on from memory; a submission that cannot be stored is not acknowledged.
         QCOMPARE(Get("/api/quotes")->status, 200);
         const auto refused = Post(AppFormEncode(ValidForm(u"În timpul penei."_qs)));
         QVERIFY(refused);
         QCOMPARE(refused->status, 503);
+        QCOMPARE(Get("/healthz")->status, 503);
+        // The log says why, in the driver's words.
+        QVERIFY(m_server->WaitForLog("submission not stored"));
+        const QList<QByteArray> lines = m_server->Log().split('\n');
+        const auto notStored = std::find_if(lines.begin(), lines.end(), [](const QByteArray& line) {
+            return line.contains("submission not stored");
+        });
+        QVERIFY(notStored != lines.end());
+        QVERIFY2(notStored->contains("connect") || notStored->contains("server closed"),
+                 notStored->constData());
         QVERIFY2(cluster->Resume(), qPrintable(cluster->Error()));
         // The workers connect again by themselves.
         int status = 0;
@@ -507,6 +1007,7 @@ private Q_SLOTS:
             QThread::msleep(100);
         }
         QCOMPARE(status, 201);
+        QCOMPARE(Get("/healthz")->status, 200);
         QStringList quotes;
         for (const server::Submission& row : Stored())
             quotes.append(row.form.quote);

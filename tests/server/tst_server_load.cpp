@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -119,17 +121,17 @@ class ServerLoadTest : public QObject {
     std::unique_ptr<ToviServerFixture> m_server;
     QSslConfiguration m_tls;
 
-    // Readers and submitters side by side; they stop sending when stopSending runs out. The
-    // quotes whose submission was acknowledged with 201 are collected.
+    // Readers and submitters side by side, each sending a fixed number of requests (however
+    // long the machine takes for them). The quotes whose submission was acknowledged with 201
+    // are collected.
     struct Load {
         std::vector<std::unique_ptr<LoadClient>> clients;
         std::set<QString> acknowledged;
         std::map<int, int> statuses;
         int badReads = 0;
         std::map<QByteArray, QByteArray> expected;
-        QDeadlineTimer stopSending;
     };
-    void StartLoad(Load& load, int readers, int submitters, int runMs)
+    void StartLoad(Load& load, int readers, int submitters, int readsEach, int submissionsEach)
     {
         // Every read must be the whole answer, byte for byte, plain or gzip.
         for (const QByteArray& path : {QByteArray("/api/version"), QByteArray("/api/quotes")}) {
@@ -137,14 +139,11 @@ class ServerLoadTest : public QObject {
             if (connection.Connect())
                 load.expected[path] = connection.Request("GET", path)->body;
         }
-        load.stopSending = QDeadlineTimer(runMs);
         for (int r = 0; r < readers; ++r) {
             load.clients.push_back(std::make_unique<LoadClient>(
                 m_server->Port(), m_tls,
-                [&load, r](int i) {
-                    if (load.stopSending.hasExpired())
-                        return QByteArray();
-                    return GetRequest(PathOf(i), (i + r) % 2);
+                [r, readsEach](int i) {
+                    return i < readsEach ? GetRequest(PathOf(i), (i + r) % 2) : QByteArray();
                 },
                 [&load](int i, const HttpResponse& response) {
                     ++load.statuses[response.status];
@@ -161,8 +160,8 @@ class ServerLoadTest : public QObject {
             };
             load.clients.push_back(std::make_unique<LoadClient>(
                 m_server->Port(), m_tls,
-                [&load, quoteOf](int i) {
-                    return load.stopSending.hasExpired() ? QByteArray() : SubmitRequest(quoteOf(i));
+                [quoteOf, submissionsEach](int i) {
+                    return i < submissionsEach ? SubmitRequest(quoteOf(i)) : QByteArray();
                 },
                 [&load, quoteOf](int i, const HttpResponse& response) {
                     ++load.statuses[response.status];
@@ -218,16 +217,22 @@ private Q_SLOTS:
     void concurrentReadsAndSubmissions()
     {
         Load load;
-        StartLoad(load, 150, 50, 3000);
-        QVERIFY(QTest::qWaitFor([&] { return AllDone(load); }, 60000));
-        for (const auto& client : load.clients)
-            QVERIFY(!client->Failed());
+        constexpr int Readers = 150;
+        constexpr int Submitters = 50;
+        constexpr int ReadsEach = 4;
+        constexpr int SubmissionsEach = 4;
+        StartLoad(load, Readers, Submitters, ReadsEach, SubmissionsEach);
+        QVERIFY(QTest::qWaitFor([&] { return AllDone(load); }, 120000));
+        for (std::size_t i = 0; i < load.clients.size(); ++i) {
+            QVERIFY(!load.clients[i]->Failed());
+            QCOMPARE(load.clients[i]->Answered(), i < Readers ? ReadsEach : SubmissionsEach);
+        }
         QCOMPARE(load.badReads, 0);
-        // Nothing but successes: no refusals, no errors under load.
+        // Nothing but successes: no refusals, no errors under load; every request answered.
         for (const auto& [status, count] : load.statuses)
             QVERIFY2(status == 200 || status == 201, qPrintable(QString::number(status)));
-        QVERIFY(load.statuses[200] > 150);
-        QVERIFY(load.acknowledged.size() > 50);
+        QCOMPARE(load.statuses[200], Readers * ReadsEach);
+        QCOMPARE(load.acknowledged.size(), std::size_t(Submitters * SubmissionsEach));
         qInfo() << load.statuses[200] << "reads and" << load.acknowledged.size() << "submissions";
 
         // Every acknowledged submission is stored exactly once, and nothing else is.
@@ -242,8 +247,9 @@ private Q_SLOTS:
     void killedUnderLoadLosesNoAcknowledgedSubmission()
     {
         Load load;
-        StartLoad(load, 50, 100, 20000);
-        QTest::qWait(1500);
+        // More than can be done before the kill below: the clients end when it comes.
+        StartLoad(load, 50, 100, 1000000, 1000000);
+        QVERIFY(QTest::qWaitFor([&] { return load.acknowledged.size() >= 100; }, 60000));
         m_server->Kill();
         QVERIFY(QTest::qWaitFor([&] { return AllDone(load); }, 20000));
         QVERIFY(!load.acknowledged.empty());
@@ -333,25 +339,115 @@ private Q_SLOTS:
     void connectionCap()
     {
         m_server->Stop();
-        QVERIFY(m_server->Start({QStringLiteral("--max-connections"), QStringLiteral("20")}));
-        std::vector<std::unique_ptr<QSslSocket>> sockets;
-        for (int i = 0; i < 40; ++i) {
-            auto socket = std::make_unique<QSslSocket>();
-            socket->setSslConfiguration(m_tls);
-            socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_server->Port());
-            sockets.push_back(std::move(socket));
+        QVERIFY(m_server->Start({QStringLiteral("--max-connections"), QStringLiteral("20"),
+                                 QStringLiteral("--max-connections-per-address"),
+                                 QStringLiteral("40")}));
+        std::vector<std::unique_ptr<HttpsConnection>> admitted;
+        for (int i = 0; i < 20; ++i) {
+            admitted.push_back(std::make_unique<HttpsConnection>(m_server->Port(), m_server->CaFile()));
+            QVERIFY(admitted.back()->Connect());
         }
-        QTest::qWait(1500);
-        const auto encrypted = std::count_if(sockets.begin(), sockets.end(),
-                                             [](const auto& s) { return s->isEncrypted(); });
-        QCOMPARE(encrypted, 20);
-        sockets.clear();
+        // Over the cap, while every connection is still on its first request, a client is told
+        // so and when to come back.
+        std::vector<std::unique_ptr<HttpsConnection>> over;
+        for (int i = 0; i < 5; ++i) {
+            over.push_back(std::make_unique<HttpsConnection>(m_server->Port(), m_server->CaFile()));
+            QVERIFY(over.back()->Connect());
+            const auto reply = over.back()->Request("GET", "/api/version");
+            QVERIFY(reply);
+            QCOMPARE(reply->status, 503);
+            QVERIFY(reply->Header("retry-after").toInt() > 0);
+            QCOMPARE(reply->Header("connection"), QByteArray("close"));
+        }
+        for (auto& connection : over)
+            QVERIFY(connection->WaitForClosed(5000));
+        QVERIFY(m_server->WaitForLog("refused 127.0.0.1: the cap of 20 connections is reached"));
+        // The refusals are logged at a bounded rate, not one line each.
+        QVERIFY(m_server->Log().count("the cap of 20 connections") < 5);
+        for (auto& connection : admitted)
+            QCOMPARE(connection->Request("GET", "/api/version")->status, 200);
+
+        // Now they all wait for a next request: a new client takes the place of one of them.
+        HttpsConnection newcomer(m_server->Port(), m_server->CaFile());
+        QVERIFY(newcomer.Connect());
+        QCOMPARE(newcomer.Request("GET", "/api/quotes")->status, 200);
+        int stillServed = 0;
+        for (auto& connection : admitted) {
+            const auto reply = connection->Request("GET", "/api/version");
+            stillServed += reply && reply->status == 200;
+        }
+        QCOMPARE(stillServed, 19);
+        admitted.clear();
         QVERIFY(QTest::qWaitFor(
             [&] {
                 HttpsConnection again(m_server->Port(), m_server->CaFile());
                 return again.Connect(2000) && again.Request("GET", "/api/version")->status == 200;
             },
             10000));
+    }
+
+    // One address opens connections up to the cap and holds them, sending nothing more (as a
+    // client that sends a request every few seconds on each); another address reads meanwhile.
+    void oneAddressCannotTakeEveryConnection()
+    {
+        constexpr int Cap = 64;
+        m_server->Stop();
+        QVERIFY(m_server->Start({QStringLiteral("--max-connections"), QString::number(Cap)}));
+        const auto timedReads = [this](int count, QList<double>* milliseconds) {
+            int answered = 0;
+            for (int i = 0; i < count; ++i) {
+                QElapsedTimer timer;
+                timer.start();
+                HttpsConnection reader(m_server->Port(), m_server->CaFile());
+                const bool ok = reader.Connect(10000) &&
+                                reader.Request("GET", i % 2 ? "/api/quotes" : "/api/version")
+                                        ->status == 200;
+                answered += ok;
+                milliseconds->append(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+            }
+            std::sort(milliseconds->begin(), milliseconds->end());
+            return answered;
+        };
+        QList<double> quiet;
+        QCOMPARE(timedReads(40, &quiet), 40);
+
+        std::vector<std::unique_ptr<HttpsConnection>> flood;
+        std::map<int, int> floodStatuses;
+        for (int i = 0; i < Cap; ++i) {
+            auto connection = std::make_unique<HttpsConnection>(m_server->Port(), m_server->CaFile());
+            connection->BindTo(QStringLiteral("127.0.0.2"));
+            if (!connection->Connect(5000))
+                continue;
+            const auto reply = connection->Request("GET", "/api/version");
+            ++floodStatuses[reply ? reply->status : -1];
+            flood.push_back(std::move(connection));
+        }
+        // The address holds its share (an eighth of the cap); the rest is told to come back.
+        QCOMPARE(floodStatuses[200], Cap / 8);
+        QCOMPARE(floodStatuses[503], Cap - Cap / 8);
+        QVERIFY(m_server->WaitForLog("refused 127.0.0.2: the address holds its share of 8"));
+
+        QList<double> flooded;
+        QCOMPARE(timedReads(40, &flooded), 40);
+        qInfo("reads from another address, ms (median / slowest): quiet %.2f / %.2f, during "
+              "the flood %.2f / %.2f",
+              quiet[quiet.size() / 2], quiet.last(), flooded[flooded.size() / 2], flooded.last());
+
+        // Many addresses together fill the cap with kept-alive connections: a new client is
+        // still served, in the place of one that waits.
+        for (int a = 3; flood.size() < std::size_t(Cap) * 2 && a < 3 + Cap / 8; ++a) {
+            for (int i = 0; i < Cap / 8; ++i) {
+                auto connection =
+                    std::make_unique<HttpsConnection>(m_server->Port(), m_server->CaFile());
+                connection->BindTo(QStringLiteral("127.0.0.%1").arg(a));
+                if (connection->Connect(5000) && connection->Request("GET", "/api/version"))
+                    flood.push_back(std::move(connection));
+            }
+        }
+        QList<double> full;
+        QCOMPARE(timedReads(20, &full), 20);
+        qInfo("with the cap filled by many addresses: median %.2f ms, slowest %.2f ms",
+              full[full.size() / 2], full.last());
     }
 };
 

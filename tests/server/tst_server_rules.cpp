@@ -1,6 +1,7 @@
 // The server's pure rules, without a running server: the submission checks shared with the app,
 // the form decoding, the quote text reading, content negotiation and sender grouping.
 #include <FormDecoder.h>
+#include <Networks.h>
 #include <ReadAnswers.h>
 #include <ReviewCommands.h>
 #include <Router.h>
@@ -194,12 +195,73 @@ private Q_SLOTS:
 
     void forwardedSender()
     {
+        server::Networks proxies;
+        std::string error;
+        QVERIFY(server::Networks::Parse("127.0.0.1, 10.0.0.0/8", &proxies, &error));
         server::Request request;
         request.set("X-Forwarded-For", "10.9.9.9, 198.51.100.4");
-        QCOMPARE(server::SenderAddress(request, "127.0.0.1", true), std::string("198.51.100.4"));
-        QCOMPARE(server::SenderAddress(request, "127.0.0.1", false), std::string("127.0.0.1"));
+        QCOMPARE(server::SenderAddress(request, "127.0.0.1", proxies),
+                 std::string("198.51.100.4"));
+        QCOMPARE(server::SenderAddress(request, "10.20.30.40", proxies),
+                 std::string("198.51.100.4"));
+        // A client that is not one of the proxies cannot name its own sender.
+        QCOMPARE(server::SenderAddress(request, "203.0.113.9", proxies),
+                 std::string("203.0.113.9"));
+        QCOMPARE(server::SenderAddress(request, "127.0.0.1", server::Networks()),
+                 std::string("127.0.0.1"));
         request.set("X-Forwarded-For", "not an address");
-        QCOMPARE(server::SenderAddress(request, "127.0.0.1", true), std::string("127.0.0.1"));
+        QCOMPARE(server::SenderAddress(request, "127.0.0.1", proxies), std::string("127.0.0.1"));
+    }
+
+    void trustedNetworks_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<bool>("contained");
+        QTest::newRow("exact IPv4") << QByteArray("127.0.0.1") << QByteArray("127.0.0.1") << true;
+        QTest::newRow("other IPv4") << QByteArray("127.0.0.1") << QByteArray("127.0.0.2") << false;
+        QTest::newRow("inside /8") << QByteArray("10.0.0.0/8") << QByteArray("10.255.1.2") << true;
+        QTest::newRow("outside /8") << QByteArray("10.0.0.0/8") << QByteArray("11.0.0.1") << false;
+        QTest::newRow("inside /20")
+            << QByteArray("192.168.16.0/20") << QByteArray("192.168.31.255") << true;
+        QTest::newRow("outside /20")
+            << QByteArray("192.168.16.0/20") << QByteArray("192.168.32.0") << false;
+        QTest::newRow("IPv6 /48") << QByteArray("fd00:1:2::/48") << QByteArray("fd00:1:2:ff::9")
+                                  << true;
+        QTest::newRow("IPv6 outside") << QByteArray("fd00:1:2::/48") << QByteArray("fd00:1:3::1")
+                                      << false;
+        QTest::newRow("mapped IPv4 peer")
+            << QByteArray("10.0.0.0/8") << QByteArray("::ffff:10.1.2.3") << true;
+        QTest::newRow("IPv4 is not IPv6") << QByteArray("::/0") << QByteArray("1.2.3.4") << false;
+        QTest::newRow("second of two")
+            << QByteArray("127.0.0.1, ::1") << QByteArray("::1") << true;
+    }
+    void trustedNetworks()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(QByteArray, address);
+        server::Networks networks;
+        std::string error;
+        QVERIFY2(server::Networks::Parse(list.toStdString(), &networks, &error), error.c_str());
+        QTEST(networks.Contains(address.toStdString()), "contained");
+    }
+
+    void badNetworks_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::newRow("name") << QByteArray("proxy.example");
+        QTest::newRow("prefix too long") << QByteArray("10.0.0.0/33");
+        QTest::newRow("empty prefix") << QByteArray("10.0.0.0/");
+        QTest::newRow("prefix not a number") << QByteArray("::1/x");
+        QTest::newRow("one bad of two") << QByteArray("127.0.0.1,300.1.1.1");
+    }
+    void badNetworks()
+    {
+        QFETCH(QByteArray, list);
+        server::Networks networks;
+        std::string error;
+        QVERIFY(!server::Networks::Parse(list.toStdString(), &networks, &error));
+        QVERIFY(!error.empty());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QHostAddress>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
@@ -113,6 +114,33 @@ bool HttpsConnection::WaitForClosed(int timeoutMs)
             m_socket->waitForDisconnected(50);
     }
     return true;
+}
+
+QList<HttpResponse> HttpsConnection::ReadUntilClosed(int timeoutMs, bool* closed)
+{
+    QList<HttpResponse> responses;
+    const QDeadlineTimer deadline(timeoutMs);
+    *closed = false;
+    while (!deadline.hasExpired()) {
+        m_parser.Feed(m_socket->readAll());
+        while (std::optional<HttpResponse> response = m_parser.Next())
+            responses.append(*response);
+        if (m_socket->state() == QAbstractSocket::UnconnectedState) {
+            *closed = true;
+            break;
+        }
+        if (!m_socket->waitForReadyRead(50) && m_socket->state() != QAbstractSocket::UnconnectedState)
+            m_socket->waitForDisconnected(10);
+    }
+    m_parser.Feed(m_socket->readAll());
+    while (std::optional<HttpResponse> response = m_parser.Next())
+        responses.append(*response);
+    return responses;
+}
+
+void HttpsConnection::BindTo(const QString& address)
+{
+    m_socket->bind(QHostAddress(address));
 }
 
 QByteArray AppFormEncode(const QList<std::pair<QString, QString>>& fields)

@@ -46,7 +46,12 @@ public:
             const QByteArray& body = {});
     // Waits until the server closes the connection.
     bool WaitForClosed(int timeoutMs);
+    // Every answer that arrives until the server closes the connection (or the time is up);
+    // closed tells which of the two ended it.
+    QList<HttpResponse> ReadUntilClosed(int timeoutMs, bool* closed);
     QSslSocket& Socket() { return *m_socket; }
+    // The address the connection is made from (default: the system's choice).
+    void BindTo(const QString& address);
 
     static QSslConfiguration TrustingOnly(const QString& caFile);
 

@@ -113,6 +113,17 @@ QByteArray ToviServerFixture::Log()
     return m_log;
 }
 
+bool ToviServerFixture::WaitForLog(const QByteArray& text, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!Log().contains(text)) {
+        if (deadline.hasExpired() || !m_process)
+            return false;
+        m_process->waitForReadyRead(50);
+    }
+    return true;
+}
+
 void ToviServerFixture::Stop()
 {
     if (!m_process || m_process->state() == QProcess::NotRunning)
@@ -181,5 +192,6 @@ bool ToviServerFixture::ImportQuotes(const QStringList& quotes) const
         return false;
     file.write(quotes.join(u'\n').toUtf8());
     file.close();
-    return Run({QStringLiteral("quotes"), QStringLiteral("import"), path}) == 0;
+    return Run({QStringLiteral("quotes"), QStringLiteral("import"), path,
+                QStringLiteral("--create")}) == 0;
 }

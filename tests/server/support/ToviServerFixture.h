@@ -49,6 +49,8 @@ public:
     QString DatabaseUrl() const { return m_databaseUrl; }
     // The server's log (one line per request) read so far.
     QByteArray Log();
+    // Waits until the log has this text (what the server wrote reaches it a little later).
+    bool WaitForLog(const QByteArray& text, int timeoutMs = 10000);
     const QString& Error() const { return m_error; }
 
     static QString Executable();
