@@ -1,9 +1,11 @@
-// One search over 100,000 stored quotes as the search page runs it (the stored file read
-// and parsed, every quote lower-cased, folded and matched), side by side with the Mono
-// peer's read alone of the same file and with `grep -c -i` over the same quotes as text.
+// One search over 100,000 stored quotes as the search page runs it (the stored file read,
+// every quote decoded, folded and matched in a small buffer, only those found kept), side by
+// side with the Mono peer's read alone of the same file and with `grep -c -i` over the same
+// quotes as text. The search over the list parsed whole must find the same number.
 //
 //   bench_search    prints
-//                   search 100000 quotes: tovi T ms, peer read P ms, grep G ms, peer/tovi X
+//                   search 100000 quotes: tovi T ms, peer read P ms, grep G ms, tovi/grep R,
+//                   peer/tovi X
 //
 // Best of several runs after a warm-up on every side; the file is in the page cache.
 
@@ -69,6 +71,21 @@ QByteArray run(const QString& program, const QStringList& arguments)
 
 qsizetype searchStoredList(const QString& file)
 {
+    QByteArray bytes;
+    QString reason;
+    if (core::StoredFiles::ReadBytes(file, bytes, reason) != core::StoredFiles::ReadStatus::Loaded)
+        fail(file + u" cannot be read: " + reason);
+    const core::Result<QStringList> found =
+        search::StringHelper::SearchStoredQuotes(bytes, QLocale().toLower(Keyword));
+    if (!found)
+        fail(file + u" does not load: " + found.GetError().ToString());
+    return found.Value().size();
+}
+
+// The search as it ran before it matched on the stored bytes: the list parsed whole, then
+// every quote folded and matched. Its count must be the same.
+qsizetype searchParsedList(const QString& file)
+{
     auto parsed = core::StoredFiles::Parse<core::Quotes>(file);
     if (parsed.status != core::StoredFiles::ReadStatus::Loaded)
         fail(file + u" does not load");
@@ -113,6 +130,10 @@ int main(int argc, char** argv)
 
     qsizetype found = 0;
     const double toviMs = bestMs([&] { found = searchStoredList(stored); });
+    qsizetype foundParsed = 0;
+    const double parsedMs = bestMs([&] { foundParsed = searchParsedList(stored); });
+    if (foundParsed != found)
+        fail(u"the search found %1 quotes, the whole-list search %2"_s.arg(found).arg(foundParsed));
     const double readMs = bestMs([&] { core::StoredFiles::Parse<core::Quotes>(stored); });
     const double peerMs = peerReadMs(stored);
     QByteArray grepCount;
@@ -127,14 +148,15 @@ int main(int argc, char** argv)
     } else {
         line += u", peer read (no Mono peer in this build)"_s;
     }
-    line += u", grep %1 ms"_s.arg(QString::number(grepMs, 'f', 1));
+    line += u", grep %1 ms, tovi/grep %2"_s.arg(QString::number(grepMs, 'f', 1),
+                                                QString::number(toviMs / grepMs, 'f', 2));
     if (peerMs >= 0)
         line += u", peer/tovi %1"_s.arg(QString::number(peerMs / toviMs, 'f', 1));
     std::printf("%s\n", qUtf8Printable(line));
     std::fprintf(stderr,
-                 "(%lld found by the search, %s lines by grep, keyword \"%s\"; the read alone "
-                 "%.1f ms)\n",
+                 "(%lld found by the search, %s lines by grep, keyword \"%s\"; the whole list "
+                 "read alone %.1f ms, then searched %.1f ms)\n",
                  static_cast<long long>(found), grepCount.constData(), qUtf8Printable(Keyword),
-                 readMs);
+                 readMs, parsedMs);
     return 0;
 }

@@ -198,6 +198,27 @@ StoredFiles::ReadStatus StoredFiles::readStream(const QString& path, QString& re
     return stream.Failure();
 }
 
+StoredFiles::ReadStatus StoredFiles::ReadBytes(const QString& path, QByteArray& bytes,
+                                               QString& reason)
+{
+    bytes.resize(0);
+    return readStream(path, reason, [&bytes](nrbf::ByteStream& stream) {
+        constexpr qint64 MinRoom = 64 * 1024;
+        // Room past the expected end too, to see the end without growing.
+        bytes.reserve(qsizetype(stream.ExpectedSize()) + MinRoom);
+        for (;;) {
+            const qsizetype filled = bytes.size();
+            if (bytes.capacity() - filled < MinRoom)
+                bytes.reserve(std::max(2 * bytes.capacity(), filled + MinRoom));
+            bytes.resize(bytes.capacity()); // Qt leaves the new bytes as they are
+            const qint64 got = stream.Read(bytes.data() + filled, qint64(bytes.size() - filled));
+            bytes.resize(filled + qsizetype(std::max<qint64>(got, 0)));
+            if (got <= 0)
+                return;
+        }
+    });
+}
+
 void StoredFiles::leaveUnreadable(const QString& fileName, const QString& reason)
 {
     // Unreadable is no proof of damage: the file stays, and nothing is written over it.

@@ -82,6 +82,11 @@ public:
         return parsed;
     }
 
+    // A file's bytes whole, on the same terms as Parse reads them (a regular file, within
+    // MaxFileBytes), into `bytes`, whose storage is reused. Loaded when they all came, else
+    // why not; the bytes say nothing yet about the content.
+    static ReadStatus ReadBytes(const QString& path, QByteArray& bytes, QString& reason);
+
     // Takes a parsed file in: a damaged one is put aside, an unreadable one left alone, and
     // either is reported.
     template <nrbf::StoredRecord T>

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QLoggingCategory>
 
+#include <optional>
+
 Q_LOGGING_CATEGORY(lcSearch, "tovi.search")
 
 namespace search {
@@ -60,18 +62,25 @@ void SearchQuoteManager::BeginSearch()
 
 engine::Task SearchQuoteManager::SearchThis(QString keyword)
 {
-    // Parsed without the stored-file bookkeeping: the search only reads, and a damaged
+    // Read without the stored-file bookkeeping: the search only reads, and a damaged
     // list is the start-up's to put aside and tell.
-    auto parsed =
-        core::StoredFiles::Parse<core::Quotes>(m_files.PathOf(CommonVariables::QuotesListPathFile));
-    m_quotesUnreadable = parsed.status != core::StoredFiles::ReadStatus::Loaded;
+    QString reason;
+    QByteArray bytes;
+    const auto status = core::StoredFiles::ReadBytes(
+        m_files.PathOf(CommonVariables::QuotesListPathFile), bytes, reason);
+    std::optional<core::Result<QStringList>> found;
+    if (status == core::StoredFiles::ReadStatus::Loaded) {
+        found = StringHelper::SearchStoredQuotes(bytes, keyword);
+        if (!*found)
+            reason = found->GetError().ToString();
+    }
+    m_quotesUnreadable = !found || !*found;
     if (!m_quotesUnreadable) {
-        m_searchAdapter.searchedQuotes =
-            StringHelper::SearchQuotes(parsed.record.Value().List, keyword);
+        m_searchAdapter.searchedQuotes = std::move(*found).Value();
     } else {
         m_searchAdapter.searchedQuotes.clear();
         qCDebug(lcSearch) << "[#] ERROR! Please contact a game developer.";
-        qCDebug(lcSearch).noquote() << "The quote list could not be read:" << parsed.reason;
+        qCDebug(lcSearch).noquote() << "The quote list could not be read:" << reason;
     }
     co_await m_clock.WaitEndOfFrame();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Result.h"
+
+#include <QByteArrayView>
 #include <QStringList>
 
 namespace search {
@@ -46,6 +49,13 @@ public:
     // The quotes, in their order, whose folded lower-case form holds the folded keyword
     // (itself lower-cased already) as an ordinal substring.
     static QStringList SearchQuotes(const QStringList& quotes, const QString& loweredKeyword);
+
+    // SearchQuotes over the list a stored quote file holds, from the file's bytes: the same
+    // quotes in the same order, or the error that reading the file as a Quotes record gives.
+    // Only the quotes found are kept as strings; the others are decoded, checked and
+    // matched in a small buffer that the next quote reuses.
+    static core::Result<QStringList> SearchStoredQuotes(QByteArrayView file,
+                                                        const QString& loweredKeyword);
 };
 
 } // namespace search

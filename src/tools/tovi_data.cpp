@@ -161,12 +161,12 @@ int searchQuotes(const QStringList& args)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failWith(path + u": " + file.errorString());
-    const Result<Quotes> record = nrbf::ReadRecord<Quotes>(file.readAll());
-    if (!record)
-        return failWith(path + u": " + record.GetError().ToString());
-    const QStringList found =
-        search::StringHelper::SearchQuotes(record.Value().List, QLocale().toLower(keyword));
-    for (const QString& quote : found)
+    // The app's own search, on the file's bytes.
+    const Result<QStringList> found =
+        search::StringHelper::SearchStoredQuotes(file.readAll(), QLocale().toLower(keyword));
+    if (!found)
+        return failWith(path + u": " + found.GetError().ToString());
+    for (const QString& quote : found.Value())
         std::fputs(qUtf8Printable(quote + u'\n'), stdout);
     return 0;
 }

@@ -3,9 +3,11 @@
 // record. A record that binds must survive being written and read back unchanged. The same
 // bytes, taken as one text, must decode alike on every path of the UTF-8 codec, and encode
 // back to themselves when they are UTF-8. Read as a stream in small pieces, the bytes must
-// give the same graph, or the same error at the same byte.
+// give the same graph, or the same error at the same byte. The search on the bytes must find
+// what the search over the list read whole finds.
 
 #include "../unit/StreamedParse.h"
+#include "fuzz_search.h"
 #include "nrbf/RecordFile.h"
 #include "nrbf/Utf8.h"
 #include "records/Categories.h"
@@ -106,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const Result<Graph> graph = Graph::Parse(bytes);
     checkStreamedAlike(bytes, graph);
+    fuzzsearch::CheckSearchAlike(bytes);
     if (!graph) {
         checkError(graph.GetError(), size, "parsing:");
         return 0;

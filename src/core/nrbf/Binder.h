@@ -3,6 +3,7 @@
 #include "LargePages.h"
 #include "nrbf/Graph.h"
 #include "nrbf/RecordTraits.h"
+#include "nrbf/TextRef.h"
 
 #include <algorithm>
 #include <map>
@@ -111,12 +112,23 @@ private:
         if (primitive(value, PrimitiveType::DateTime, "a DateTime"))
             out = DateTime::FromRaw(value.bits);
     }
+    void bindValue(const Value& value, TextRef& out)
+    {
+        if (value.IsNull())
+            out = TextRef{};
+        else if (value.type == Value::Type::Object &&
+                 value.object.kind == ObjectHandle::Kind::String)
+            out = TextRef{value.object.index};
+        else
+            typeMismatch("a text");
+    }
     void bindValue(const Value& value, QString& out)
     {
         if (value.IsNull())
             out = QString();
         else if (value.type == Value::Type::Object &&
-                 value.object.kind == ObjectHandle::Kind::String)
+                 value.object.kind == ObjectHandle::Kind::String &&
+                 value.object.index < m_graph.strings.size()) // not kept as bytes
             out = m_graph.String(value.object.index);
         else
             typeMismatch("a text");
@@ -228,8 +240,8 @@ private:
     {
         if constexpr (StoredRecord<E>) {
             return; // empty slots hold no records
-        } else if constexpr (std::same_as<E, QString>) {
-            out.insert(out.size(), run, QString());
+        } else if constexpr (std::same_as<E, QString> || std::same_as<E, TextRef>) {
+            out.insert(out.size(), run, E{});
         } else {
             for (std::int32_t i = 0; i < run && !m_error; ++i)
                 bindElement(Value{}, out, arrayOffset);

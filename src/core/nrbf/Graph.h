@@ -87,10 +87,22 @@ public:
     virtual qint64 ExpectedSize() const = 0;
 };
 
+// A string object's text as the file holds it: UTF-8, not yet decoded nor checked.
+struct RawText {
+    const unsigned char* bytes = nullptr;
+    qsizetype size = 0;
+    qint64 offset = 0; // where its record starts
+};
+
 // A whole stored file, read and with every reference resolved.
 class Graph {
 public:
     static Result<Graph> Parse(QByteArrayView bytes);
+    // The same, with the string objects' texts left as the file's bytes in `rawTexts`
+    // (`strings` stays empty): for a reader that needs few of them decoded. Nothing checks
+    // that they are UTF-8, which the reader must do to refuse what Parse refuses. `bytes`
+    // must outlive the graph.
+    static Result<Graph> ParseTextsAsBytes(QByteArrayView bytes);
     // The same from a stream, with the same result and the same errors at the same offsets;
     // a stream that fails gives an error too, and keeps its own reason.
     static Result<Graph> Parse(ByteStream& stream);
@@ -104,6 +116,7 @@ public:
     QString String(std::uint32_t index) const { return TextBlocks::String(strings[index]); }
 
     std::vector<Text> strings;
+    std::vector<RawText> rawTexts; // in place of `strings` for ParseTextsAsBytes
     TextBlocks texts;
     std::vector<ClassInfo> classes;
     std::vector<ClassObject> classObjects;

@@ -99,8 +99,9 @@ private:
 
 class Parser {
 public:
-    Parser(QByteArrayView bytes, Graph& graph)
-        : m_window(reinterpret_cast<const unsigned char*>(bytes.data()))
+    Parser(QByteArrayView bytes, Graph& graph, bool textsAsBytes = false)
+        : m_textsAsBytes(textsAsBytes)
+        , m_window(reinterpret_cast<const unsigned char*>(bytes.data()))
         , m_end(bytes.size())
         , m_readable(bytes.size())
         , m_expected(bytes.size())
@@ -266,6 +267,21 @@ private:
         return m_graph.texts.Commit(units);
     }
 
+    // A string object's text, decoded or, for a graph that keeps them as bytes, not; its
+    // index in the graph's texts.
+    std::uint32_t text(const char* what)
+    {
+        if (!m_textsAsBytes) {
+            m_graph.strings.push_back(lengthPrefixedText(what));
+            return std::uint32_t(m_graph.strings.size() - 1);
+        }
+        const qint64 start = m_pos;
+        const std::uint32_t length = lengthPrefix(what);
+        m_graph.rawTexts.push_back(RawText{bytesAt(m_pos), qsizetype(length), start});
+        m_pos += length;
+        return std::uint32_t(m_graph.rawTexts.size() - 1);
+    }
+
     QString decode(QByteArrayView utf8, qint64 at, const char* what)
     {
         QString text;
@@ -349,8 +365,7 @@ private:
             break;
         case RecordType::BinaryObjectString: {
             const std::int32_t id = int32("a string record");
-            handle = {ObjectHandle::Kind::String, std::uint32_t(m_graph.strings.size())};
-            m_graph.strings.push_back(lengthPrefixedText("a string"));
+            handle = {ObjectHandle::Kind::String, text("a string")};
             registerObject(id, handle, at);
             break;
         }
@@ -552,10 +567,18 @@ private:
         PreferLargePagesFor(array.values);
         if (array.elementType.binaryType == BinaryType::Primitive)
             return;
-        std::vector<Text>& strings = m_graph.strings;
-        if (strings.capacity() - strings.size() < slots) {
-            strings.reserve(std::max(strings.size() + slots, strings.capacity() * 2));
-            PreferLargePagesFor(strings);
+        if (m_textsAsBytes)
+            reserveTexts(m_graph.rawTexts, slots);
+        else
+            reserveTexts(m_graph.strings, slots);
+    }
+
+    template <class Texts>
+    static void reserveTexts(Texts& texts, std::size_t slots)
+    {
+        if (texts.capacity() - texts.size() < slots) {
+            texts.reserve(std::max(texts.size() + slots, texts.capacity() * 2));
+            PreferLargePagesFor(texts);
         }
     }
 
@@ -676,8 +699,7 @@ private:
             break;
         case PrimitiveType::Decimal:
             // Kept as its text; no stored record of the app has one.
-            value.bits = m_graph.strings.size();
-            m_graph.strings.push_back(lengthPrefixedText("a decimal"));
+            value.bits = text("a decimal");
             break;
         case PrimitiveType::Null:
         case PrimitiveType::String:
@@ -726,6 +748,7 @@ private:
     static constexpr qint64 StreamWindow = 256 * 1024;
     static constexpr qint64 MinRead = 16 * 1024;
     static constexpr qint64 LookBehind = 8;
+    const bool m_textsAsBytes = false;
     const unsigned char* m_window = nullptr;
     qint64 m_base = 0;
     qint64 m_end = 0;
@@ -746,12 +769,12 @@ private:
 
 namespace {
 
-template <class Source>
-Result<Graph> parse(Source& source)
+template <class Source, class... Options>
+Result<Graph> parse(Source& source, Options... options)
 {
     Graph graph;
     try {
-        Parser(source, graph).Run();
+        Parser(source, graph, options...).Run();
     } catch (const ParseFailure& failure) {
         return failure.error;
     } catch (const std::bad_alloc&) {
@@ -765,6 +788,11 @@ Result<Graph> parse(Source& source)
 Result<Graph> Graph::Parse(QByteArrayView bytes)
 {
     return parse(bytes);
+}
+
+Result<Graph> Graph::ParseTextsAsBytes(QByteArrayView bytes)
+{
+    return parse(bytes, true);
 }
 
 Result<Graph> Graph::Parse(ByteStream& stream)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DateTime.h"
+#include "nrbf/TextRef.h"
 
 #include <QStringList>
 
@@ -23,6 +24,25 @@ struct Quotes {
     }
 
     friend bool operator==(const Quotes&, const Quotes&) = default;
+};
+
+// The stored quote list with its texts left undecoded in the parsed file, for a reader that
+// needs only some of them (the search). Its members are Quotes' own, so it binds wherever
+// Quotes binds and is refused wherever Quotes is.
+struct QuoteTexts {
+    static constexpr QStringView ClassName = Quotes::ClassName;
+
+    QList<nrbf::TextRef> List;
+    std::int32_t BuildNumber = 0;
+    DateTime LastUpdateTime;
+
+    template <class Self, class Visitor>
+    static void Members(Self& self, Visitor&& visit)
+    {
+        visit(u"List", self.List);
+        visit(u"BuildNumber", self.BuildNumber);
+        visit(u"LastUpdateTime", self.LastUpdateTime);
+    }
 };
 
 } // namespace core

@@ -12,10 +12,16 @@
 #include "search/StringHelper.h"
 #include "startup/PagesManipulator.h"
 
+#include "nrbf/RecordFile.h"
+#include "records/Categories.h"
+
+#include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QTest>
 
 #include <memory>
+#include <random>
 
 using namespace Qt::StringLiterals;
 using core::CommonVariables;
@@ -90,6 +96,53 @@ struct SearchPage : FavoritesFolder {
     SearchQuoteManager manager{{files, *handler, home, pages, toast, clock}};
 };
 
+// Quotes made of every kind of letter the folding and the lower-casing treat apart: the ten
+// letters and their look-alikes, letters that lower-case to ASCII from afar (İ, the Kelvin
+// sign), letters outside the first plane, runs that fill the vector blocks, empty and null
+// texts and repeated ones.
+QStringList mixedQuotes(qsizetype count)
+{
+    static const QStringList pieces{
+        u"ța"_s,         u"ȚA"_s,     u"Ța"_s,
+        u"tă"_s,         u"TĂ"_s,     u"tâ"_s,
+        u"ţa"_s,         u"Ţa"_s,     u"şa"_s,
+        u"ș"_s,          u"Ș"_s,      u"î"_s,
+        u"Î"_s,          u"İ"_s,      u"\u212A"_s,
+        u"k"_s,          u"ß"_s,      u"é"_s,
+        u"😀"_s,          u"𐐀"_s,      u"𐐨"_s,
+        u"@"_s,          u" "_s,      u"  "_s,
+        u"țară"_s,       u"Tata"_s,   u"abcdefghijklmnopqrstuvwxyz0123456789"_s,
+        u"ÂĂÎâăîȘșȚț"_s, u"\u00A0"_s, u"€"_s};
+    std::mt19937 random(11);
+    QStringList quotes;
+    const QString repeated = u"Același citat, repetat"_s;
+    for (qsizetype i = 0; i < count; ++i) {
+        const unsigned kind = random() % 40;
+        if (kind == 0) {
+            quotes.append(QString());
+        } else if (kind == 1) {
+            quotes.append(u""_s);
+        } else if (kind == 2) {
+            quotes.append(repeated);
+        } else {
+            QString quote;
+            const unsigned parts = 1 + random() % 24;
+            for (unsigned p = 0; p < parts; ++p)
+                quote += pieces[random() % pieces.size()];
+            quotes.append(quote);
+        }
+    }
+    return quotes;
+}
+
+QStringList assetQuotes()
+{
+    QFile file(QStringLiteral(TOVI_QUOTES_ASSET));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n');
+}
+
 QStringList pick(const QList<int>& indexes)
 {
     QStringList picked;
@@ -145,6 +198,74 @@ private Q_SLOTS:
         QCOMPARE(page.search(keyword), pick(found));
         QCOMPARE(page.manager.resultCountText(), u"Rezultate - %1 citate"_s.arg(found.size()));
         QCOMPARE(page.manager.searchAdapter()->rowCount(), found.size());
+    }
+
+    // The search on the stored bytes finds what the search over the list read whole finds,
+    // in the same order, for every keyword and list.
+    void storedSearchIsTheListSearch_data()
+    {
+        QTest::addColumn<QStringList>("quotes");
+        const QStringList asset = assetQuotes();
+        QVERIFY(asset.size() > 100);
+        QTest::newRow("built-in list") << asset;
+        QTest::newRow("the page's list") << Stored;
+        QTest::newRow("100000 mixed quotes") << mixedQuotes(100'000);
+    }
+    void storedSearchIsTheListSearch()
+    {
+        QFETCH(QStringList, quotes);
+        core::Quotes record;
+        record.List = quotes;
+        record.BuildNumber = 5;
+        const QByteArray file = core::nrbf::WriteRecord(record);
+        const QStringList keywords{u"ța"_s,    u"ta"_s,     u"TA"_s,   u"a"_s,          u"ă"_s,
+                                   u"ţa"_s,    u"şa"_s,     u"ș"_s,    u"i̇"_s,          u"i"_s,
+                                   u"k"_s,     u"\u212A"_s, u"ß"_s,    u"😀"_s,          u"𐐨"_s,
+                                   u"𐐀"_s,     u"@"_s,      u"  "_s,   u"țară"_s,       u"tata"_s,
+                                   u"viața"_s, u"iubire"_s, u"xyz0"_s, u"ÂĂÎâăîȘșȚț"_s, u"\u00A0"_s,
+                                   u"€"_s,     u"zzzz"_s,   QString()};
+        for (const QString& keyword : keywords) {
+            const QString lowered = QLocale().toLower(keyword);
+            const core::Result<QStringList> found = StringHelper::SearchStoredQuotes(file, lowered);
+            QVERIFY2(found, qPrintable(found ? QString() : found.GetError().ToString()));
+            const QStringList expected = StringHelper::SearchQuotes(quotes, lowered);
+            if (found.Value() != expected) {
+                QFAIL(qPrintable(u"keyword \"%1\": %2 found on the bytes, %3 in the list"_s.arg(
+                    keyword, QString::number(found.Value().size()),
+                    QString::number(expected.size()))));
+            }
+            for (qsizetype i = 0; i < expected.size(); ++i)
+                QCOMPARE(found.Value()[i].isNull(), expected[i].isNull());
+        }
+    }
+
+    // A file the full read refuses is refused on the bytes too, wherever the fault is: in a
+    // quote that matches, in one that does not, in a text outside the list, or in the
+    // records themselves.
+    void storedSearchRefusesWhatTheReadRefuses_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        core::Quotes record;
+        record.List = {u"O țară frumoasă"_s, u"Fără"_s, u"Alt citat"_s};
+        const QByteArray good = core::nrbf::WriteRecord(record);
+        const auto replaced = [&](const QByteArray& text, const QByteArray& bad) {
+            QByteArray file = good;
+            const qsizetype at = file.indexOf(text);
+            return file.replace(at, bad.size(), bad);
+        };
+        QTest::newRow("a matching quote") << replaced("O \xC8\x9B", "O \xC8\x28");
+        QTest::newRow("a quote not found") << replaced("F\xC4\x83", "F\xC0\xAF");
+        QTest::newRow("a lone surrogate") << replaced("Alt", "\xED\xA0\x80");
+        QTest::newRow("cut short") << good.left(good.size() - 20);
+        QTest::newRow("not a stored file") << QByteArray("plain text, not a record");
+        QTest::newRow("another record") << core::nrbf::WriteRecord(core::Categories{{u"ta"_s}});
+    }
+    void storedSearchRefusesWhatTheReadRefuses()
+    {
+        QFETCH(QByteArray, file);
+        QVERIFY(!core::nrbf::ReadRecord<core::Quotes>(file));
+        for (const QString& keyword : {u"ta"_s, u"zzz"_s})
+            QVERIFY(!StringHelper::SearchStoredQuotes(file, keyword));
     }
 
     void viewsAndLabels()

@@ -1,0 +1,43 @@
+#pragma once
+
+// For the stored-file fuzzer: the search on a file's bytes must find what the search over
+// the quote list read whole finds, in the same order, or refuse the file as the read does.
+
+#include "nrbf/RecordFile.h"
+#include "records/Quotes.h"
+#include "search/StringHelper.h"
+
+#include <QByteArrayView>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace fuzzsearch {
+
+inline void CheckSearchAlike(QByteArrayView bytes)
+{
+    const core::Result<core::Quotes> read = core::nrbf::ReadRecord<core::Quotes>(bytes);
+    // Keywords of one and two units, with and without letters that fold, one outside the
+    // first plane, and one taken from the list itself.
+    QStringList keywords{QStringLiteral("ta"), QStringLiteral("ă"), QStringLiteral("a"),
+                         QStringLiteral("\U0001F600"), QString()};
+    if (read && !read.Value().List.isEmpty() && read.Value().List.front().size() >= 2)
+        keywords.append(read.Value().List.front().left(3).toLower());
+    for (const QString& keyword : keywords) {
+        const core::Result<QStringList> found =
+            search::StringHelper::SearchStoredQuotes(bytes, keyword);
+        if (bool(found) != bool(read)) {
+            std::fprintf(stderr, "fuzz_nrbf: the search on the bytes %s a file the read %s\n",
+                         found ? "takes" : "refuses", read ? "takes" : "refuses");
+            std::abort();
+        }
+        if (read &&
+            found.Value() != search::StringHelper::SearchQuotes(read.Value().List, keyword)) {
+            std::fprintf(stderr, "fuzz_nrbf: the search on the bytes finds other quotes\n");
+            std::abort();
+        }
+    }
+}
+
+} // namespace fuzzsearch
