@@ -18,7 +18,8 @@ NotificationsUIManager::NotificationsUIManager(Services services, QObject* paren
     , m_notifications(services.notifications)
     , m_clock(services.clock)
     , m_now(services.now)
-    , m_picker({services.clock, customTimePickerDate, services.now}, false, this)
+    , m_picker({.clock = services.clock, .sharedDate = customTimePickerDate, .now = services.now},
+               false, this)
 {
     setObjectName(QStringLiteral("Notifications"));
 }

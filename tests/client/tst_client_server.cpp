@@ -199,9 +199,14 @@ private Q_SLOTS:
                                          client::RequestsHandler::ResultPageName},
                                         {});
         platform::doubles::RecordingToast toast;
-        client::RequestsHandler form({app.web, app.server, app.quotes, app.fileManager, toast,
-                                      pages, *pages.page(client::RequestsHandler::FormPageName),
-                                      app.clock});
+        client::RequestsHandler form({.web = app.web,
+                                      .server = app.server,
+                                      .quotes = app.quotes,
+                                      .files = app.fileManager,
+                                      .toast = toast,
+                                      .pages = pages,
+                                      .page = *pages.page(client::RequestsHandler::FormPageName),
+                                      .clock = app.clock});
         const QString quote = u"Țara mea, ș-așa: 100% \"gând\" & <inimă> #1 (ok) ~ *!"_s;
         form.SetupInputFields(u"Ana-Maria Pop"_s, u" 30 "_s, quote, u"@ana.pop_"_s,
                               u"Ana <ana+tovi@pop.ro>"_s, u"#viață"_s);
@@ -242,9 +247,14 @@ private Q_SLOTS:
                                          client::RequestsHandler::ResultPageName},
                                         {});
         platform::doubles::RecordingToast toast;
-        client::RequestsHandler form({app.web, badAddress, app.quotes, app.fileManager, toast,
-                                      pages, *pages.page(client::RequestsHandler::FormPageName),
-                                      app.clock});
+        client::RequestsHandler form({.web = app.web,
+                                      .server = badAddress,
+                                      .quotes = app.quotes,
+                                      .files = app.fileManager,
+                                      .toast = toast,
+                                      .pages = pages,
+                                      .page = *pages.page(client::RequestsHandler::FormPageName),
+                                      .clock = app.clock});
         form.SetupInputFields({}, {}, u"Un citat al meu"_s, {}, u"ana@pop.ro"_s, {});
         form.SubmitForm();
         QVERIFY(app.RunUntil([&] { return !form.isSending() && !form.bigTitle().isEmpty(); }));
@@ -258,8 +268,12 @@ private Q_SLOTS:
         ClientSession app(m_server.BaseUrl(), m_server.CaFile());
         app.StoreList(numbered(u"Local"_s, 3), 0);
         engine::Page page(u"Updates"_s);
-        client::UpdatesManager updates(
-            {app.versions, app.web, app.server, app.quotes, page, app.clock});
+        client::UpdatesManager updates({.versionManager = app.versions,
+                                        .web = app.web,
+                                        .server = app.server,
+                                        .quotes = app.quotes,
+                                        .page = page,
+                                        .clock = app.clock});
         page.SetShown(true);
         QCOMPARE(updates.buildNumberText(), u"Build 0"_s);
 
@@ -294,8 +308,12 @@ private Q_SLOTS:
         ClientSession app(slow.BaseUrl(), m_server.CaFile());
         app.StoreList({u"Local"_s}, 1);
         engine::Page page(u"Updates"_s);
-        client::UpdatesManager updates(
-            {app.versions, app.web, app.server, app.quotes, page, app.clock});
+        client::UpdatesManager updates({.versionManager = app.versions,
+                                        .web = app.web,
+                                        .server = app.server,
+                                        .quotes = app.quotes,
+                                        .page = page,
+                                        .clock = app.clock});
         slow.Answer(CannedHttpsServer::Http(200, "{\"number\":2}"));
         updates.StartUpdate();
         QVERIFY(app.RunUntil([&] { return app.versions.newUpdates(); }));
@@ -313,8 +331,12 @@ private Q_SLOTS:
     {
         ClientSession app(u"https://127.0.0.1:1/"_s, m_server.CaFile());
         engine::Page page(u"Updates"_s);
-        client::UpdatesManager updates(
-            {app.versions, app.web, app.server, app.quotes, page, app.clock});
+        client::UpdatesManager updates({.versionManager = app.versions,
+                                        .web = app.web,
+                                        .server = app.server,
+                                        .quotes = app.quotes,
+                                        .page = page,
+                                        .clock = app.clock});
         updates.CheckForUpdates();
         QVERIFY(app.RunUntil([&] { return !updates.checking(); }));
         QCOMPARE(updates.availabilityText(), CommonVariables::Error_InternalError);

@@ -75,9 +75,17 @@ class AppSession {
 public:
     AppSession(const QString& dataFolder, platform::doubles::MemoryPreferences& preferences,
                QSize size = PhoneSize, platform::GallerySaver* gallery = nullptr)
-        : m_root(dataFolder, {preferences, m_screenAwake, m_clipboard,
-                              gallery ? *gallery : m_gallery, m_audioPlayer, m_audioFilePicker,
-                              m_links, m_web, m_connectivity, m_server, m_speech})
+        : m_root(dataFolder, {.preferences = preferences,
+                              .screenAwake = m_screenAwake,
+                              .clipboard = m_clipboard,
+                              .gallery = gallery ? *gallery : m_gallery,
+                              .audioPlayer = m_audioPlayer,
+                              .audioFilePicker = m_audioFilePicker,
+                              .links = m_links,
+                              .web = m_web,
+                              .connectivity = m_connectivity,
+                              .server = m_server,
+                              .speech = m_speech})
         , m_animations(m_root.clock())
         , m_size(size)
     {

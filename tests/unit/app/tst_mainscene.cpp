@@ -14,10 +14,46 @@ using core::CommonVariables;
 
 namespace {
 
+// The server's two reads, answered at once: version 2 of a list of two quotes.
+class ServerWithANewList : public platform::WebClient {
+public:
+    std::unique_ptr<platform::WebReply> Get(const QUrl& url, qint64) override
+    {
+        asked.append(url.path());
+        if (url.path().endsWith(u"/api/version"_s))
+            return answer(R"({"id":1,"number":2,"last_update":"2026-12-01"})");
+        return answer(R"([{"id":1,"quote":"Cinci","favorites":0},)"
+                      R"({"id":2,"quote":"Șase","favorites":0}])");
+    }
+    std::unique_ptr<platform::WebReply> PostForm(const QUrl& url, const QByteArray&) override
+    {
+        return Get(url, 0);
+    }
+    QStringList asked;
+
+private:
+    class Answer : public platform::WebReply {
+    public:
+        explicit Answer(const char* body) { Finish({false, {}, 200, QByteArray(body), {}}); }
+    };
+    static std::unique_ptr<platform::WebReply> answer(const char* body)
+    {
+        return std::make_unique<Answer>(body);
+    }
+};
+
 // A later run's main scene over a data folder of its own, its stored double-tap switch as
-// given.
+// given. Without a notification service the scheduler and the update check stay quiet;
+// `webToUse` stands for the server.
 struct Scene : HomeFixture {
-    explicit Scene(bool doubleTap) : HomeFixture(3)
+    explicit Scene(bool doubleTap, platform::Notifications* service = nullptr,
+                   platform::WebClient* webToUse = nullptr)
+        : HomeFixture(3)
+        , notifier({.manager = service,
+                    .quotes = cache,
+                    .settings = quotes.PersonalData.Notifications,
+                    .clock = clock,
+                    .random = random})
     {
         const QStringList list{u"Unu"_s, u"Doi"_s, u"Trei"_s, u"Patru"_s};
         files.Write(CommonVariables::QuotesListPathFile,
@@ -25,11 +61,25 @@ struct Scene : HomeFixture {
         fileManager.SetUpCategories();
         quotes.UnseenQuotes = list;
         quotes.PersonalData.Gestures.DoubleTap = doubleTap;
-        scene.emplace(app::MainScene::Services{
-            quotes,       favoritesState, fileManager,     singletons, clipboard, toast,
-            desktopShare, gallery,        notifier,        speech,     audio,     clock,
-            random,       audio,          audioFilePicker, links,      web,       offline,
-            nullptr,      server,         quoteOfTheDay});
+        scene.emplace(app::MainScene::Services{.quotes = quotes,
+                                               .favorites = favoritesState,
+                                               .fileManager = fileManager,
+                                               .singletons = singletons,
+                                               .clipboard = clipboard,
+                                               .toast = toast,
+                                               .share = desktopShare,
+                                               .gallery = gallery,
+                                               .notifications = notifier,
+                                               .speech = speech,
+                                               .clock = clock,
+                                               .random = random,
+                                               .audioManager = audio,
+                                               .audioFilePicker = audioFilePicker,
+                                               .links = links,
+                                               .web = webToUse ? *webToUse : web,
+                                               .connectivity = online,
+                                               .server = server,
+                                               .quoteOfTheDay = quoteOfTheDay});
     }
 
     void tap()
@@ -40,15 +90,13 @@ struct Scene : HomeFixture {
     home::HomeButtonsActions& footer() { return *scene->home()->footer(); }
 
     engine::Singletons singletons;
-    // No notification service: the scheduler stays idle.
-    notifications::NotificationsManager notifier{
-        {nullptr, cache, quotes.PersonalData.Notifications, clock, random}};
+    notifications::NotificationsManager notifier;
     platform::doubles::FakeAudioPlayer player;
     settings::AudioManager audio{player, clock, {}};
     platform::doubles::ScriptedAudioFilePicker audioFilePicker;
     platform::doubles::RecordingLinkOpener links;
     platform::doubles::UnreachableWeb web;
-    platform::doubles::SwitchableConnectivity offline;
+    platform::doubles::SwitchableConnectivity online;
     app::QuoteOfTheDay quoteOfTheDay{files.DataFolder(), random};
     const client::ServerAddress server{CommonVariables::SecuredDefaultWebsite};
     platform::DesktopShare desktopShare{clipboard, toast, [](const QUrl&) { return false; }};
@@ -132,6 +180,28 @@ private Q_SLOTS:
         QCOMPARE(s.desktopShare.open(), shareAfter);
         QCOMPARE(s.scene->home()->exportPage()->shown(), pictureAfter);
         QCOMPARE(s.scene->pages()->currentPageName(), pageAfter);
+    }
+
+    // The update check announces a new list through the same service the scheduler plans
+    // with: the scene hands the one service to both.
+    void aNewListIsAnnouncedThroughTheSchedulersService()
+    {
+        platform::doubles::RecordingNotifications service;
+        ServerWithANewList newList;
+        Scene s(false, &service, &newList);
+        s.quotes.PersonalData.Notifications.NewQuotesNotification = true;
+        s.online.connected = true;
+        s.advance(client::VersionManager::FirstCheckSeconds + 0.5);
+        // The list is stored on a worker thread; the frames go on until it is taken.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                s.advance(0.1);
+                return !service.shown.isEmpty();
+            },
+            10'000));
+        QCOMPARE(newList.asked, (QStringList{u"/api/version"_s, u"/api/quotes"_s}));
+        QCOMPARE(service.shown.size(), 1);
+        QCOMPARE(service.shown.front().Channel, client::VersionManager::ChannelQuotesUpdate);
     }
 
     void returningHomeFindsTheBarCollapsed()

@@ -29,10 +29,18 @@ struct PageFixture {
         n.Days = {WeekendDays::Monday};
         fileManager.SavePersonalData();
         manager = std::make_unique<notifications::NotificationsManager>(
-            notifications::NotificationsManager::Services{&service, cache, n, clock, random,
-                                                          [this] { return now; }});
-        page = std::make_unique<NotificationsUIManager>(NotificationsUIManager::Services{
-            quotes.PersonalData, fileManager, *manager, clock, [this] { return now; }});
+            notifications::NotificationsManager::Services{.manager = &service,
+                                                          .quotes = cache,
+                                                          .settings = n,
+                                                          .clock = clock,
+                                                          .random = random,
+                                                          .now = [this] { return now; }});
+        page = std::make_unique<NotificationsUIManager>(
+            NotificationsUIManager::Services{.personalData = quotes.PersonalData,
+                                             .fileManager = fileManager,
+                                             .notifications = *manager,
+                                             .clock = clock,
+                                             .now = [this] { return now; }});
     }
 
     void Show()

@@ -83,11 +83,21 @@ struct SearchPage : FavoritesFolder {
     platform::doubles::RecordingGallerySaver gallery;
     home::ScreenshotManager screenshotArea{quotes};
     home::ScreenshotHandler screenshotHandler{gallery};
-    home::GlobalManager home{
-        {quotes, fileManager, *handler, clock, random, screenshotArea, screenshotHandler}};
+    home::GlobalManager home{{.quotes = quotes,
+                              .fileManager = fileManager,
+                              .favorites = *handler,
+                              .clock = clock,
+                              .random = random,
+                              .screenshotArea = screenshotArea,
+                              .screenshotHandler = screenshotHandler}};
     startup::PagesManipulator pages{
         clock, {CommonVariables::HomepageObjectName, SearchQuoteManager::PageName}, {}};
-    SearchQuoteManager manager{{files, *handler, home, pages, toast, clock}};
+    SearchQuoteManager manager{{.files = files,
+                                .favorites = *handler,
+                                .home = home,
+                                .pages = pages,
+                                .toast = toast,
+                                .clock = clock}};
 };
 
 QStringList pick(const QList<int>& indexes)
