@@ -68,7 +68,6 @@ MainScene::MainScene(Services s, QObject* parent)
     , m_search({.page = page(startup::PagesManipulator::SearchPageName),
                 .manager = {.files = s.fileManager.Files(),
                             .favorites = *m_favorites.logic(),
-                            .home = *m_home.globalManager(),
                             .pages = m_pages,
                             .toast = s.toast,
                             .clock = s.clock}})
@@ -105,8 +104,8 @@ MainScene::MainScene(Services s, QObject* parent)
             m_home.footer()->CheckForCollapsed();
     });
 
-    // A favorite tapped on the favorites page, and a quote notification tapped while the app
-    // runs, are shown on the home page.
+    // A favorite tapped on the favorites page, a search result tapped, and a quote
+    // notification tapped while the app runs, are shown on the home page.
     auto showOnHome = [this](const QString& quote) {
         m_home.globalManager()->AssignQuote(quote);
         m_pages.SwitchPageTo(CommonVariables::HomepageObjectName);
@@ -114,6 +113,8 @@ MainScene::MainScene(Services s, QObject* parent)
     connect(m_favorites.logic()->favoritesQuotesAdapter(),
             &favorites::FavoritesQuotesAdapter::assignQuoteRequested, m_home.globalManager(),
             showOnHome);
+    connect(m_search.search()->searchAdapter(), &search::SearchAdapter::quoteChosen,
+            m_home.globalManager(), showOnHome);
     connect(&s.notifications, &notifications::NotificationsManager::quoteNotificationTapped,
             m_home.globalManager(), showOnHome);
     // The quote of the notification that opened the app comes first.

@@ -4,6 +4,7 @@
 #include "../home/HomeFixture.h"
 #include "app/MainScene.h"
 #include "records/Quotes.h"
+#include "search/QuotePrefab.h"
 
 #include <QTest>
 
@@ -180,6 +181,51 @@ private Q_SLOTS:
         QCOMPARE(s.desktopShare.open(), shareAfter);
         QCOMPARE(s.scene->home()->exportPage()->shown(), pictureAfter);
         QCOMPARE(s.scene->pages()->currentPageName(), pageAfter);
+    }
+
+    // Search, the favorites page and a tapped notification only say which quote was chosen;
+    // the scene opens it on the home page.
+    void aQuoteChosenElsewhereOpensAtHome_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("a search result") << u"Search"_s;
+        QTest::newRow("a favorite") << u"Favorites"_s;
+        QTest::newRow("a notification") << u"Home"_s;
+    }
+    void aQuoteChosenElsewhereOpensAtHome()
+    {
+        QFETCH(QString, from);
+        Scene s(false);
+        QVERIFY(s.scene->home()->globalManager()->CurrentTovi() != u"Patru"_s);
+        s.scene->pages()->SwitchPageTo(from);
+        s.advance(0.5);
+        if (from == u"Search"_s) {
+            search::SearchQuoteManager* page = s.scene->search()->search();
+            page->searchAdapter()->setViewInitialized(true);
+            page->setSearchInput(u"patru"_s);
+            page->BeginSearch();
+            s.advance(0.1);
+            QCOMPARE(page->searchedQuotes(), QStringList{u"Patru"_s});
+            // The row the list view makes for the result.
+            search::QuotePrefab row;
+            row.setAdapter(page->searchAdapter());
+            row.setQuoteName(page->searchedQuotes().front());
+            row.AssignQuote();
+        } else if (from == u"Favorites"_s) {
+            favorites::FavoritesLogicHandler* favorites = s.scene->favorites()->logic();
+            QVERIFY(favorites->TryFavorite(u"Patru"_s, CommonVariables::DefaultCategory));
+            // The list views are in place; then the page is opened afresh.
+            favorites->favoritesCategoryAdapter()->setViewInitialized(true);
+            favorites->favoritesQuotesAdapter()->setViewInitialized(true);
+            favorites->InitializeFavoritesPage();
+            s.advance(0.1);
+            favorites->favoritesQuotesAdapter()->AssignQuote(0);
+        } else {
+            Q_EMIT s.notifier.quoteNotificationTapped(u"Patru"_s);
+        }
+        s.advance(0.5);
+        QCOMPARE(s.scene->home()->globalManager()->CurrentTovi(), u"Patru"_s);
+        QCOMPARE(s.scene->pages()->currentPageName(), CommonVariables::HomepageObjectName);
     }
 
     // The update check announces a new list through the same service the scheduler plans

@@ -3,8 +3,6 @@
 
 #include "../TestSupport.h"
 #include "../favorites/FavoritesFixture.h"
-#include "engine/Random.h"
-#include "home/GlobalManager.h"
 #include "platform/QtColor.h"
 #include "records/Quotes.h"
 #include "search/QuotePrefab.h"
@@ -13,6 +11,7 @@
 #include "startup/PagesManipulator.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -79,25 +78,10 @@ struct SearchPage : FavoritesFolder {
         return prefab;
     }
 
-    engine::Random random{7};
-    platform::doubles::RecordingGallerySaver gallery;
-    home::ScreenshotManager screenshotArea{quotes};
-    home::ScreenshotHandler screenshotHandler{gallery};
-    home::GlobalManager home{{.quotes = quotes,
-                              .fileManager = fileManager,
-                              .favorites = *handler,
-                              .clock = clock,
-                              .random = random,
-                              .screenshotArea = screenshotArea,
-                              .screenshotHandler = screenshotHandler}};
     startup::PagesManipulator pages{
         clock, {CommonVariables::HomepageObjectName, SearchQuoteManager::PageName}, {}};
-    SearchQuoteManager manager{{.files = files,
-                                .favorites = *handler,
-                                .home = home,
-                                .pages = pages,
-                                .toast = toast,
-                                .clock = clock}};
+    SearchQuoteManager manager{
+        {.files = files, .favorites = *handler, .pages = pages, .toast = toast, .clock = clock}};
 };
 
 QStringList pick(const QList<int>& indexes)
@@ -226,11 +210,10 @@ private Q_SLOTS:
         row->OpenCategories();
         QVERIFY(!row->picker());
         QCOMPARE(row->heartColor(), accent());
-        // Filed in the home page's form, so the home page's heart agrees.
+        // Filed in the home page's form (line breaks for "@"), which its heart looks for.
         QCOMPARE(page.storedFavorites(),
                  (FavoritesFolder::Favorites{{u"Primul rând\nal doilea rând"_s, General}}));
-        page.home.AssignQuote(Stored.at(6));
-        QVERIFY(page.home.isFavorite());
+        QVERIFY(page.handler->CheckThisForFavorite(u"Primul rând\nal doilea rând"_s));
         row->OpenCategories();
         QCOMPARE(row->heartColor(), white());
         QVERIFY(page.storedFavorites().isEmpty());
@@ -327,14 +310,15 @@ private Q_SLOTS:
         QCOMPARE(output.split(u'\n', Qt::SkipEmptyParts), pick({0, 1, 2, 8}));
     }
 
-    void tapOpensTheQuoteAtHome()
+    // The scene opens the quote on the home page (the main scene's tests).
+    void tapSaysWhichQuoteWasChosen()
     {
         SearchPage page;
         page.search(u"doilea"_s);
+        QSignalSpy chosen(page.manager.searchAdapter(), &search::SearchAdapter::quoteChosen);
         page.row(0)->AssignQuote();
-        QCOMPARE(page.home.currentQuoteText(), u"Primul rând\nal doilea rând"_s);
-        page.clock.AdvanceBy(0.5);
-        QCOMPARE(page.pages.currentPageName(), CommonVariables::HomepageObjectName);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.front().front().toString(), Stored.at(6));
     }
 };
 
