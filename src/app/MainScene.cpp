@@ -14,7 +14,14 @@ Q_LOGGING_CATEGORY(lcScene, "tovi.scene")
 
 QStringList MainScene::PageNames()
 {
-    return startup::PagesManipulator::AllPageNames();
+    const QStringList names = startup::PagesManipulator::AllPageNames();
+    // The client's scope looks its pages up itself: a name the switcher lacks stops here,
+    // by name, rather than as a missing page inside the scope.
+    for (const QString& name : client::ClientScope::PageNames()) {
+        if (!names.contains(name))
+            qFatal("The main scene has no page named %s", qUtf8Printable(name));
+    }
+    return names;
 }
 
 engine::Page& MainScene::page(const QString& name)
