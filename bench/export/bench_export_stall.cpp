@@ -198,8 +198,17 @@ int main(int argc, char* argv[])
     platform::doubles::SwitchableConnectivity offline;
     const client::ServerAddress server(core::CommonVariables::SecuredDefaultWebsite);
     platform::doubles::RecordingSpeech speech;
-    app::AppRoot root(data.path(), {preferences, screenAwake, clipboard, gallery, audioPlayer,
-                                    audioFilePicker, links, web, offline, server, speech});
+    app::AppRoot root(data.path(), {.preferences = preferences,
+                                    .screenAwake = screenAwake,
+                                    .clipboard = clipboard,
+                                    .gallery = gallery,
+                                    .audioPlayer = audioPlayer,
+                                    .audioFilePicker = audioFilePicker,
+                                    .links = links,
+                                    .web = web,
+                                    .connectivity = offline,
+                                    .server = server,
+                                    .speech = speech});
     engine::FrameDriver driver(root.clock());
     root.Start();
     QQmlApplicationEngine engine;

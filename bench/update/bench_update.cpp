@@ -51,8 +51,14 @@ Figures runOnce(const ToviServerFixture& server, std::int32_t localVersion)
     online.connected = true;
     platform::doubles::RecordingNotifications notifications;
     const client::ServerAddress address(server.BaseUrl());
-    client::VersionManager versions(
-        {{web, address, quotes, fileManager, cache, clock}, online, &notifications});
+    client::VersionManager versions({.download = {.web = web,
+                                                  .server = address,
+                                                  .quotes = quotes,
+                                                  .files = fileManager,
+                                                  .cache = cache,
+                                                  .clock = clock},
+                                     .connectivity = online,
+                                     .notifications = &notifications});
     engine::FrameDriver driver(clock);
 
     Figures figures;

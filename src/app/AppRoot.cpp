@@ -50,8 +50,11 @@ void AppRoot::Start()
 {
     if (!m_notifications) {
         m_notifications = new notifications::NotificationsManager(
-            {m_notificationService, *m_singletons.Instance<core::QuotesManager>(),
-             m_quoteState.PersonalData.Notifications, m_clock, m_random},
+            {.manager = m_notificationService,
+             .quotes = *m_singletons.Instance<core::QuotesManager>(),
+             .settings = m_quoteState.PersonalData.Notifications,
+             .clock = m_clock,
+             .random = m_random},
             this);
         m_singletons.Adopt(m_notifications.data());
     }
@@ -81,9 +84,16 @@ void AppRoot::enterScene(const QString& sceneName)
 
     if (sceneName == startup::SceneLoader::StartupScene) {
         m_splash = new startup::SplashscreenManager(
-            {m_fileManager, m_quoteState, *m_singletons.Instance<core::QuotesManager>(),
-             m_services.preferences, m_services.screenAwake, m_toast, m_audioManager, m_sceneLoader,
-             m_clock, m_prefetch},
+            {.fileManager = m_fileManager,
+             .quotes = m_quoteState,
+             .quotesManager = *m_singletons.Instance<core::QuotesManager>(),
+             .preferences = m_services.preferences,
+             .screenAwake = m_services.screenAwake,
+             .toast = m_toast,
+             .audioManager = m_audioManager,
+             .sceneLoader = m_sceneLoader,
+             .clock = m_clock,
+             .prefetch = m_prefetch},
             builtInQuotes(), this);
         m_scene = m_splash;
         m_splash->StartSplashAnimation();
@@ -96,27 +106,25 @@ void AppRoot::enterScene(const QString& sceneName)
     } else if (sceneName == CommonVariables::ScenesOnBoarding) {
         m_scene = m_onboarding = new startup::OnBoardingUIManager(m_clock, m_sceneLoader, this);
     } else if (sceneName == CommonVariables::ScenesApplication) {
-        m_scene = m_main = new MainScene({m_quoteState,
-                                          m_favoritesState,
-                                          m_fileManager,
-                                          m_singletons,
-                                          m_services.clipboard,
-                                          m_toast,
-                                          m_share,
-                                          m_services.gallery,
-                                          *m_notifications,
-                                          m_services.speech,
-                                          m_audioManager,
-                                          m_clock,
-                                          m_random,
-                                          m_audioManager,
-                                          m_services.audioFilePicker,
-                                          m_services.links,
-                                          m_services.web,
-                                          m_services.connectivity,
-                                          m_notificationService,
-                                          m_services.server,
-                                          m_quoteOfTheDay},
+        m_scene = m_main = new MainScene({.quotes = m_quoteState,
+                                          .favorites = m_favoritesState,
+                                          .fileManager = m_fileManager,
+                                          .singletons = m_singletons,
+                                          .clipboard = m_services.clipboard,
+                                          .toast = m_toast,
+                                          .share = m_share,
+                                          .gallery = m_services.gallery,
+                                          .notifications = *m_notifications,
+                                          .speech = m_services.speech,
+                                          .clock = m_clock,
+                                          .random = m_random,
+                                          .audioManager = m_audioManager,
+                                          .audioFilePicker = m_services.audioFilePicker,
+                                          .links = m_services.links,
+                                          .web = m_services.web,
+                                          .connectivity = m_services.connectivity,
+                                          .server = m_services.server,
+                                          .quoteOfTheDay = m_quoteOfTheDay},
                                          this);
         // The quote list is in memory from here on.
         RefreshQuoteOfTheDay();

@@ -14,7 +14,14 @@ Q_LOGGING_CATEGORY(lcScene, "tovi.scene")
 
 QStringList MainScene::PageNames()
 {
-    return startup::PagesManipulator::AllPageNames();
+    const QStringList names = startup::PagesManipulator::AllPageNames();
+    // The client's scope looks its pages up itself: a name the switcher lacks stops here,
+    // by name, rather than as a missing page inside the scope.
+    for (const QString& name : client::ClientScope::PageNames()) {
+        if (!names.contains(name))
+            qFatal("The main scene has no page named %s", qUtf8Printable(name));
+    }
+    return names;
 }
 
 engine::Page& MainScene::page(const QString& name)
@@ -30,32 +37,67 @@ MainScene::MainScene(Services s, QObject* parent)
     : QObject(parent)
     , m_share(s.share)
     , m_pages(s.clock, PageNames(), {})
-    , m_favorites({s.favorites, s.fileManager, page(favorites::FavoritesScope::FavoritesPageName),
-                   page(favorites::FavoritesScope::CategoriesPageName),
-                   [this](const QString& name) { m_pages.SwitchPageTo(name); }, s.toast, s.clock})
-    , m_home({page(CommonVariables::HomepageObjectName), s.quotes, s.fileManager,
-              *m_favorites.logic(), *m_favorites.homeCategories(), s.clipboard, s.toast, s.share,
-              s.gallery, s.speech, s.music, s.clock, s.random})
-    , m_settings({page(settings::SettingsScope::SettingsPageName),
-                  page(CommonVariables::SceneGestures),
-                  s.quotes,
-                  s.fileManager,
-                  s.audioManager,
-                  *m_home.gestures(),
-                  s.audioFilePicker,
-                  s.links,
-                  s.toast,
-                  m_pages,
-                  s.clock,
-                  {s.server.Base().toString(), CommonVariables::ToviContactMail,
-                   QStringLiteral(TOVI_PACKAGE_ID), CommonVariables::SecuredDefaultWebsite}})
-    , m_search({page(startup::PagesManipulator::SearchPageName),
-                {s.fileManager.Files(), *m_favorites.logic(), *m_home.globalManager(), m_pages,
-                 s.toast, s.clock}})
-    , m_notifications({page(notifications::NotificationsScope::PageName), m_pages,
-                       s.quotes.PersonalData, s.fileManager, s.notifications, s.clock, s.toast})
-    , m_client({m_pages, s.quotes, s.fileManager, *s.singletons.Instance<core::QuotesManager>(),
-                s.web, s.connectivity, s.notificationService, s.server, s.toast, s.clock})
+    , m_favorites({.state = s.favorites,
+                   .fileManager = s.fileManager,
+                   .favoritesPage = page(favorites::FavoritesScope::FavoritesPageName),
+                   .categoriesPage = page(favorites::FavoritesScope::CategoriesPageName),
+                   .switchPageTo = [this](const QString& name) { m_pages.SwitchPageTo(name); },
+                   .toast = s.toast,
+                   .clock = s.clock})
+    , m_fileDialogs(s.toast)
+    , m_home({.page = page(CommonVariables::HomepageObjectName),
+              .quotes = s.quotes,
+              .fileManager = s.fileManager,
+              .favorites = *m_favorites.logic(),
+              .homeCategories = *m_favorites.homeCategories(),
+              .clipboard = s.clipboard,
+              .toast = s.toast,
+              .share = s.share,
+              .gallery = s.gallery,
+              .speech = s.speech,
+              .music = s.audioManager,
+              .clock = s.clock,
+              .random = s.random})
+    , m_settings({.page = page(settings::SettingsScope::SettingsPageName),
+                  .gesturesPage = page(CommonVariables::SceneGestures),
+                  .quotes = s.quotes,
+                  .fileManager = s.fileManager,
+                  .audioManager = s.audioManager,
+                  .gesturesManager = *m_home.gestures(),
+                  .picker = s.audioFilePicker,
+                  .links = s.links,
+                  .toast = s.toast,
+                  .pages = m_pages,
+                  .clock = s.clock,
+                  .addresses = {.serverBase = s.server.Base().toString(),
+                                .contactMail = CommonVariables::ToviContactMail,
+                                .packageId = QStringLiteral(TOVI_PACKAGE_ID),
+                                .projectPage = CommonVariables::SecuredDefaultWebsite}})
+    , m_search({.page = page(startup::PagesManipulator::SearchPageName),
+                .manager = {.files = s.fileManager.Files(),
+                            .favorites = *m_favorites.logic(),
+                            .pages = m_pages,
+                            .toast = s.toast,
+                            .clock = s.clock}})
+    , m_notifications({.page = page(notifications::NotificationsScope::PageName),
+                       .pages = m_pages,
+                       .personalData = s.quotes.PersonalData,
+                       .fileManager = s.fileManager,
+                       .notifications = s.notifications,
+                       .clock = s.clock,
+                       .toast = s.toast})
+    , m_client({.pages = m_pages,
+                .quotes = s.quotes,
+                .fileManager = s.fileManager,
+                .cache = *s.singletons.Instance<core::QuotesManager>(),
+                .web = s.web,
+                .connectivity = s.connectivity,
+                // The update notification goes through the scheduler's service, when there
+                // is one.
+                .notifications = s.notifications.manager(),
+                .server = s.server,
+                .toast = s.toast,
+                .clock = s.clock})
     , m_fileDialogs(s.toast)
 {
     // The scene before this one has taken its switcher with it.
@@ -72,8 +114,8 @@ MainScene::MainScene(Services s, QObject* parent)
             m_home.footer()->CheckForCollapsed();
     });
 
-    // A favorite tapped on the favorites page, and a quote notification tapped while the app
-    // runs, are shown on the home page.
+    // A favorite tapped on the favorites page, a search result tapped, and a quote
+    // notification tapped while the app runs, are shown on the home page.
     auto showOnHome = [this](const QString& quote) {
         m_home.globalManager()->AssignQuote(quote);
         m_pages.SwitchPageTo(CommonVariables::HomepageObjectName);
@@ -81,6 +123,8 @@ MainScene::MainScene(Services s, QObject* parent)
     connect(m_favorites.logic()->favoritesQuotesAdapter(),
             &favorites::FavoritesQuotesAdapter::assignQuoteRequested, m_home.globalManager(),
             showOnHome);
+    connect(m_search.search()->searchAdapter(), &search::SearchAdapter::quoteChosen,
+            m_home.globalManager(), showOnHome);
     connect(&s.notifications, &notifications::NotificationsManager::quoteNotificationTapped,
             m_home.globalManager(), showOnHome);
     // The quote of the notification that opened the app comes first.

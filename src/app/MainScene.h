@@ -54,16 +54,14 @@ public:
         platform::GallerySaver& gallery;
         notifications::NotificationsManager& notifications;
         platform::Speech& speech;
-        platform::MusicDuck& music;
         engine::FrameClock& clock;
         engine::Random& random;
+        // The music, which also makes way for the read-aloud voice.
         settings::AudioManager& audioManager;
         platform::AudioFilePicker& audioFilePicker;
         platform::LinkOpener& links;
         platform::WebClient& web;
         platform::Connectivity& connectivity;
-        // The device's notifications, when there are any.
-        platform::Notifications* notificationService;
         const client::ServerAddress& server;
         QuoteOfTheDay& quoteOfTheDay;
     };

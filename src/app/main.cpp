@@ -202,8 +202,17 @@ int main(int argc, char* argv[])
     const client::ServerAddress serverAddress(
         parser.isSet(server) ? parser.value(server) : core::CommonVariables::SecuredDefaultWebsite);
     platform::DesktopSpeech speech;
-    app::AppRoot root(folder, {*preferences, screenAwake, clipboard, gallery, audioPlayer,
-                               audioFilePicker, links, web, connectivity, serverAddress, speech});
+    app::AppRoot root(folder, {.preferences = *preferences,
+                               .screenAwake = screenAwake,
+                               .clipboard = clipboard,
+                               .gallery = gallery,
+                               .audioPlayer = audioPlayer,
+                               .audioFilePicker = audioFilePicker,
+                               .links = links,
+                               .web = web,
+                               .connectivity = connectivity,
+                               .server = serverAddress,
+                               .speech = speech});
     root.SetNotifications(launch.Notifications());
     root.SetQuoteListPrefetch(prefetch);
     engine::FrameDriver driver(root.clock());

@@ -15,12 +15,28 @@ ClientScope::ClientScope(Services s, QObject* parent)
     , m_updatesPage(*s.pages.page(UpdatesPageName))
     , m_requestPage(*s.pages.page(RequestsHandler::FormPageName))
     , m_resultPage(*s.pages.page(RequestsHandler::ResultPageName))
-    , m_versionManager({{s.web, s.server, s.quotes, s.fileManager, s.cache, s.clock},
-                        s.connectivity,
-                        s.notifications})
-    , m_updates({m_versionManager, s.web, s.server, s.quotes, m_updatesPage, s.clock})
-    , m_requests(
-          {s.web, s.server, s.quotes, s.fileManager, s.toast, s.pages, m_requestPage, s.clock})
+    , m_versionManager({.download = {.web = s.web,
+                                     .server = s.server,
+                                     .quotes = s.quotes,
+                                     .files = s.fileManager,
+                                     .cache = s.cache,
+                                     .clock = s.clock},
+                        .connectivity = s.connectivity,
+                        .notifications = s.notifications})
+    , m_updates({.versionManager = m_versionManager,
+                 .web = s.web,
+                 .server = s.server,
+                 .quotes = s.quotes,
+                 .page = m_updatesPage,
+                 .clock = s.clock})
+    , m_requests({.web = s.web,
+                  .server = s.server,
+                  .quotes = s.quotes,
+                  .files = s.fileManager,
+                  .toast = s.toast,
+                  .pages = s.pages,
+                  .page = m_requestPage,
+                  .clock = s.clock})
 {
     connect(&m_pages, &startup::PagesManipulator::currentPageChanged, this, [this] {
         engine::Page* from = m_pages.previousPage();

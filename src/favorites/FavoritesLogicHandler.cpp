@@ -52,6 +52,15 @@ bool FavoritesLogicHandler::CheckThisForFavorite(const QString& quote) const
     return Extensions::ContainsQuote(m_state.favoriteTovis, quote);
 }
 
+FavoritesLogicHandler::HeartTap FavoritesLogicHandler::HeartTapFor(const QString& quote) const
+{
+    if (CheckThisForFavorite(quote))
+        return HeartTap::Unfavorite;
+    if (m_state.myQuoteCategories.size() == 1)
+        return HeartTap::FileInDefault;
+    return HeartTap::PickCategory;
+}
+
 FavoritesLogicHandler::Toggle FavoritesLogicHandler::ToggleFavorite(const QString& quote,
                                                                     const QString& category)
 {

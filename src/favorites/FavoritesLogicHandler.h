@@ -29,12 +29,18 @@ public:
     // What a toggle of a favorite came to. A change whose file could not be written is
     // undone, so what the user sees and what the next start finds agree.
     enum class Toggle { Added, Removed, NotSaved };
+    // What a tap on a quote's heart comes to, wherever the heart is: a favorite is taken out,
+    // a quote is filed in "General" at once while that is the only category, and otherwise
+    // the user picks the category.
+    enum class HeartTap { Unfavorite, FileInDefault, PickCategory };
+    Q_ENUM(HeartTap)
 
     // Loads both files (the load task's first step) before it returns.
     FavoritesLogicHandler(core::FavoritesState& state, core::FileManager& files,
                           engine::FrameClock& clock, QObject* parent = nullptr);
 
     Q_INVOKABLE bool CheckThisForFavorite(const QString& quote) const;
+    HeartTap HeartTapFor(const QString& quote) const;
     // Adds the quote under `category` when no favorite has its text, or removes every
     // favorite with its text; a change that could not be saved is undone (saveFailed).
     Toggle ToggleFavorite(const QString& quote, const QString& category);

@@ -11,7 +11,7 @@ FavoritesScope::FavoritesScope(Services services, QObject* parent)
     , m_switchPageTo(std::move(services.switchPageTo))
     , m_logic(services.state, services.fileManager, services.clock)
     , m_homeCategories(m_logic, services.clock)
-    , m_categories({m_logic, services.toast, services.clock})
+    , m_categories({.favorites = m_logic, .toast = services.toast, .clock = services.clock})
     , m_backup(m_logic, services.toast, QCoreApplication::applicationVersion())
 {
     // Each opening of a page rebuilds it.

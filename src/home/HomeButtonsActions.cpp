@@ -128,15 +128,18 @@ void HomeButtonsActions::FavoriteAction()
     if (m_globalManager.inProgressLog() || extendedCategoriesType == -1 ||
         !m_globalManager.hasQuote())
         return;
-    if (m_favorites.CheckThisForFavorite(m_globalManager.CurrentTovi())) {
+    using HeartTap = favorites::FavoritesLogicHandler::HeartTap;
+    switch (m_favorites.HeartTapFor(m_globalManager.CurrentTovi())) {
+    case HeartTap::Unfavorite:
         m_globalManager.Favorite(QString(), CommonVariables::DefaultCategory);
         return;
-    }
-    if (m_favorites.myQuoteCategories().size() == 1) {
+    case HeartTap::FileInDefault:
         m_globalManager.Favorite(QString(), CommonVariables::DefaultCategory);
         if (extendedActionsType == -1)
             ToggleExtended();
         return;
+    case HeartTap::PickCategory:
+        break;
     }
     if (extendedActionsType == -1) {
         isTransitionFromExtendToCategories = true;

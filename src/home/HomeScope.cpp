@@ -7,13 +7,34 @@ HomeScope::HomeScope(Services s, QObject* parent)
     , m_page(s.page)
     , m_screenshotArea(s.quotes)
     , m_screenshotHandler(s.gallery)
-    , m_globalManager({s.quotes, s.fileManager, s.favorites, s.clock, s.random, m_screenshotArea,
-                       m_screenshotHandler})
-    , m_gestures({m_globalManager, s.clipboard, s.toast, s.clock})
-    , m_footer({m_globalManager, s.favorites, s.homeCategories, s.share, m_exportPage, s.clock})
-    , m_templates({s.quotes, m_globalManager, m_screenshotHandler, m_exportPage, s.toast, s.clock,
-                   s.random})
-    , m_readAloud({m_globalManager, s.speech, s.music, s.clock})
+    , m_globalManager({.quotes = s.quotes,
+                       .fileManager = s.fileManager,
+                       .favorites = s.favorites,
+                       .clock = s.clock,
+                       .random = s.random,
+                       .screenshotArea = m_screenshotArea,
+                       .screenshotHandler = m_screenshotHandler})
+    , m_gestures({.globalManager = m_globalManager,
+                  .clipboard = s.clipboard,
+                  .toast = s.toast,
+                  .clock = s.clock})
+    , m_footer({.globalManager = m_globalManager,
+                .favorites = s.favorites,
+                .homeCategories = s.homeCategories,
+                .share = s.share,
+                .templateExportPage = m_exportPage,
+                .clock = s.clock})
+    , m_templates({.quotes = s.quotes,
+                   .globalManager = m_globalManager,
+                   .screenshotHandler = m_screenshotHandler,
+                   .page = m_exportPage,
+                   .toast = s.toast,
+                   .clock = s.clock,
+                   .random = s.random})
+    , m_readAloud({.globalManager = m_globalManager,
+                   .speech = s.speech,
+                   .music = s.music,
+                   .clock = s.clock})
 {
     // The double tap makes a picture of the quote, as its setting's name says.
     connect(&m_gestures, &GesturesManager::doubleTapped, &m_footer,

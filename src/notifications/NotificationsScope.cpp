@@ -6,7 +6,11 @@ NotificationsScope::NotificationsScope(Services s, QObject* parent)
     : QObject(parent)
     , m_page(s.page)
     , m_pages(s.pages)
-    , m_settings({s.personalData, s.fileManager, s.notifications, s.clock, s.toast})
+    , m_settings({.personalData = s.personalData,
+                  .fileManager = s.fileManager,
+                  .notifications = s.notifications,
+                  .clock = s.clock,
+                  .toast = s.toast})
 {
     // Each showing reads the stored settings again.
     connect(&m_page, &engine::Page::shownChanged, &m_settings, [this](bool shown) {

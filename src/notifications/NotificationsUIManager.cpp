@@ -19,7 +19,8 @@ NotificationsUIManager::NotificationsUIManager(Services services, QObject* paren
     , m_clock(services.clock)
     , m_toast(services.toast)
     , m_now(services.now)
-    , m_picker({services.clock, customTimePickerDate, services.now}, false, this)
+    , m_picker({.clock = services.clock, .sharedDate = customTimePickerDate, .now = services.now},
+               false, this)
 {
     setObjectName(QStringLiteral("Notifications"));
     m_stored = m_personalData.Notifications;

@@ -87,12 +87,8 @@ void QuotePrefab::OpenCategories()
     CheckForOtherOpenExpand();
     favorites::FavoritesLogicHandler& flh = m_adapter->Favorites();
     const QString q = m_quoteName;
-    if (flh.CheckThisForFavorite(q)) {
-        flh.TryFavorite(q, CommonVariables::DefaultCategory);
-        resolveHeart();
-        return;
-    }
-    if (flh.myQuoteCategories().size() == 1) {
+    if (flh.HeartTapFor(q) != favorites::FavoritesLogicHandler::HeartTap::PickCategory) {
+        // Out of the favorites, or into "General", the only category.
         flh.TryFavorite(q, CommonVariables::DefaultCategory);
         resolveHeart();
         return;
@@ -102,8 +98,8 @@ void QuotePrefab::OpenCategories()
     m_pickerShift = 0.0;
     m_picker = new favorites::HomeCategories(
         flh, clock,
-        [&flh, &clock](favorites::HomeCategories& strip) {
-            return new SearchCategoryPrefab(flh, clock, strip);
+        [&flh, &clock, this](favorites::HomeCategories& strip) {
+            return new SearchCategoryPrefab(flh, clock, strip, *this);
         },
         this);
     m_picker->UpdateData();
@@ -209,15 +205,6 @@ void QuotePrefab::SelectCategory(int row)
         return;
     if (auto* button = qobject_cast<SearchCategoryPrefab*>(m_picker->Item(row)))
         button->SelectCategory();
-}
-
-QuotePrefab* Extensions::FindParentWithQuotePrefabComponent(const QObject* obj)
-{
-    for (QObject* p = obj ? obj->parent() : nullptr; p; p = p->parent()) {
-        if (auto* row = qobject_cast<QuotePrefab*>(p))
-            return row;
-    }
-    return nullptr;
 }
 
 } // namespace search

@@ -86,11 +86,4 @@ private:
     QPointer<favorites::HomeCategories> m_picker;
 };
 
-class Extensions {
-public:
-    Extensions() = delete;
-    // The row of the nearest ancestor of `obj` (not `obj` itself) that is one, or null.
-    static QuotePrefab* FindParentWithQuotePrefabComponent(const QObject* obj);
-};
-
 } // namespace search

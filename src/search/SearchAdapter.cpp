@@ -8,7 +8,6 @@ SearchAdapter::SearchAdapter(Services services, QObject* parent)
     : QAbstractListModel(parent)
     , m_favorites(services.favorites)
     , m_clock(services.clock)
-    , m_assignQuote(std::move(services.assignQuote))
 {
 }
 
@@ -67,10 +66,9 @@ void SearchAdapter::UnregisterRow(QuotePrefab* row)
     m_rows.removeOne(row);
 }
 
-void SearchAdapter::AssignQuote(const QString& quote) const
+void SearchAdapter::AssignQuote(const QString& quote)
 {
-    if (m_assignQuote)
-        m_assignQuote(quote);
+    Q_EMIT quoteChosen(quote);
 }
 
 } // namespace search

@@ -6,8 +6,6 @@
 #include <QAbstractListModel>
 #include <QStringList>
 
-#include <functional>
-
 namespace search {
 
 class QuotePrefab;
@@ -26,8 +24,6 @@ public:
     struct Services {
         favorites::FavoritesLogicHandler& favorites;
         engine::FrameClock& clock;
-        // Shows the quote on the home page.
-        std::function<void(const QString&)> assignQuote;
     };
 
     explicit SearchAdapter(Services services, QObject* parent = nullptr);
@@ -48,17 +44,19 @@ public:
     void UnregisterRow(QuotePrefab* row);
     // The rows alive now, in the order the list view made them.
     const QList<QuotePrefab*>& Rows() const { return m_rows; }
-    void AssignQuote(const QString& quote) const;
+    // A row was tapped: says which quote the user chose (quoteChosen).
+    void AssignQuote(const QString& quote);
     favorites::FavoritesLogicHandler& Favorites() const { return m_favorites; }
     engine::FrameClock& Clock() const { return m_clock; }
 
 Q_SIGNALS:
     void viewInitializedChanged();
+    // The user chose this quote (its stored text) from the results.
+    void quoteChosen(const QString& quote);
 
 private:
     favorites::FavoritesLogicHandler& m_favorites;
     engine::FrameClock& m_clock;
-    std::function<void(const QString&)> m_assignQuote;
     QStringList m_models;
     QList<QuotePrefab*> m_rows;
     bool m_viewInitialized = false;

@@ -10,11 +10,12 @@ using core::CommonVariables;
 
 SearchCategoryPrefab::SearchCategoryPrefab(favorites::FavoritesLogicHandler& flh,
                                            engine::FrameClock& clock,
-                                           favorites::HomeCategories& strip)
+                                           favorites::HomeCategories& strip, QuotePrefab& row)
     : favorites::CategoryPrefab(&strip)
     , flh(flh)
     , m_clock(clock)
     , m_strip(strip)
+    , m_row(&row)
 {
 }
 
@@ -27,21 +28,21 @@ void SearchCategoryPrefab::SelectCategory()
 engine::Task SearchCategoryPrefab::SelectCategoryTask()
 {
     favorites::DisableOtherButtonsPrefabs(m_strip.Items());
-    QuotePrefab* row = Extensions::FindParentWithQuotePrefabComponent(this);
-    if (!row) {
+    if (!m_row) {
         co_await m_clock.WaitEndOfFrame();
         co_return;
     }
-    const QString q = row->quoteName();
+    const QString q = m_row->quoteName();
     if (flh.CheckThisForFavorite(q))
         co_return;
     if (!flh.TryFavorite(q, categoryName()))
         co_return;
     const QColor accent = platform::ToQColor(CommonVariables::AppColor);
     SetColor(accent);
-    row->ChangeFavoriteIconColor(accent);
+    m_row->ChangeFavoriteIconColor(accent);
     co_await m_clock.WaitSeconds(CloseDelay);
-    row->CloseIfOpen();
+    if (m_row)
+        m_row->CloseIfOpen();
     co_await m_clock.WaitEndOfFrame();
 }
 

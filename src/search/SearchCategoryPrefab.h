@@ -5,9 +5,14 @@
 #include "favorites/FavoritesLogicHandler.h"
 #include "favorites/HomeCategories.h"
 
+#include <QPointer>
+
 namespace search {
 
-// One category button of a search result's picker: files the row's quote there.
+class QuotePrefab;
+
+// One category button of a search result's picker: files the quote of the row it is handed
+// there.
 class SearchCategoryPrefab : public favorites::CategoryPrefab {
     Q_OBJECT
 
@@ -15,7 +20,7 @@ public:
     static constexpr double CloseDelay = 0.2;
 
     SearchCategoryPrefab(favorites::FavoritesLogicHandler& flh, engine::FrameClock& clock,
-                         favorites::HomeCategories& strip);
+                         favorites::HomeCategories& strip, QuotePrefab& row);
 
     void SelectCategory();
 
@@ -25,6 +30,8 @@ private:
     favorites::FavoritesLogicHandler& flh;
     engine::FrameClock& m_clock;
     favorites::HomeCategories& m_strip;
+    // The row may go while the button waits to close it.
+    QPointer<QuotePrefab> m_row;
     engine::TaskSet m_tasks;
 };
 

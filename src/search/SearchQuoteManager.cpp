@@ -23,11 +23,7 @@ SearchQuoteManager::SearchQuoteManager(Services services, QObject* parent)
     , m_pages(services.pages)
     , m_toast(services.toast)
     , m_clock(services.clock)
-    , m_searchAdapter({services.favorites, services.clock,
-                       [home = &services.home, pages = &services.pages](const QString& quote) {
-                           home->AssignQuote(quote);
-                           pages->SwitchPageTo(CommonVariables::HomepageObjectName);
-                       }})
+    , m_searchAdapter({.favorites = services.favorites, .clock = services.clock})
 {
 }
 

@@ -6,7 +6,6 @@
 #include "engine/Page.h"
 #include "engine/Task.h"
 #include "favorites/FavoritesLogicHandler.h"
-#include "home/GlobalManager.h"
 #include "platform/Toast.h"
 #include "startup/PagesManipulator.h"
 
@@ -32,7 +31,6 @@ public:
     struct Services {
         core::StoredFiles& files;
         favorites::FavoritesLogicHandler& favorites;
-        home::GlobalManager& home;
         startup::PagesManipulator& pages;
         platform::Toast& toast;
         engine::FrameClock& clock;

@@ -24,8 +24,10 @@ SettingsManager::SettingsManager(Services services, QObject* parent)
         m_musicCards.append(new MusicCardPrefab(i + 1, track.title, track.author, this));
     }
     m_customCard = new CustomMusicCardPrefab(*m_musicCards.front(),
-                                             {music(), [this] { savePersonalData(); },
-                                              [this](int id) { PlayMusic(id); }, m_services.clock},
+                                             {.music = music(),
+                                              .savePersonalData = [this] { savePersonalData(); },
+                                              .playMusic = [this](int id) { PlayMusic(id); },
+                                              .clock = m_services.clock},
                                              this);
 
     for (int i = 0; i < home::TemplatePrefab::Count; ++i) {

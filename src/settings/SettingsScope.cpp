@@ -8,9 +8,23 @@ SettingsScope::SettingsScope(Services s, QObject* parent)
     , m_gesturesPage(s.gesturesPage)
     , m_audio(s.audioManager)
     , m_fileDialog(dynamic_cast<QObject*>(&s.picker))
-    , m_settings({s.quotes, s.fileManager, s.audioManager, s.picker, s.links, s.toast, s.page,
-                  s.pages, s.clock, BuiltInMusic(), s.addresses})
-    , m_gestures({s.quotes, s.fileManager, s.gesturesManager, s.toast, s.gesturesPage, s.clock})
+    , m_settings({.quotes = s.quotes,
+                  .fileManager = s.fileManager,
+                  .audioManager = s.audioManager,
+                  .picker = s.picker,
+                  .links = s.links,
+                  .toast = s.toast,
+                  .page = s.page,
+                  .pages = s.pages,
+                  .clock = s.clock,
+                  .tracks = BuiltInMusic(),
+                  .addresses = s.addresses})
+    , m_gestures({.quotes = s.quotes,
+                  .fileManager = s.fileManager,
+                  .gesturesManager = s.gesturesManager,
+                  .toast = s.toast,
+                  .page = s.gesturesPage,
+                  .clock = s.clock})
     , m_credits(s.links)
 {
 }

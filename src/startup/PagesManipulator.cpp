@@ -10,30 +10,8 @@ namespace startup {
 
 QString PagesManipulator::PageName(PageId page)
 {
-    using core::CommonVariables;
-    switch (page) {
-    case PageId::Home:
-        return CommonVariables::HomepageObjectName;
-    case PageId::Search:
-        return SearchPageName;
-    case PageId::Favorites:
-        return QStringLiteral("Favorites");
-    case PageId::Categories:
-        return QStringLiteral("Categories");
-    case PageId::Settings:
-        return QStringLiteral("Settings");
-    case PageId::Gestures:
-        return CommonVariables::SceneGestures;
-    case PageId::Notifications:
-        return QStringLiteral("Notifications");
-    case PageId::Updates:
-        return QStringLiteral("Updates");
-    case PageId::Request:
-        return QStringLiteral("Request");
-    case PageId::RequestSubmit:
-        return QStringLiteral("RequestSubmit");
-    }
-    return {};
+    // A page's object carries the name of its id, so a new page is one line of the enum.
+    return QString::fromLatin1(QMetaEnum::fromType<PageId>().valueToKey(int(page)));
 }
 
 QList<PagesManipulator::PageId> PagesManipulator::AllPages()

@@ -29,8 +29,9 @@ class PagesManipulator : public QObject {
     Q_PROPERTY(bool isSwitching READ isSwitching NOTIFY isSwitchingChanged)
 
 public:
-    // Every page of the main scene. 0 is no page, so a value the layouts could not resolve
-    // (undefined turns into 0) is refused instead of opening the first page.
+    // Every page of the main scene, named as its page object is. 0 is no page, so a value
+    // the layouts could not resolve (undefined turns into 0) is refused instead of opening
+    // the first page.
     enum class PageId {
         Home = 1,
         Search,

@@ -31,7 +31,14 @@ struct ClientSession {
         , fileManager(files, quotes, favorites, cache)
         , web(timeoutMs)
         , server(baseUrl)
-        , versions({{web, server, quotes, fileManager, cache, clock}, online, &notifications})
+        , versions({.download = {.web = web,
+                                 .server = server,
+                                 .quotes = quotes,
+                                 .files = fileManager,
+                                 .cache = cache,
+                                 .clock = clock},
+                    .connectivity = online,
+                    .notifications = &notifications})
     {
         if (!caFile.isEmpty())
             web.AddCaFile(caFile);

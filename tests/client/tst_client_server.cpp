@@ -50,8 +50,14 @@ struct FormSession {
                 {CommonVariables::HomepageObjectName, client::RequestsHandler::FormPageName,
                  client::RequestsHandler::ResultPageName},
                 {})
-        , form({app.web, app.server, app.quotes, app.fileManager, toast, pages,
-                *pages.page(client::RequestsHandler::FormPageName), app.clock})
+        , form({.web = app.web,
+                .server = app.server,
+                .quotes = app.quotes,
+                .files = app.fileManager,
+                .toast = toast,
+                .pages = pages,
+                .page = *pages.page(client::RequestsHandler::FormPageName),
+                .clock = app.clock})
     {
     }
 
@@ -535,8 +541,12 @@ private Q_SLOTS:
         ClientSession app(m_server.BaseUrl(), m_server.CaFile());
         app.StoreList(numbered(u"Local"_s, 3), 0);
         engine::Page page(u"Updates"_s);
-        client::UpdatesManager updates(
-            {app.versions, app.web, app.server, app.quotes, page, app.clock});
+        client::UpdatesManager updates({.versionManager = app.versions,
+                                        .web = app.web,
+                                        .server = app.server,
+                                        .quotes = app.quotes,
+                                        .page = page,
+                                        .clock = app.clock});
         page.SetShown(true);
         QCOMPARE(updates.buildNumberText(), u"Build 0"_s);
 
@@ -571,8 +581,12 @@ private Q_SLOTS:
         ClientSession app(slow.BaseUrl(), m_server.CaFile());
         app.StoreList({u"Local"_s}, 1);
         engine::Page page(u"Updates"_s);
-        client::UpdatesManager updates(
-            {app.versions, app.web, app.server, app.quotes, page, app.clock});
+        client::UpdatesManager updates({.versionManager = app.versions,
+                                        .web = app.web,
+                                        .server = app.server,
+                                        .quotes = app.quotes,
+                                        .page = page,
+                                        .clock = app.clock});
         slow.Answer(CannedHttpsServer::Http(200, "{\"number\":2}"));
         updates.StartUpdate();
         QVERIFY(app.RunUntil([&] { return app.versions.newUpdates(); }));
@@ -590,8 +604,12 @@ private Q_SLOTS:
     {
         ClientSession app(u"https://127.0.0.1:1/"_s, m_server.CaFile());
         engine::Page page(u"Updates"_s);
-        client::UpdatesManager updates(
-            {app.versions, app.web, app.server, app.quotes, page, app.clock});
+        client::UpdatesManager updates({.versionManager = app.versions,
+                                        .web = app.web,
+                                        .server = app.server,
+                                        .quotes = app.quotes,
+                                        .page = page,
+                                        .clock = app.clock});
         updates.CheckForUpdates();
         QVERIFY(app.RunUntil([&] { return !updates.checking(); }));
         QCOMPARE(updates.availabilityText(), CommonVariables::Error_InternalError);

@@ -139,8 +139,12 @@ void DbusNotifierTest::planIsDeliveredAtItsTimeAndClickOpensTheApp()
     f.cache.InitCacheList(quotes);
     {
         platform::DesktopNotifications service({m_folder->path(), std::nullopt, {}});
-        notifications::NotificationsManager manager(
-            {&service, f.cache, f.settings, f.clock, f.random, [&f] { return f.nowValue; }});
+        notifications::NotificationsManager manager({.manager = &service,
+                                                     .quotes = f.cache,
+                                                     .settings = f.settings,
+                                                     .clock = f.clock,
+                                                     .random = f.random,
+                                                     .now = [&f] { return f.nowValue; }});
         service.RegisterChannel(notifications::NotificationsManager::QuotesChannel());
         manager.ScheduleNotifications(At(PlanningWednesday, 9, 0), At(PlanningWednesday, 18, 0), 2,
                                       {core::WeekendDays::Monday, core::WeekendDays::Thursday});

@@ -95,11 +95,17 @@ private:
     AppSession(const QString& dataFolder, platform::doubles::MemoryPreferences& preferences,
                QSize size, platform::GallerySaver* gallery, platform::AudioFilePicker* picker,
                const Network* network)
-        : m_root(dataFolder,
-                 {preferences, m_screenAwake, m_clipboard, gallery ? *gallery : m_gallery,
-                  m_audioPlayer, picker ? *picker : m_audioFilePicker, m_links,
-                  network ? network->web : m_web, m_connectivity,
-                  network ? network->server : m_server, m_speech})
+        : m_root(dataFolder, {.preferences = preferences,
+                              .screenAwake = m_screenAwake,
+                              .clipboard = m_clipboard,
+                              .gallery = gallery ? *gallery : m_gallery,
+                              .audioPlayer = m_audioPlayer,
+                              .audioFilePicker = picker ? *picker : m_audioFilePicker,
+                              .links = m_links,
+                              .web = network ? network->web : m_web,
+                              .connectivity = m_connectivity,
+                              .server = network ? network->server : m_server,
+                              .speech = m_speech})
         , m_animations(m_root.clock())
         , m_size(size)
     {

@@ -55,7 +55,12 @@ bool renewPlan(const QString& folder, const platform::NotificationAgent& agent)
     engine::FrameClock clock;
     engine::Random random;
     notifications::NotificationsManager manager(
-        {&service, cache, stored, clock, random, [&agent] {
+        {.manager = &service,
+         .quotes = cache,
+         .settings = stored,
+         .clock = clock,
+         .random = random,
+         .now = [&agent] {
              return core::DateTime::LocalFromUtc(
                  QDateTime::fromMSecsSinceEpoch(agent.NowMs(), Qt::UTC));
          }});

@@ -46,8 +46,14 @@ struct Form {
                 {CommonVariables::HomepageObjectName, RequestsHandler::FormPageName,
                  RequestsHandler::ResultPageName},
                 {})
-        , handler({web, server, quotes, fileManager, toast, pages,
-                   *pages.page(RequestsHandler::FormPageName), clock})
+        , handler({.web = web,
+                   .server = server,
+                   .quotes = quotes,
+                   .files = fileManager,
+                   .toast = toast,
+                   .pages = pages,
+                   .page = *pages.page(RequestsHandler::FormPageName),
+                   .clock = clock})
     {
         quotes.PersonalData = fileManager.LoadPersonalData();
     }

@@ -61,7 +61,7 @@ struct Page : FavoritesFolder {
     }
     void runModal() { clock.AdvanceBy(0.6); }
 
-    CategoriesManager manager{{*handler, toast, clock}};
+    CategoriesManager manager{{.favorites = *handler, .toast = toast, .clock = clock}};
 };
 
 } // namespace

@@ -28,12 +28,26 @@ struct HomeFixture {
     void Build() { Build(clipboard, toast); }
     void Build(platform::Clipboard& clipboardToUse, platform::Toast& toastToUse)
     {
-        favoritesScope.emplace(favorites::FavoritesScope::Services{
-            favoritesState, fileManager, favoritesPage, categoriesPage, {}, toastToUse, clock});
-        scope.emplace(
-            home::HomeScope::Services{homePage, quotes, fileManager, *favoritesScope->logic(),
-                                      *favoritesScope->homeCategories(), clipboardToUse, toastToUse,
-                                      share, gallery, speech, music, clock, random});
+        favoritesScope.emplace(favorites::FavoritesScope::Services{.state = favoritesState,
+                                                                   .fileManager = fileManager,
+                                                                   .favoritesPage = favoritesPage,
+                                                                   .categoriesPage = categoriesPage,
+                                                                   .switchPageTo = {},
+                                                                   .toast = toastToUse,
+                                                                   .clock = clock});
+        scope.emplace(home::HomeScope::Services{.page = homePage,
+                                                .quotes = quotes,
+                                                .fileManager = fileManager,
+                                                .favorites = *favoritesScope->logic(),
+                                                .homeCategories = *favoritesScope->homeCategories(),
+                                                .clipboard = clipboardToUse,
+                                                .toast = toastToUse,
+                                                .share = share,
+                                                .gallery = gallery,
+                                                .speech = speech,
+                                                .music = music,
+                                                .clock = clock,
+                                                .random = random});
     }
 
     // Moves on `seconds` from now, in frames of 1/60 s.

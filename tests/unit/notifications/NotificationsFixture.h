@@ -40,9 +40,13 @@ struct SchedulerFixture {
             quotes.append(QStringLiteral("Citatul %1").arg(i));
         cache.InitCacheList(quotes);
         manager = std::make_unique<notifications::NotificationsManager>(
-            notifications::NotificationsManager::Services{withService ? &service : nullptr, cache,
-                                                          settings, clock, random,
-                                                          [this] { return nowValue; }});
+            notifications::NotificationsManager::Services{.manager =
+                                                              withService ? &service : nullptr,
+                                                          .quotes = cache,
+                                                          .settings = settings,
+                                                          .clock = clock,
+                                                          .random = random,
+                                                          .now = [this] { return nowValue; }});
     }
 
     core::DateTime nowValue;

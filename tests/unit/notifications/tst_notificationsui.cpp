@@ -45,11 +45,19 @@ struct PageFixture {
         n.Days = {WeekendDays::Monday};
         fileManager.SavePersonalData();
         manager = std::make_unique<notifications::NotificationsManager>(
-            notifications::NotificationsManager::Services{
-                otherService ? otherService.get() : &service, cache, n, clock, random,
-                [this] { return now; }});
-        page = std::make_unique<NotificationsUIManager>(NotificationsUIManager::Services{
-            quotes.PersonalData, fileManager, *manager, clock, toast, [this] { return now; }});
+            notifications::NotificationsManager::Services{.manager = otherService ? otherService.get() : &service,
+                                                          .quotes = cache,
+                                                          .settings = n,
+                                                          .clock = clock,
+                                                          .random = random,
+                                                          .now = [this] { return now; }});
+        page = std::make_unique<NotificationsUIManager>(
+            NotificationsUIManager::Services{.personalData = quotes.PersonalData,
+                                             .fileManager = fileManager,
+                                             .notifications = *manager,
+                                             .clock = clock,
+                                             .toast = toast,
+                                             .now = [this] { return now; }});
     }
 
     void Show()

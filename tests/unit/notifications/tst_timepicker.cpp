@@ -12,7 +12,7 @@ namespace {
 
 struct PickerFixture {
     explicit PickerFixture(bool autoInit = false)
-        : picker({clock, shared, [this] { return now; }}, autoInit)
+        : picker({.clock = clock, .sharedDate = shared, .now = [this] { return now; }}, autoInit)
     {
     }
     engine::FrameClock clock;

@@ -3,8 +3,6 @@
 
 #include "../TestSupport.h"
 #include "../favorites/FavoritesFixture.h"
-#include "engine/Random.h"
-#include "home/GlobalManager.h"
 #include "platform/QtColor.h"
 #include "records/Quotes.h"
 #include "search/QuotePrefab.h"
@@ -18,6 +16,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -85,15 +84,10 @@ struct SearchPage : FavoritesFolder {
         return prefab;
     }
 
-    engine::Random random{7};
-    platform::doubles::RecordingGallerySaver gallery;
-    home::ScreenshotManager screenshotArea{quotes};
-    home::ScreenshotHandler screenshotHandler{gallery};
-    home::GlobalManager home{
-        {quotes, fileManager, *handler, clock, random, screenshotArea, screenshotHandler}};
     startup::PagesManipulator pages{
         clock, {CommonVariables::HomepageObjectName, SearchQuoteManager::PageName}, {}};
-    SearchQuoteManager manager{{files, *handler, home, pages, toast, clock}};
+    SearchQuoteManager manager{
+        {.files = files, .favorites = *handler, .pages = pages, .toast = toast, .clock = clock}};
 };
 
 // Quotes made of every kind of letter the folding and the lower-casing treat apart: the ten
@@ -348,11 +342,10 @@ private Q_SLOTS:
         row->OpenCategories();
         QVERIFY(!row->picker());
         QCOMPARE(row->heartColor(), accent());
-        // Filed in the home page's form, so the home page's heart agrees.
+        // Filed in the home page's form (line breaks for "@"), which its heart looks for.
         QCOMPARE(page.storedFavorites(),
                  (FavoritesFolder::Favorites{{u"Primul rând\nal doilea rând"_s, General}}));
-        page.home.AssignQuote(Stored.at(6));
-        QVERIFY(page.home.isFavorite());
+        QVERIFY(page.handler->CheckThisForFavorite(u"Primul rând\nal doilea rând"_s));
         row->OpenCategories();
         QCOMPARE(row->heartColor(), white());
         QVERIFY(page.storedFavorites().isEmpty());
@@ -449,14 +442,15 @@ private Q_SLOTS:
         QCOMPARE(output.split(u'\n', Qt::SkipEmptyParts), pick({0, 1, 2, 8}));
     }
 
-    void tapOpensTheQuoteAtHome()
+    // The scene opens the quote on the home page (the main scene's tests).
+    void tapSaysWhichQuoteWasChosen()
     {
         SearchPage page;
         page.search(u"doilea"_s);
+        QSignalSpy chosen(page.manager.searchAdapter(), &search::SearchAdapter::quoteChosen);
         page.row(0)->AssignQuote();
-        QCOMPARE(page.home.currentQuoteText(), u"Primul rând\nal doilea rând"_s);
-        page.clock.AdvanceBy(0.5);
-        QCOMPARE(page.pages.currentPageName(), CommonVariables::HomepageObjectName);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.front().front().toString(), Stored.at(6));
     }
 };
 

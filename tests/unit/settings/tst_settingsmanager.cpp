@@ -35,18 +35,21 @@ struct Page {
         tracks = {{u"Unu"_s, u"Tovi"_s, Track1},
                   {u"Doi"_s, u"Tovi"_s, Track2},
                   {u"Trei"_s, u"Tovi"_s, Track3}};
-        manager = std::make_unique<SettingsManager>(SettingsManager::Services{
-            quotes,
-            fileManager,
-            audio,
-            picker,
-            links,
-            toast,
-            *pages.page(u"Settings"_s),
-            pages,
-            clock,
-            tracks,
-            {serverBase, u"contact@tovi.test"_s, u"ro.tovi.test"_s, u"https://tovi.test/"_s}});
+        manager = std::make_unique<SettingsManager>(
+            SettingsManager::Services{.quotes = quotes,
+                                      .fileManager = fileManager,
+                                      .audioManager = audio,
+                                      .picker = picker,
+                                      .links = links,
+                                      .toast = toast,
+                                      .page = *pages.page(u"Settings"_s),
+                                      .pages = pages,
+                                      .clock = clock,
+                                      .tracks = tracks,
+                                      .addresses = {.serverBase = serverBase,
+                                                    .contactMail = u"contact@tovi.test"_s,
+                                                    .packageId = u"ro.tovi.test"_s,
+                                                    .projectPage = u"https://tovi.test/"_s}});
         clock.Advance(Frame);
         audio.CheckAndPlay(quotes.PersonalData.Music);
         run(FadeSeconds + 0.1);

@@ -1,3 +1,4 @@
+#include "CommonVariables.h"
 #include "startup/PagesManipulator.h"
 
 #include <QEasingCurve>
@@ -8,6 +9,7 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
+using core::CommonVariables;
 using engine::Page;
 using startup::PagesManipulator;
 
@@ -151,8 +153,9 @@ private Q_SLOTS:
         const QStringList names = PagesManipulator::AllPageNames();
         QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
         QVERIFY(!names.contains(QString()));
-        for (const QString& fixed : {u"Home"_s, u"Search"_s, u"RequestSubmit"_s, u"Gestures"_s,
-                                     u"Settings"_s, u"Categories"_s})
+        for (const QString& fixed :
+             {CommonVariables::HomepageObjectName, PagesManipulator::SearchPageName,
+              u"RequestSubmit"_s, CommonVariables::SceneGestures, u"Settings"_s, u"Categories"_s})
             QVERIFY2(names.contains(fixed), qPrintable(fixed));
         QCOMPARE(names.front(), u"Home"_s);
 

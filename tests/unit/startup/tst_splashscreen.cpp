@@ -138,8 +138,16 @@ struct Run {
     {
         fileManager.SetBuiltInQuotes([] { return BuiltInText; });
         splash = std::make_unique<SplashscreenManager>(
-            SplashscreenManager::Services{fileManager, quotes, cache, device.preferences,
-                                          screenAwake, toast, audio, sceneLoader, clock, prefetch},
+            SplashscreenManager::Services{.fileManager = fileManager,
+                                          .quotes = quotes,
+                                          .quotesManager = cache,
+                                          .preferences = device.preferences,
+                                          .screenAwake = screenAwake,
+                                          .toast = toast,
+                                          .audioManager = audio,
+                                          .sceneLoader = sceneLoader,
+                                          .clock = clock,
+                                          .prefetch = prefetch},
             BuiltInText);
     }
 

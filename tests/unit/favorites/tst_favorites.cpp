@@ -200,6 +200,38 @@ private Q_SLOTS:
         QCOMPARE(store.storedFavorites(), favorites.favoriteTovis());
     }
 
+    // The one rule the home page's heart and a search result's heart follow.
+    void heartTap_data()
+    {
+        using HeartTap = FavoritesLogicHandler::HeartTap;
+        QTest::addColumn<QStringList>("categories");
+        QTest::addColumn<Favorites>("favorites");
+        QTest::addColumn<QString>("quote");
+        QTest::addColumn<HeartTap>("tap");
+        const QStringList onlyGeneral{General};
+        const QStringList two{General, u"Work"_s};
+        const Favorites filed{{u"Citat"_s, u"Work"_s}};
+        QTest::newRow("only General: filed at once")
+            << onlyGeneral << Favorites{} << u"Citat"_s << HeartTap::FileInDefault;
+        QTest::newRow("categories to choose from")
+            << two << Favorites{} << u"Citat"_s << HeartTap::PickCategory;
+        QTest::newRow("a favorite comes out") << two << filed << u"Citat"_s << HeartTap::Unfavorite;
+        QTest::newRow("a favorite comes out with only General")
+            << onlyGeneral << Favorites{{u"Citat"_s, General}} << u"Citat"_s
+            << HeartTap::Unfavorite;
+        // Texts are compared exactly: another spelling is not the favorite.
+        QTest::newRow("another text") << two << filed << u"citat"_s << HeartTap::PickCategory;
+    }
+    void heartTap()
+    {
+        QFETCH(QStringList, categories);
+        QFETCH(Favorites, favorites);
+        QFETCH(QString, quote);
+        QFETCH(FavoritesLogicHandler::HeartTap, tap);
+        Store store(categories, favorites);
+        QCOMPARE(store.handler->HeartTapFor(quote), tap);
+    }
+
     void entriesSharingATextGoTogether()
     {
         // An older file may hold the same text twice.
