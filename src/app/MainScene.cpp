@@ -44,7 +44,6 @@ MainScene::MainScene(Services s, QObject* parent)
                    .switchPageTo = [this](const QString& name) { m_pages.SwitchPageTo(name); },
                    .toast = s.toast,
                    .clock = s.clock})
-    , m_fileDialogs(s.toast)
     , m_home({.page = page(CommonVariables::HomepageObjectName),
               .quotes = s.quotes,
               .fileManager = s.fileManager,
