@@ -45,12 +45,13 @@ struct PageFixture {
         n.Days = {WeekendDays::Monday};
         fileManager.SavePersonalData();
         manager = std::make_unique<notifications::NotificationsManager>(
-            notifications::NotificationsManager::Services{.manager = otherService ? otherService.get() : &service,
-                                                          .quotes = cache,
-                                                          .settings = n,
-                                                          .clock = clock,
-                                                          .random = random,
-                                                          .now = [this] { return now; }});
+            notifications::NotificationsManager::Services{
+                .manager = otherService ? otherService.get() : &service,
+                .quotes = cache,
+                .settings = n,
+                .clock = clock,
+                .random = random,
+                .now = [this] { return now; }});
         page = std::make_unique<NotificationsUIManager>(
             NotificationsUIManager::Services{.personalData = quotes.PersonalData,
                                              .fileManager = fileManager,
