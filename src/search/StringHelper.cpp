@@ -11,7 +11,9 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -50,8 +52,9 @@ bool hasSurrogate(QStringView text)
 }
 
 // Whether text[0, n) folded holds the folded keyword, as SearchQuotes decides it for one
-// quote. Positions are first found by their unit alone among the few units that fold to the
-// keyword's first one, sixteen at a time, and only those are folded and compared.
+// quote. Candidate positions are found several at a time by comparing units with the few
+// that fold to the keyword's first unit (and its second, where the processor has AVX2);
+// only those positions are folded and compared in full.
 class FoldedMatcher {
 public:
     explicit FoldedMatcher(const QString& needle)
@@ -339,12 +342,22 @@ core::Result<QStringList> StringHelper::SearchStoredQuotes(QByteArrayView file,
             const TextRef* from = begin + std::min(list.size(), t * step);
             const TextRef* to = begin + std::min(list.size(), (t + 1) * step);
             auto run = [&, from, to, t] {
-                parts[t] = searchPart(graph, from, to, needle, fileEnd);
+                try {
+                    parts[t] = searchPart(graph, from, to, needle, fileEnd);
+                } catch (const std::bad_alloc&) { // as the full read tells it
+                    parts[t].error =
+                        core::Error{-1, QStringLiteral("the file is too large to read")};
+                }
             };
-            if (t + 1 < threads)
-                helpers.emplace_back(run);
-            else
+            if (t + 1 == threads) {
                 run();
+                continue;
+            }
+            try {
+                helpers.emplace_back(run);
+            } catch (const std::system_error&) { // no thread to be had: this one does it
+                run();
+            }
         }
     }
     QStringList found;

@@ -949,6 +949,14 @@ void TestNrbfHostile::refusesListsClaimingMillionsOfNulls_data()
             << QStringLiteral("lists claim more entries than the file holds");
     }
     {
+        // One run past what runs of nulls may stand for in one file.
+        constexpr auto past = std::int32_t(Binder::NullRunAllowance + 100'000);
+        QTest::newRow("quotes past the allowance for runs")
+            << QuotesHead().StringList(3, 4, past).StringArray(4, past).Nulls(past).End().Data()
+            << QStringLiteral("Quotes")
+            << QStringLiteral("lists claim more entries than the file holds");
+    }
+    {
         // Three lists sharing one array of a million nulls: each alone might pass for a
         // large file, together they claim three million entries.
         Stream s;

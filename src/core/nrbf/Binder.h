@@ -28,7 +28,7 @@ public:
     // list of empty texts. A list read twice through two references spends its share twice,
     // so no file multiplies its entries, and runs count only up to this many slots, which
     // keeps a file of a few bytes from asking for billions of entries.
-    static constexpr qint64 NullRunAllowance = qint64(1) << 24;
+    static constexpr qint64 NullRunAllowance = qint64(1) << 22;
 
     template <StoredRecord T>
     Result<T> BindRoot()
