@@ -83,6 +83,8 @@ private Q_SLOTS:
         QTest::newRow("encoded surrogate")
             << QByteArray("q=%ed%a0%80") << false << QString() << QString();
         QTest::newRow("NUL") << QByteArray("q=a%00b") << false << QString() << QString();
+        QTest::newRow("leading zero-width no-break space stays")
+            << QByteArray("q=%EF%BB%BFabc") << true << u"q"_qs << u"\uFEFFabc"_qs;
     }
     void formDecoding()
     {
