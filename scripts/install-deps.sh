@@ -17,6 +17,8 @@ packages=(
   qt6-svg-dev libgl-dev
   # multimedia, with the GStreamer plugins that decode the music
   qt6-multimedia-dev qml6-module-qtmultimedia gstreamer1.0-plugins-good
+  # the sound server's sink, and a private PulseAudio for the test that restarts it
+  gstreamer1.0-pulseaudio pulseaudio pulseaudio-utils
   # the quote server tovi-server (HTTPS, SQLite and PostgreSQL), its tests and benchmark
   libboost1.81-dev libssl-dev zlib1g-dev libqt6sql6-sqlite libqt6sql6-psql postgresql
   nginx-light wrk openssl

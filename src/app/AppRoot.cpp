@@ -16,7 +16,8 @@ AppRoot::AppRoot(const QString& dataFolder, Services services, QObject* parent)
     , m_files(dataFolder)
     , m_fileManager(m_files, m_quoteState, m_favoritesState,
                     *m_singletons.Instance<core::QuotesManager>())
-    , m_share(services.clipboard, m_toast)
+    , m_share(services.clipboard, m_toast,
+              [&links = services.links](const QUrl& url) { return links.OpenUrl(url); })
     , m_audioManager(services.audioPlayer, m_clock, builtInTracks())
     , m_quoteOfTheDay(dataFolder, m_random)
     , m_sceneLoader(m_clock)

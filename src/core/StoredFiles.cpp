@@ -144,6 +144,7 @@ int StoredFiles::RemoveLeftoverSaves(const QStringList& fileNames)
 {
     // A save writes NAME.XXXXXX (six letters or digits) next to NAME, then renames it.
     static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-LeftoverAgeSeconds);
     int removed = 0;
     for (const QString& name : fileNames) {
         const QStringList candidates =
@@ -151,6 +152,11 @@ int StoredFiles::RemoveLeftoverSaves(const QStringList& fileNames)
         for (const QString& candidate : candidates) {
             if (!suffix.match(QStringView(candidate).mid(name.size())).hasMatch())
                 continue;
+            if (QFileInfo(PathOf(candidate)).lastModified().toUTC() > settled) {
+                qCDebug(lcStorage).noquote()
+                    << "[#] Left" << candidate << "alone: it is recent, maybe a save under way";
+                continue;
+            }
             if (QFile::remove(PathOf(candidate))) {
                 ++removed;
                 qCDebug(lcStorage).noquote()

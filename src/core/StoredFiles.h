@@ -48,8 +48,11 @@ public:
     bool Remove(const QString& fileName);
 
     // Removes what saves of these files left behind when the process died between writing
-    // the temporary file and the rename. Returns how many were removed.
+    // the temporary file and the rename. Returns how many were removed. Only temporaries
+    // untouched for LeftoverAgeSeconds go: a younger one may be a save under way in another
+    // process using the folder (a second start, tovi-data).
     int RemoveLeftoverSaves(const QStringList& fileNames);
+    static constexpr qint64 LeftoverAgeSeconds = 10 * 60;
 
     enum class ReadStatus { Loaded, Missing, Damaged, Unreadable };
     template <class T>

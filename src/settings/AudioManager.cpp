@@ -201,8 +201,19 @@ void AudioManager::setVolume(double v)
 
 void AudioManager::SetDuckGain(double gain)
 {
+    m_clock.Tweens().StopAll(&m_duckFade);
     if (gain == m_duckGain)
         return;
+    // From where a duck's fade stands, so a quick stop and start does not jump.
+    m_clock.Tweens()
+        .Value(&m_duckFade, m_duckGain, gain, DuckFadeSeconds)
+        .SetEase(u"easeOutQuad")
+        .OnUpdateValue([this](double value) { applyDuckGain(value); })
+        .OnComplete([this, gain] { applyDuckGain(gain); });
+}
+
+void AudioManager::applyDuckGain(double gain)
+{
     // On top of whatever fade runs: the next frame of a fade keeps the gain too.
     m_duckGain = gain;
     m_player.SetVolume(m_volume * m_duckGain);

@@ -29,6 +29,8 @@ public:
     // long after, then twice as long after each try that fails again, up to the longest.
     static constexpr double FirstReconnectSeconds = 2.0;
     static constexpr double LongestReconnectSeconds = 30.0;
+    // A duck (speech over the music) and its end fade over this long.
+    static constexpr double DuckFadeSeconds = 0.3;
 
     AudioManager(platform::AudioPlayer& player, engine::FrameClock& clock, QList<QUrl> musics,
                  QObject* parent = nullptr);
@@ -50,6 +52,7 @@ public:
     // The fades' volume; the player plays it times the duck gain.
     double volume() const { return m_volume; }
     void SetDuckGain(double gain) override;
+    // The gain as the duck's fade has it now.
     double DuckGain() const { return m_duckGain; }
     int playingMusicId() const { return m_playingMusicId; }
     bool playRequested() const { return playMusic; }
@@ -71,6 +74,7 @@ private:
     engine::Task IncreaseVolumeSmooth();
     engine::Task DecreaseVolumeSmooth();
     void setVolume(double volume);
+    void applyDuckGain(double gain);
     void setPlayingMusicId(int id);
     void fallBackFrom(const QString& path, const char* why);
     void playerStateChanged();
@@ -87,6 +91,8 @@ private:
     QString m_unavailablePath;
     double m_volume = 0.0;
     double m_duckGain = 1.0;
+    // What the duck's fade runs on.
+    QObject m_duckFade;
     bool m_reconnectPending = false;
     double m_reconnectSeconds = FirstReconnectSeconds;
     double m_lastReconnect = -1e9;

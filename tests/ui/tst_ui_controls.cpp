@@ -227,6 +227,16 @@ QString shareSheetCopied(AppSession& s, const Before& before)
                              : expect(!s.Shown(u"shareSheet"_s), u"the share sheet stayed"_s);
 }
 
+// The desktop's mail program was handed the quote, through the app's link opener.
+QString shareSheetMailed(AppSession& s, const Before& before)
+{
+    const QList<QUrl>& opened = s.Links().opened;
+    return expect(!opened.isEmpty() &&
+                      opened.constLast() == platform::DesktopShare::MailtoUrl(before.quote) &&
+                      !s.Shown(u"shareSheet"_s),
+                  u"no e-mail with the quote was asked for, or the sheet stayed"_s);
+}
+
 QString shareSheetClosed(AppSession& s, const Before& before)
 {
     return expect(!s.Shown(u"shareSheet"_s) && s.CopiedTexts().size() == before.copied,
@@ -301,6 +311,7 @@ QList<Control> controls()
         {u"image"_s, u"imageButton"_s, barExtended, picturePageShown},
         {u"share"_s, u"shareButton"_s, homePage, shareSheetShown},
         {u"share: copy"_s, u"shareCopy"_s, shareSheetOpen, shareSheetCopied},
+        {u"share: e-mail"_s, u"shareEmail"_s, shareSheetOpen, shareSheetMailed},
         {u"share: cancel"_s, u"shareCancel"_s, shareSheetOpen, shareSheetClosed},
         {u"category strip: close"_s, u"closeCategories"_s, stripOpen, barCollapsed},
         {u"category strip: a category"_s, u"category1"_s, stripOpen, quoteFiled},

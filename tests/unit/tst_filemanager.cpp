@@ -42,6 +42,12 @@ struct Fixture {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
+    void setModified(const QString& name, const QDateTime& when) const
+    {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+    }
     template <class T>
     T read(const QString& name)
     {
@@ -576,7 +582,8 @@ private Q_SLOTS:
 
     // A process killed between writing a save's temporary file and its rename leaves the
     // temporary file behind (where the file system cannot keep it nameless until then); the
-    // next start removes those of the app's files, and only those.
+    // next start removes those of the app's files, and only those, once they are old enough
+    // not to be a save under way in another process.
     void leftoversOfUnfinishedSavesAreRemoved()
     {
         Fixture f;
@@ -586,8 +593,12 @@ private Q_SLOTS:
         QVERIFY(f.files.Write(CommonVariables::FavoriteListPathFile, FavoritesList{}));
         // The names a save gives its temporary file: six letters or digits after the name.
         const QStringList suffixes{u"Xq3Zr9"_s, u"000000"_s, u"abcDEF"_s, u"K2m8Lp"_s};
-        for (qsizetype i = 0; i < names.size(); ++i)
+        const QDateTime old =
+            QDateTime::currentDateTimeUtc().addSecs(-core::StoredFiles::LeftoverAgeSeconds - 60);
+        for (qsizetype i = 0; i < names.size(); ++i) {
             f.writeRaw(names[i] + u'.' + suffixes[i], QByteArray(2500, 'x'));
+            f.setModified(names[i] + u'.' + suffixes[i], old);
+        }
         const QStringList others{u"Favorites.plimo.damaged-20260101-120000"_s,
                                  u"Favorites.plimo.bak"_s, u"Favorites.plimo.a1b2c"_s,
                                  u"Notes.plimo.a1b2c3"_s, u"Quotes.plimo.a1b2c3.txt"_s};
@@ -603,6 +614,29 @@ private Q_SLOTS:
         QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files), expected);
         QCOMPARE(log.LinesStartingWith(u"[#] Removed the leftover").size(), names.size());
         QCOMPARE(f.read<FavoritesList>(CommonVariables::FavoriteListPathFile).Quotes.size(), 0);
+    }
+
+    // A temporary written a moment ago may be another process's save under way (a second
+    // start of the app, tovi-data): it stays, and that save's rename still lands.
+    void recentTemporariesAreLeftForTheSaveUnderWay_data()
+    {
+        QTest::addColumn<qint64>("ageSeconds");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("just written") << qint64(0) << false;
+        QTest::newRow("a minute old") << qint64(60) << false;
+        QTest::newRow("older than the limit") << core::StoredFiles::LeftoverAgeSeconds + 60 << true;
+    }
+    void recentTemporariesAreLeftForTheSaveUnderWay()
+    {
+        QFETCH(qint64, ageSeconds);
+        QFETCH(bool, removed);
+        Fixture f;
+        const QString temporary = CommonVariables::FavoriteListPathFile + u".Ab12Cd"_s;
+        f.writeRaw(temporary, QByteArray(2500, 'x'));
+        f.setModified(temporary, QDateTime::currentDateTimeUtc().addSecs(-ageSeconds));
+        QCOMPARE(f.files.RemoveLeftoverSaves({CommonVariables::FavoriteListPathFile}),
+                 removed ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(f.path(temporary)), !removed);
     }
 
     // A write that stops part of the way (a full disk, a size limit) says the system's

@@ -1,14 +1,12 @@
 #include "DesktopShare.h"
 
-#include <QDesktopServices>
-
 namespace platform {
 
 DesktopShare::DesktopShare(Clipboard& clipboard, Toast& toast, UrlOpener openUrl, QObject* parent)
     : QObject(parent)
     , m_clipboard(clipboard)
     , m_toast(toast)
-    , m_openUrl(openUrl ? std::move(openUrl) : UrlOpener(&QDesktopServices::openUrl))
+    , m_openUrl(std::move(openUrl))
 {
 }
 

@@ -19,10 +19,10 @@ class DesktopShare : public QObject, public Share {
     Q_PROPERTY(QString text READ text NOTIFY changed)
 
 public:
+    // Hands the e-mail's address to the desktop: the app's link opener.
     using UrlOpener = std::function<bool(const QUrl&)>;
 
-    DesktopShare(Clipboard& clipboard, Toast& toast, UrlOpener openUrl = {},
-                 QObject* parent = nullptr);
+    DesktopShare(Clipboard& clipboard, Toast& toast, UrlOpener openUrl, QObject* parent = nullptr);
 
     void ShareText(const QString& text) override;
     Q_INVOKABLE void CopyText();

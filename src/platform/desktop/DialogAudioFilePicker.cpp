@@ -1,5 +1,6 @@
 #include "DialogAudioFilePicker.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace platform {
@@ -27,7 +28,12 @@ DialogAudioFilePicker::PickFile(const QStringList& patterns,
 
 QUrl DialogAudioFilePicker::startFolder()
 {
-    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
+    // Not every home has a music folder; Qt's own dialog would open wherever the app was
+    // started from instead.
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    return QUrl::fromLocalFile(
+        QFileInfo(music).isDir() ? music
+                                 : QStandardPaths::writableLocation(QStandardPaths::HomeLocation));
 }
 
 void DialogAudioFilePicker::Accept(const QUrl& file)

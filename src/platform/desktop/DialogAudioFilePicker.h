@@ -14,7 +14,7 @@ class DialogAudioFilePicker : public QObject, public AudioFilePicker {
     Q_OBJECT
     Q_PROPERTY(bool open READ open NOTIFY openChanged)
     Q_PROPERTY(QStringList nameFilters READ nameFilters NOTIFY openChanged)
-    // Where the dialog opens: the user's music folder.
+    // Where the dialog opens: the user's music folder, or the home folder without one.
     Q_PROPERTY(QUrl startFolder READ startFolder CONSTANT)
 
 public:

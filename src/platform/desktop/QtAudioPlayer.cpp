@@ -34,9 +34,11 @@ QtAudioPlayer::Backend& QtAudioPlayer::backend()
     connect(&player, &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error, const QString& text) {
                 qCDebug(lcAudio).noquote() << "[!] Music player:" << text;
-                // A clip that had loaded its audio is fine: what failed is where it played to.
+                // A clip that has loaded its audio (now or earlier) is fine: what failed is
+                // where it played to.
                 const bool loaded = m_state == State::Ready || m_state == State::OutputLost ||
-                                    m_backend->player.hasAudio();
+                                    m_backend->player.hasAudio() ||
+                                    (!m_source.isEmpty() && m_source == m_playableSource);
                 setState(loaded ? State::OutputLost : State::Failed);
             });
     connect(&m_backend->devices, &QMediaDevices::audioOutputsChanged, this,
@@ -120,13 +122,17 @@ void QtAudioPlayer::mediaStatusChanged(QMediaPlayer::MediaStatus status)
             setState(State::Ready);
         break;
     case QMediaPlayer::InvalidMedia:
-        setState(State::Failed);
+        // Without a sound server the pipeline cannot start even a good clip.
+        setState(!m_source.isEmpty() && m_source == m_playableSource ? State::OutputLost
+                                                                     : State::Failed);
         break;
     }
 }
 
 void QtAudioPlayer::setState(State state)
 {
+    if (state == State::Ready)
+        m_playableSource = m_source;
     if (state == m_state)
         return;
     m_state = state;

@@ -57,6 +57,8 @@ private:
 
     std::unique_ptr<Backend> m_backend;
     QUrl m_source;
+    // The last clip that loaded: set again after its output was lost, it is not a bad file.
+    QUrl m_playableSource;
     double m_volume = 0.0;
     State m_state = State::Empty;
     bool m_toldNoDevice = false;

@@ -6,6 +6,7 @@
 #include "home/templates/TemplateCatalog.h"
 #include "home/templates/TemplateText.h"
 
+#include <QPainter>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -131,6 +132,52 @@ private Q_SLOTS:
         QCOMPARE(TemplateCatalog::Render(-1, WithAuthor, size), pictures.front());
         QCOMPARE(TemplateCatalog::Render(TemplateCatalog::Count(), WithAuthor, size),
                  pictures.front());
+    }
+
+    // Painted in a part of a larger surface (a thumbnail in a row, a clipped preview), a
+    // template touches nothing outside its square or outside the clip it was given.
+    void everyTemplateStaysInsideItsSquareAndClip_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("clipped");
+        QTest::addColumn<double>("laidOut");
+        for (int id = 0; id < TemplateCatalog::Count(); ++id) {
+            const QString name = TemplateCatalog::Names().at(id);
+            QTest::addRow("%s in its square", qPrintable(name)) << id << false << 300.0;
+            QTest::addRow("%s in a clip", qPrintable(name)) << id << true << 300.0;
+            QTest::addRow("%s laid out large, scaled down", qPrintable(name))
+                << id << false << 1080.0;
+        }
+    }
+    void everyTemplateStaysInsideItsSquareAndClip()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, clipped);
+        QFETCH(double, laidOut);
+        const QColor outside(0xFF, 0x00, 0xFF);
+        QImage canvas(QSize(500, 500), QImage::Format_RGB32);
+        canvas.fill(outside);
+        const QRect square(100, 100, 300, 300);
+        const QRect clip = clipped ? QRect(150, 120, 200, 200) : square;
+        {
+            QPainter painter(&canvas);
+            if (clipped)
+                painter.setClipRect(clip);
+            painter.translate(square.topLeft());
+            // As the layouts' view draws it: laid out at one width, scaled to its own.
+            const double scale = square.width() / laidOut;
+            painter.scale(scale, scale);
+            TemplateCatalog::Paint(painter, id, QSizeF(laidOut, square.height() / scale),
+                                   WithAuthor);
+        }
+        int touched = 0;
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                if (!clip.contains(x, y) && canvas.pixelColor(x, y) != outside)
+                    ++touched;
+            }
+        }
+        QCOMPARE(touched, 0);
     }
 
     // A thumbnail is the saved picture made small: its lines break at the same words.

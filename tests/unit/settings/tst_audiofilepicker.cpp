@@ -4,7 +4,11 @@
 #include "platform/desktop/DialogAudioFilePicker.h"
 #include "settings/SettingsManager.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -55,6 +59,33 @@ private Q_SLOTS:
         picker.Cancel();
         QCOMPARE(answers, QStringList{expected});
         QVERIFY(!picker.open());
+    }
+
+    // The dialog opens in the music folder, or in the home folder where there is none.
+    void opensInTheMusicFolderOrHome_data()
+    {
+        QTest::addColumn<bool>("musicFolder");
+        QTest::newRow("with a music folder") << true;
+        QTest::newRow("without one") << false;
+    }
+    void opensInTheMusicFolderOrHome()
+    {
+        QFETCH(bool, musicFolder);
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldMusic = qgetenv("XDG_MUSIC_DIR");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qunsetenv("XDG_MUSIC_DIR");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u".config"_s)));
+        const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+        if (musicFolder)
+            QVERIFY(QDir().mkpath(music));
+        const QString expected = musicFolder ? music : home.path();
+        QCOMPARE(DialogAudioFilePicker::startFolder(), QUrl::fromLocalFile(expected));
+        qputenv("HOME", oldHome);
+        if (!oldMusic.isEmpty())
+            qputenv("XDG_MUSIC_DIR", oldMusic);
+        qunsetenv("XDG_CONFIG_HOME");
     }
 
     void aSecondRequestCancelsTheFirst()

@@ -136,12 +136,19 @@ private Q_SLOTS:
     }
 
     // Ducked while speech is heard: the player plays half of what the fades set, through a
-    // running fade too, and the fades' own volume and its rules are untouched.
+    // running fade too, and the fades' own volume and its rules are untouched. The duck and
+    // its end are fades of their own, never a jump.
     void duckHalvesThePlayerOnTopOfTheFades()
     {
         Player p;
         p.startAndSettle(musicOf(true, 1));
         p.audio.SetDuckGain(0.5);
+        QCOMPARE(p.player.volume, 0.5); // nothing jumps at once
+        const QList<Sample> ducking = p.run(AudioManager::DuckFadeSeconds);
+        QVERIFY(ducking.size() >= int(AudioManager::DuckFadeSeconds / Frame) - 1);
+        for (qsizetype i = 1; i < ducking.size(); ++i)
+            QVERIFY(ducking[i].volume <= ducking[i - 1].volume);
+        QVERIFY(ducking.front().volume > 0.4);
         QCOMPARE(p.player.volume, 0.25);
         QCOMPARE(p.audio.volume(), 0.5);
 
@@ -150,10 +157,12 @@ private Q_SLOTS:
             QVERIFY(s.volume <= 0.25);
         QVERIFY(p.audio.volume() > 0.0 && p.audio.volume() < 0.5);
         QVERIFY(qAbs(p.player.volume - p.audio.volume() * 0.5) < 1e-9);
-        const double fadeAt = p.audio.volume();
 
+        // The end of the duck rises with the music still fading out under it.
         p.audio.SetDuckGain(1.0);
-        QCOMPARE(p.player.volume, fadeAt);
+        p.run(AudioManager::DuckFadeSeconds);
+        QCOMPARE(p.audio.DuckGain(), 1.0);
+        QVERIFY(qAbs(p.player.volume - p.audio.volume()) < 1e-9);
         p.run(FadeSeconds);
         QCOMPARE(p.player.volume, 0.0);
 
@@ -164,6 +173,8 @@ private Q_SLOTS:
         QCOMPARE(p.audio.volume(), 0.5);
         QCOMPARE(p.player.volume, 0.25);
         p.audio.SetDuckGain(1.0);
+        QVERIFY(p.player.volume < 0.3);
+        p.run(AudioManager::DuckFadeSeconds);
         QCOMPARE(p.player.volume, 0.5);
     }
 

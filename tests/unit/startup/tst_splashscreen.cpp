@@ -389,6 +389,7 @@ private Q_SLOTS:
         d.writeRaw(FavoritesFile + u".Qw3rTy"_s, QByteArray(2500, 'x'));
         d.writeRaw(PersonalDataFile + u".a1B2c3"_s, QByteArray(2500, 'x'));
         d.writeRaw(u"Notes.txt"_s, "the user's");
+        d.ageFiles(); // left by a run long gone, not a save under way
         Run r(d);
         r.finishStartup();
         QCOMPARE(d.fileNames(),
