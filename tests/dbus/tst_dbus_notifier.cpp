@@ -355,8 +355,8 @@ void DbusNotifierTest::aNewPlanIsSeenWhileRunning()
     QVERIFY(savePlan(m_folder->path(),
                      {ScheduledNotificationsFile::MakeEntry(
                          quote(u"Mâine"_s), QDateTime::currentMSecsSinceEpoch() + 86'400'000)}));
-    startAgent();
-    QTest::qWait(300);
+    QProcess* agent = startAgent();
+    QTRY_COMPARE_WITH_TIMEOUT(lockHolder(), agent->processId(), WaitMs);
     // The running app plans a second ahead.
     platform::DesktopNotifications service({m_folder->path(), std::nullopt, {}});
     platform::Notification n = quote(u"Planificat acum"_s);
@@ -376,7 +376,7 @@ void DbusNotifierTest::oneAgentPerFolder()
                      {ScheduledNotificationsFile::MakeEntry(
                          quote(u"Mâine"_s), QDateTime::currentMSecsSinceEpoch() + 86'400'000)}));
     QProcess* first = startAgent();
-    QTest::qWait(300);
+    QTRY_COMPARE_WITH_TIMEOUT(lockHolder(), first->processId(), WaitMs);
     QProcess* second = startAgent();
     QVERIFY(second->waitForFinished(5000));
     QCOMPARE(second->exitCode(), 0);
