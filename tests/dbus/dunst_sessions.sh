@@ -67,6 +67,7 @@ fi
 in_session() { dbus-run-session -- "$self" "$agent" "$app" "$tool" --in-session "$@"; }
 
 work="$(mktemp -d)"
+export work
 cleanup() {
     local pid
     # Only agents this test started, found by their folder; a stopped one is woken to end.
@@ -94,7 +95,6 @@ mkdir "$off"
 # A first run makes the app's files with its defaults: random quotes off.
 TOVI_STARTUP_REPORT=1 QT_QPA_PLATFORM=offscreen dbus-run-session -- \
     "$app" --data-dir "$off" > "$work/first-run.log" 2>&1 || fail "the app's first run failed"
-export work
 in_session app_runs "$off" || fail "random quotes off: the app or the login start failed"
 wait_no_agent "$off" 30 || fail "random quotes off: an agent is left: $(agents_of "$off")"
 echo "PASS: random quotes off leaves no agent"
@@ -110,7 +110,7 @@ write_plan "$sessions" "$(plan_entry first "$((start + 1500))" "Prima sesiune")"
 in_session first_session "$sessions" "$work/session-1.log" || fail "first session"
 stale="$(sed -n 1p "$sessions/notifier.lock")"
 kill -0 "$stale" 2>/dev/null || fail "no agent was left by the first session"
-export start work
+export start
 in_session second_session "$sessions" "$work/session-2.log" "$stale" || fail "second session"
 echo "PASS: the agent left by a session that is gone gives way to the next session's"
 
