@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -257,6 +258,34 @@ double runBareWindow()
                     {QByteArrayLiteral("first-frame-ns")})[0];
 }
 
+// The app starts its notification agent only when it has planned something, which a later
+// run with the default settings has not: an agent still serving the folder once the runs are
+// over is a fault, said so, and stopped, so that no run leaves one behind. The folder's lock
+// file names its pid; only a tovi-notifier given this very folder is signalled.
+void stopAgentOf(const QString& dataFolder)
+{
+    QFile lock(QDir(dataFolder).filePath(u"notifier.lock"_s));
+    if (!lock.open(QIODevice::ReadOnly))
+        return;
+    bool ok = false;
+    const qint64 pid = lock.readLine().trimmed().toLongLong(&ok);
+    if (!ok || pid <= 0)
+        return;
+    const QString proc = u"/proc/"_s + QString::number(pid);
+    QFile commandLine(proc + u"/cmdline"_s);
+    if (!QFileInfo(QFileInfo(proc + u"/exe"_s).symLinkTarget())
+             .fileName()
+             .startsWith(u"tovi-notifier"_s) ||
+        !commandLine.open(QIODevice::ReadOnly) ||
+        !commandLine.readAll().split('\0').contains(QFile::encodeName(dataFolder)))
+        return;
+    std::fprintf(stderr,
+                 "bench_startup: the app left its notification agent running (pid %lld); "
+                 "stopping it\n",
+                 pid);
+    ::kill(pid_t(pid), SIGTERM);
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -307,6 +336,8 @@ void measure(qsizetype quoteCount)
     // this machine and platform can cost, so ready/bare is how much the app's own start-up
     // adds on top: 1.00 would be nothing at all. Both are medians, the ready time taken run
     // by run so that it is the later of the two in the same process.
+    stopAgentOf(folder.path());
+
     const double bareMs = median(bare);
     const double readyMs = median(ready);
     const QString line = u"startup %1 quotes: first frame %2 ms, data ready %3 ms, "

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # A planned quote reaches a real notification server: dunst on this (private) session bus
 # and X display, watched with dbus-monitor. Run as
-#   xvfb-run -a dbus-run-session -- tests/dbus/dunst_delivery.sh path/to/tovi-notifier
+#   xvfb-run -a dbus-run-session -- tests/dbus/dunst_delivery.sh path/to/tovi-notifier \
+#       path/to/tovi-data
 set -euo pipefail
 agent="$1"
+tool="$2"
+source "$(dirname "$(readlink -f "$0")")/session_support.sh"
 dir="$(mktemp -d)"
 cleanup() {
     local pids
@@ -19,14 +22,11 @@ dbus-monitor --session "type='method_call',interface='org.freedesktop.Notificati
 : > "$dir/dunstrc"
 dunst -conf "$dir/dunstrc" > "$dir/dunst.log" 2>&1 &
 
-has_server() {
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null |
-        grep -q 'boolean true'
-}
 for _ in $(seq 50); do has_server && break; sleep 0.1; done
 has_server || { echo "dunst did not start"; cat "$dir/dunst.log"; exit 1; }
 
+# The agent shows planned quotes only while the settings want them.
+write_settings "$dir" true "$tool" > /dev/null
 at=$(( $(date +%s%3N) + 1500 ))
 cat > "$dir/ScheduledNotifications.json" <<JSON
 {"channels":[],"notifications":[{"id":"dunst-1","at":$at,"title":"Tovi",

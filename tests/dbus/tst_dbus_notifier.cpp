@@ -5,6 +5,7 @@
 #include "FakeNotificationServer.h"
 #include "FileManager.h"
 #include "StoredFiles.h"
+#include "platform/desktop/AgentLock.h"
 #include "platform/desktop/DesktopNotifications.h"
 #include "platform/desktop/NotificationAgent.h"
 #include "platform/desktop/ScheduledNotificationsFile.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 using platform::NotificationAgent;
@@ -49,10 +51,69 @@ QString writeFakeApp(const QString& folder)
     return path;
 }
 
+// The app, started with its output in a file of its own: it outlives the agent that opens
+// it, whose output this test reads through pipes that close when the agent ends.
+QString appWithItsOwnOutput(const QString& folder, const QString& app)
+{
+    const QString path = folder + QStringLiteral("/app.sh");
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    script.write("#!/bin/sh\nexec '" + app.toUtf8() +
+                 "' \"$@\" > \"$(dirname \"$0\")/app.log\" 2>&1\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
 QString iso(qint64 utcMs)
 {
     return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC).toString(Qt::ISODateWithMs);
 }
+
+// Settings as the app stores them with random quotes on: the agent shows the plan's quotes
+// only then.
+bool wantQuotes(const QString& folder, bool on = true)
+{
+    core::PersonalData data;
+    data.Notifications.ScheduledNotification = on;
+    return core::StoredFiles(folder).Write(core::CommonVariables::PersonalDataPathFile, data);
+}
+
+bool savePlan(const QString& folder, const QList<ScheduledNotificationsFile::Entry>& entries)
+{
+    ScheduledNotificationsFile::Plan plan;
+    plan.Entries = entries;
+    return ScheduledNotificationsFile(folder).Save(plan);
+}
+
+// A session bus of another desktop session, for as long as it lives.
+class OtherBus {
+public:
+    bool Start()
+    {
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address=1")});
+        if (!m_daemon.waitForStarted(5000))
+            return false;
+        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(5000)) {
+        }
+        address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        return !address.isEmpty();
+    }
+    void End()
+    {
+        m_daemon.terminate();
+        m_daemon.waitForFinished(5000);
+    }
+    ~OtherBus() { End(); }
+
+    QString address;
+
+private:
+    QProcess m_daemon;
+};
 
 platform::Notification quote(const QString& text)
 {
@@ -79,9 +140,18 @@ private Q_SLOTS:
     void aNewPlanIsSeenWhileRunning();
     void oneAgentPerFolder();
     void lastPlannedDayRenewsThePlan();
+    void nothingToShowEndsAtOnce_data();
+    void nothingToShowEndsAtOnce();
+    void turningQuotesOffEndsTheAgent();
+    void endsCleanly_data();
+    void endsCleanly();
+    void agentOfAnotherSessionGivesWay();
+    void agentWhoseBusIsGoneEnds();
 
 private:
-    QProcess* startAgent(const QStringList& extra = {}, const QString& app = {});
+    QProcess* startAgent(const QStringList& extra = {}, const QString& app = {},
+                         const QString& busAddress = {});
+    qint64 lockHolder() const;
 
     std::unique_ptr<QTemporaryDir> m_folder;
     FakeNotificationServer m_server;
@@ -98,6 +168,7 @@ void DbusNotifierTest::initTestCase()
 void DbusNotifierTest::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(wantQuotes(m_folder->path()));
     m_server.shown.clear();
     m_server.closed.clear();
     QVERIFY(m_server.Register());
@@ -106,6 +177,10 @@ void DbusNotifierTest::init()
 void DbusNotifierTest::cleanup()
 {
     for (QProcess* agent : std::as_const(m_agents)) {
+        // What the agents said, for a test that failed.
+        if (QTest::currentTestFailed())
+            qWarning().noquote() << "agent" << agent->processId()
+                                 << "said:" << agent->readAllStandardError();
         agent->terminate();
         if (!agent->waitForFinished(3000))
             agent->kill();
@@ -116,10 +191,16 @@ void DbusNotifierTest::cleanup()
     m_server.Unregister();
 }
 
-QProcess* DbusNotifierTest::startAgent(const QStringList& extra, const QString& app)
+QProcess* DbusNotifierTest::startAgent(const QStringList& extra, const QString& app,
+                                       const QString& busAddress)
 {
     auto* agent = new QProcess;
     agent->setProcessChannelMode(QProcess::SeparateChannels);
+    if (!busAddress.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+        agent->setProcessEnvironment(environment);
+    }
     agent->start(agentPath(), QStringList{QStringLiteral("--data-dir"), m_folder->path(),
                                           QStringLiteral("--app"),
                                           app.isEmpty() ? writeFakeApp(m_folder->path()) : app} +
@@ -127,6 +208,13 @@ QProcess* DbusNotifierTest::startAgent(const QStringList& extra, const QString& 
     agent->waitForStarted(5000);
     m_agents.append(agent);
     return agent;
+}
+
+qint64 DbusNotifierTest::lockHolder() const
+{
+    const auto holder = platform::AgentLock::ReadHolder(
+        QDir(m_folder->path()).filePath(QStringLiteral("notifier.lock")));
+    return holder ? holder->Pid : 0;
 }
 
 void DbusNotifierTest::planIsDeliveredAtItsTimeAndClickOpensTheApp()
@@ -257,7 +345,7 @@ void DbusNotifierTest::clickReachesTheRunningApp()
     plan.Entries = {ScheduledNotificationsFile::MakeEntry(quote(u"Deschide-mă@pe mine"_s),
                                                           QDateTime::currentMSecsSinceEpoch())};
     QVERIFY(file.Save(plan));
-    startAgent({}, app);
+    startAgent({}, appWithItsOwnOutput(m_folder->path(), app));
     QTRY_COMPARE_WITH_TIMEOUT(m_server.shown.size(), 1, WaitMs);
     m_server.Click(m_server.shown.first().id);
     QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 1, WaitMs);
@@ -268,8 +356,11 @@ void DbusNotifierTest::clickReachesTheRunningApp()
 
 void DbusNotifierTest::aNewPlanIsSeenWhileRunning()
 {
-    startAgent();
-    QTest::qWait(300);
+    QVERIFY(savePlan(m_folder->path(),
+                     {ScheduledNotificationsFile::MakeEntry(
+                         quote(u"Mâine"_s), QDateTime::currentMSecsSinceEpoch() + 86'400'000)}));
+    QProcess* agent = startAgent();
+    QTRY_COMPARE_WITH_TIMEOUT(lockHolder(), agent->processId(), WaitMs);
     // The running app plans a second ahead.
     platform::DesktopNotifications service({m_folder->path(), std::nullopt, {}});
     platform::Notification n = quote(u"Planificat acum"_s);
@@ -285,8 +376,11 @@ void DbusNotifierTest::aNewPlanIsSeenWhileRunning()
 
 void DbusNotifierTest::oneAgentPerFolder()
 {
+    QVERIFY(savePlan(m_folder->path(),
+                     {ScheduledNotificationsFile::MakeEntry(
+                         quote(u"Mâine"_s), QDateTime::currentMSecsSinceEpoch() + 86'400'000)}));
     QProcess* first = startAgent();
-    QTest::qWait(300);
+    QTRY_COMPARE_WITH_TIMEOUT(lockHolder(), first->processId(), WaitMs);
     QProcess* second = startAgent();
     QVERIFY(second->waitForFinished(5000));
     QCOMPARE(second->exitCode(), 0);
@@ -325,6 +419,143 @@ void DbusNotifierTest::lastPlannedDayRenewsThePlan()
         QVERIFY(entry.AtUtcMs < noon.addDays(15).toMSecsSinceEpoch());
     }
     QCOMPARE(renewed.Channels.size(), 1);
+}
+
+void DbusNotifierTest::nothingToShowEndsAtOnce_data()
+{
+    QTest::addColumn<bool>("randomQuotes");
+    QTest::addColumn<QString>("channel");
+    QTest::addColumn<qint64>("dueInMs");
+    // The plan of an earlier "on", with the settings now off.
+    QTest::newRow("random quotes off") << false << "quotes_notification0" << qint64(60'000);
+    // Nothing to renew it with either: no quotes a day.
+    QTest::newRow("only a quote more than an hour late")
+        << true << "quotes_notification0" << qint64(-7'200'000);
+    QTest::newRow("a list update more than an hour old")
+        << false << "quotes_notification1" << qint64(-7'200'000);
+}
+
+void DbusNotifierTest::nothingToShowEndsAtOnce()
+{
+    QFETCH(bool, randomQuotes);
+    QFETCH(QString, channel);
+    QFETCH(qint64, dueInMs);
+    QVERIFY(wantQuotes(m_folder->path(), randomQuotes));
+    platform::Notification n = quote(u"Nimic de arătat"_s);
+    n.Channel = channel;
+    QVERIFY(savePlan(m_folder->path(), {ScheduledNotificationsFile::MakeEntry(
+                                           n, QDateTime::currentMSecsSinceEpoch() + dueInMs,
+                                           channel != u"quotes_notification0")}));
+    QProcess* agent = startAgent();
+    QVERIFY(agent->waitForFinished(5000));
+    QCOMPARE(agent->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(agent->exitCode(), 0);
+    QVERIFY(m_server.shown.isEmpty());
+
+    // Started at login for a user who has never opened the app, it makes no folder.
+    const QString none = m_folder->path() + u"/never-opened"_s;
+    auto* login = new QProcess;
+    m_agents.append(login);
+    login->start(agentPath(), {QStringLiteral("--data-dir"), none});
+    QVERIFY(login->waitForFinished(5000));
+    QCOMPARE(login->exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(none));
+}
+
+void DbusNotifierTest::turningQuotesOffEndsTheAgent()
+{
+    QVERIFY(savePlan(m_folder->path(),
+                     {ScheduledNotificationsFile::MakeEntry(
+                         quote(u"Mâine"_s), QDateTime::currentMSecsSinceEpoch() + 86'400'000)}));
+    QProcess* agent = startAgent();
+    QTRY_COMPARE_WITH_TIMEOUT(lockHolder(), agent->processId(), WaitMs);
+    QCOMPARE(agent->state(), QProcess::Running);
+    // The page stores the settings first; the plan is not even needed to see it.
+    QVERIFY(wantQuotes(m_folder->path(), false));
+    QVERIFY(agent->waitForFinished(WaitMs));
+    QCOMPARE(agent->exitCode(), 0);
+    QVERIFY(m_server.shown.isEmpty());
+}
+
+void DbusNotifierTest::endsCleanly_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("SIGTERM") << "SIGTERM";
+    QTest::newRow("SIGHUP") << "SIGHUP";
+    QTest::newRow("its data folder removed") << "";
+}
+
+void DbusNotifierTest::endsCleanly()
+{
+    QFETCH(QString, how);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QVERIFY(savePlan(m_folder->path(),
+                     {ScheduledNotificationsFile::MakeEntry(quote(u"Acum"_s), now - 1000),
+                      ScheduledNotificationsFile::MakeEntry(quote(u"Mâine"_s), now + 86'400'000)}));
+    QProcess* agent = startAgent();
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.shown.size(), 1, WaitMs);
+    if (how.isEmpty())
+        QVERIFY(QDir(m_folder->path()).removeRecursively());
+    else
+        ::kill(pid_t(agent->processId()), how == u"SIGHUP" ? SIGHUP : SIGTERM);
+    QVERIFY(agent->waitForFinished(WaitMs));
+    QCOMPARE(agent->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(agent->exitCode(), 0);
+    if (how.isEmpty()) {
+        // Nothing is made again where the folder was.
+        QVERIFY(!QFileInfo::exists(m_folder->path()));
+        return;
+    }
+    QVERIFY(
+        agent->readAllStandardError().contains(QByteArray(QByteArray("Ending: ") + how.toUtf8())));
+    // What it showed is noted, and the folder is free for the next agent, which shows it
+    // no second time.
+    QProcess* next = startAgent();
+    QTRY_COMPARE_WITH_TIMEOUT(lockHolder(), next->processId(), WaitMs);
+    QCOMPARE(m_server.shown.size(), 1);
+}
+
+void DbusNotifierTest::agentOfAnotherSessionGivesWay()
+{
+    OtherBus earlier;
+    QVERIFY(earlier.Start());
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // The earlier session's bus has no notification server: its agent waits with the plan.
+    QVERIFY(savePlan(
+        m_folder->path(),
+        {ScheduledNotificationsFile::MakeEntry(quote(u"Întârziat"_s), now - 60'000),
+         ScheduledNotificationsFile::MakeEntry(quote(u"Peste o zi"_s), now + 86'400'000)}));
+    QProcess* stale = startAgent({}, {}, earlier.address);
+    QTRY_COMPARE_WITH_TIMEOUT(lockHolder(), stale->processId(), WaitMs);
+    QByteArray staleLog;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (staleLog += stale->readAllStandardError()).contains("No desktop notification service"),
+        WaitMs);
+
+    // An agent started in this session takes over and shows it here, once.
+    QProcess* current = startAgent();
+    QVERIFY(stale->waitForFinished(WaitMs));
+    QCOMPARE(stale->exitStatus(), QProcess::NormalExit);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.shown.size(), 1, WaitMs);
+    QCOMPARE(m_server.shown.first().body, u"Întârziat");
+    QCOMPARE(lockHolder(), current->processId());
+    QCOMPARE(current->state(), QProcess::Running);
+}
+
+void DbusNotifierTest::agentWhoseBusIsGoneEnds()
+{
+    OtherBus earlier;
+    QVERIFY(earlier.Start());
+    QVERIFY(savePlan(m_folder->path(),
+                     {ScheduledNotificationsFile::MakeEntry(
+                         quote(u"Mâine"_s), QDateTime::currentMSecsSinceEpoch() + 86'400'000)}));
+    QProcess* agent = startAgent({}, {}, earlier.address);
+    QTRY_COMPARE_WITH_TIMEOUT(lockHolder(), agent->processId(), WaitMs);
+    earlier.End();
+    QVERIFY(agent->waitForFinished(WaitMs));
+    QCOMPARE(agent->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(agent->exitCode(), 0);
+    QVERIFY(agent->readAllStandardError().contains("the session bus is gone"));
 }
 
 QTEST_GUILESS_MAIN(DbusNotifierTest)

@@ -1,5 +1,6 @@
 // tovi-notifier: shows Tovi's scheduled notifications while the app is closed. Started by
-// the app whenever it plans and at login; one runs per data folder.
+// the app whenever it plans and at login; one runs per data folder, and only while there is
+// something to show: with random quotes off it leaves at once, having read the settings.
 
 #include "CommonVariables.h"
 #include "DateTime.h"
@@ -16,14 +17,70 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
+
+// SIGTERM and SIGHUP (the session ending, or an agent of a new session taking over) are
+// turned into an ordinary event, so that the agent ends cleanly between two of its steps.
+class TerminationSignals {
+public:
+    explicit TerminationSignals(std::function<void(int)> received) : m_received(std::move(received))
+    {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pipe()) != 0)
+            return;
+        ::fcntl(pipe()[0], F_SETFL, O_NONBLOCK);
+        ::fcntl(pipe()[1], F_SETFL, O_NONBLOCK);
+        m_notifier = std::make_unique<QSocketNotifier>(pipe()[0], QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
+            unsigned char signal = 0;
+            while (::read(pipe()[0], &signal, 1) == 1)
+                m_received(signal);
+        });
+        struct sigaction action {};
+        action.sa_handler = &TerminationSignals::handle;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (int signal : {SIGTERM, SIGHUP, SIGINT})
+            ::sigaction(signal, &action, nullptr);
+    }
+
+private:
+    static int* pipe()
+    {
+        static int fds[2] = {-1, -1};
+        return fds;
+    }
+    static void handle(int signal)
+    {
+        const auto byte = static_cast<unsigned char>(signal);
+        [[maybe_unused]] const ssize_t written = ::write(pipe()[1], &byte, 1);
+    }
+
+    std::function<void(int)> m_received;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};
+
+// Random quotes are on in the stored settings; settings that are missing or cannot be read
+// want none, as a first start of the app would make them.
+bool quotesWanted(const QString& folder)
+{
+    const auto settings = core::StoredFiles::Parse<core::PersonalData>(
+        QDir(folder).filePath(core::CommonVariables::PersonalDataPathFile));
+    return settings.status == core::StoredFiles::ReadStatus::Loaded &&
+           settings.record.Value().Notifications.ScheduledNotification;
+}
 
 QString defaultAppPath()
 {
@@ -38,11 +95,12 @@ QString defaultAppPath()
 // Plans the next two weeks from the stored settings and quotes, as the app does at start.
 bool renewPlan(const QString& folder, const platform::NotificationAgent& agent)
 {
-    core::StoredFiles files(folder);
+    // Read by path: the agent never makes its folder again once it is gone.
+    const QDir files(folder);
     auto settings = core::StoredFiles::Parse<core::PersonalData>(
-        files.PathOf(core::CommonVariables::PersonalDataPathFile));
+        files.filePath(core::CommonVariables::PersonalDataPathFile));
     auto quotes = core::StoredFiles::Parse<core::Quotes>(
-        files.PathOf(core::CommonVariables::QuotesListPathFile));
+        files.filePath(core::CommonVariables::QuotesListPathFile));
     if (settings.status != core::StoredFiles::ReadStatus::Loaded ||
         quotes.status != core::StoredFiles::ReadStatus::Loaded)
         return false;
@@ -92,13 +150,10 @@ int main(int argc, char* argv[])
     parser.addOptions({dataDir, app, now});
     parser.process(application);
 
-    const core::Result<QString> dataFolder = platform::DataFolder(parser.value(dataDir));
-    if (!dataFolder) {
-        std::fprintf(stderr, "tovi-notifier: no data folder: %s\n",
-                     qUtf8Printable(dataFolder.GetError().ToString()));
-        return 1;
-    }
-    const QString folder = dataFolder.Value();
+    // A user who has never opened the app has no folder, and nothing planned: none is made.
+    const QString folder = platform::DataFolderPath(parser.value(dataDir));
+    if (!QFileInfo(folder).isDir())
+        return 0;
     qint64 offset = 0;
     if (parser.isSet(now)) {
         const QDateTime start = QDateTime::fromString(parser.value(now), Qt::ISODateWithMs);
@@ -109,13 +164,30 @@ int main(int argc, char* argv[])
         offset = start.toMSecsSinceEpoch() - QDateTime::currentMSecsSinceEpoch();
     }
 
+    const qint64 startedAt = QDateTime::currentMSecsSinceEpoch() + offset;
+    if (!quotesWanted(folder) &&
+        !platform::NotificationAgent::HasShownAtOnceWaiting(folder, startedAt))
+        return 0;
+    if (!QDBusConnection::sessionBus().isConnected()) {
+        std::fprintf(stderr, "tovi-notifier: no session bus, so nothing can be shown\n");
+        return 0;
+    }
+
     platform::NotificationAgent* agentPointer = nullptr;
     platform::NotificationAgent agent(
         {folder, parser.isSet(dataDir) ? folder : QString(),
          parser.isSet(app) ? parser.value(app) : defaultAppPath(), offset,
-         [&folder, &agentPointer] { return renewPlan(folder, *agentPointer); }});
+         [&folder, &agentPointer] { return renewPlan(folder, *agentPointer); },
+         [&folder] { return quotesWanted(folder); }, platform::AgentSession::Current()});
     agentPointer = &agent;
+    QObject::connect(&agent, &platform::NotificationAgent::finished, &application,
+                     &QCoreApplication::quit, Qt::QueuedConnection);
+    const TerminationSignals termination([&agent](int signal) {
+        agent.Stop(QString::fromLatin1(signal == SIGHUP   ? "SIGHUP"
+                                       : signal == SIGINT ? "SIGINT"
+                                                          : "SIGTERM"));
+    });
     if (!agent.Start())
-        return 0; // another agent serves this folder
+        return 0; // another agent serves this folder in this session
     return QCoreApplication::exec();
 }

@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QSaveFile>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -43,7 +44,6 @@ NotificationAgent::NotificationAgent(Options options, QObject* parent)
     , m_file(m_options.dataFolder)
     , m_lock(QDir(m_options.dataFolder).filePath(QStringLiteral("notifier.lock")))
 {
-    m_lock.setStaleLockTime(0);
     connect(&m_timer, &WallClockTimer::fired, this, &NotificationAgent::check);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
         watchPlan();
@@ -74,15 +74,30 @@ QString NotificationAgent::BodyFor(const QString& stored, bool markup)
     return body;
 }
 
+bool NotificationAgent::HasShownAtOnceWaiting(const QString& dataFolder, qint64 nowMs)
+{
+    const ScheduledNotificationsFile file(dataFolder);
+    if (!QFileInfo::exists(file.Path()))
+        return false;
+    const auto plan = file.Load();
+    return std::any_of(plan.Entries.begin(), plan.Entries.end(), [nowMs](const auto& entry) {
+        return entry.Immediate && nowMs - entry.AtUtcMs < LateLimitMs;
+    });
+}
+
 bool NotificationAgent::Start()
 {
-    if (!m_lock.tryLock(0))
+    if (!serve())
         return false;
-    loadState();
     watchPlan();
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
+        // The bus going away ends the session this agent serves: an agent of the next one
+        // takes over.
+        bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
+                    QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"),
+                    this, SLOT(onBusDisconnected()));
         // Only the notification server's own signals count.
         bus.connect(Service, ObjectPath, Service, QStringLiteral("ActionInvoked"), this,
                     SLOT(onActionInvoked(uint, QString)));
@@ -105,6 +120,74 @@ bool NotificationAgent::Start()
     return true;
 }
 
+bool NotificationAgent::serve()
+{
+    switch (m_lock.Take(m_options.session)) {
+    case AgentLock::Outcome::Taken:
+        // What the agent before this one showed is known only from here on.
+        loadState();
+        return true;
+    case AgentLock::Outcome::HeldInThisSession:
+        return false;
+    case AgentLock::Outcome::Failed:
+        break;
+    }
+    qCWarning(lcAgent).noquote() << "[!] Could not take" << m_lock.Path()
+                                 << "- another agent keeps it";
+    return false;
+}
+
+void NotificationAgent::Stop(const QString& why)
+{
+    if (m_finished)
+        return;
+    qCInfo(lcAgent).noquote() << "[#] Ending:" << why;
+    m_finished = true;
+    m_timer.Stop();
+    m_watcher.disconnect(this);
+    saveState();
+    m_lock.Release();
+    Q_EMIT finished();
+}
+
+void NotificationAgent::onBusDisconnected()
+{
+    Stop(QStringLiteral("the session bus is gone"));
+}
+
+bool NotificationAgent::counts(const ScheduledNotificationsFile::Entry& entry,
+                               bool quotesWanted) const
+{
+    return !m_handled.contains(entry.Id) &&
+           (quotesWanted || entry.Content.Channel != QuotesChannel);
+}
+
+bool NotificationAgent::somethingToShow()
+{
+    const bool wanted = !m_options.quotesWanted || m_options.quotesWanted();
+    const qint64 now = NowMs();
+    const auto plan = m_file.Load();
+    return std::any_of(plan.Entries.begin(), plan.Entries.end(), [&](const auto& entry) {
+        return counts(entry, wanted) && now - entry.AtUtcMs < LateLimitMs;
+    });
+}
+
+void NotificationAgent::leaveWhenIdle()
+{
+    m_lock.Release();
+    // A plan written while this agent was deciding to leave had an agent started for it,
+    // which gave way to this one: one more look, now that the folder is free.
+    if (somethingToShow() && serve()) {
+        check();
+        return;
+    }
+    qCInfo(lcAgent).noquote() << "[#] Nothing left to show: ending";
+    m_finished = true;
+    m_timer.Stop();
+    m_watcher.disconnect(this);
+    Q_EMIT finished();
+}
+
 void NotificationAgent::watchPlan()
 {
     // The plan file is replaced on each save: watch the folder, and the file while it exists.
@@ -122,14 +205,20 @@ void NotificationAgent::onPrepareForSleep(bool sleeping)
 
 void NotificationAgent::check()
 {
-    if (m_checking)
+    if (m_checking || m_finished)
         return;
+    if (!QFileInfo(m_options.dataFolder).isDir()) {
+        Stop(QStringLiteral("the data folder is gone"));
+        return;
+    }
     m_checking = true;
     bool ok = false;
     ScheduledNotificationsFile::Plan plan = m_file.Load(&ok);
     if (ok)
         m_plan = plan;
-    if (renewIfDue(m_plan)) {
+    // Settings that want no quotes leave the plan's quotes unshown, whatever the plan says.
+    const bool wanted = !m_options.quotesWanted || m_options.quotesWanted();
+    if (wanted && renewIfDue(m_plan)) {
         // The renewed plan replaces the file; read it back before going on.
         m_plan = m_file.Load();
     }
@@ -155,7 +244,7 @@ void NotificationAgent::check()
     std::stable_sort(due.begin(), due.end(),
                      [](const auto& a, const auto& b) { return a.AtUtcMs < b.AtUtcMs; });
     for (const auto& entry : std::as_const(due)) {
-        if (m_handled.contains(entry.Id))
+        if (!counts(entry, wanted))
             continue;
         if (entry.AtUtcMs > now) {
             wakeAt(entry.AtUtcMs);
@@ -180,7 +269,7 @@ void NotificationAgent::check()
 
     // The last planned day of quotes begins: look then whether the plan needs renewing.
     const qint64 lastQuote = lastQuoteTime(m_plan);
-    if (lastQuote > 0 && m_options.renew) {
+    if (wanted && lastQuote > 0 && m_options.renew) {
         const QDateTime dayStart(QDateTime::fromMSecsSinceEpoch(lastQuote).date(), QTime(0, 0));
         const qint64 renewAt = dayStart.toMSecsSinceEpoch();
         if (renewAt > now)
@@ -189,23 +278,34 @@ void NotificationAgent::check()
 
     if (stateChanged)
         saveState();
-    if (wake)
-        m_timer.StartAt(*wake - m_options.clockOffsetMs);
-    else
-        m_timer.Stop();
     m_checking = false;
+    if (wake) {
+        m_lingerUntil.reset();
+    } else if (!m_shown.isEmpty()) {
+        // Nothing more to show, but what is on screen may still be clicked, for a while.
+        if (!m_lingerUntil)
+            m_lingerUntil = now + ClickWaitMs;
+        if (*m_lingerUntil > now)
+            wake = *m_lingerUntil;
+    }
+    if (!wake) {
+        leaveWhenIdle();
+        return;
+    }
+    m_timer.StartAt(*wake - m_options.clockOffsetMs);
 }
 
 bool NotificationAgent::renewIfDue(const ScheduledNotificationsFile::Plan& plan)
 {
-    const qint64 lastQuote = lastQuoteTime(plan);
-    if (!m_options.renew || lastQuote == 0)
+    if (!m_options.renew)
         return false;
+    const qint64 lastQuote = lastQuoteTime(plan);
     const QDate today = QDateTime::fromMSecsSinceEpoch(NowMs()).date();
-    const QDate lastDay = QDateTime::fromMSecsSinceEpoch(lastQuote).date();
     // The app re-plans at each start; a plan whose last day has come means it has not been
-    // opened for almost two weeks.
-    if (today < lastDay || m_renewedOn == today)
+    // opened for almost two weeks. Settings that want quotes with none planned want a plan
+    // too.
+    const bool due = lastQuote == 0 || today >= QDateTime::fromMSecsSinceEpoch(lastQuote).date();
+    if (!due || m_renewedOn == today)
         return false;
     m_renewedOn = today;
     const bool renewed = m_options.renew();
@@ -270,6 +370,8 @@ void NotificationAgent::onActionInvoked(uint id, const QString& actionKey)
         return;
     const TappedNotification tapped = *it;
     m_shown.erase(it);
+    // Whatever else may be shown, the click is answered first.
+    QTimer::singleShot(0, this, &NotificationAgent::check);
     QDBusConnection::sessionBus().call(
         QDBusMessage::createMethodCall(Service, ObjectPath, Service,
                                        QStringLiteral("CloseNotification"))
@@ -280,7 +382,8 @@ void NotificationAgent::onActionInvoked(uint id, const QString& actionKey)
 
 void NotificationAgent::onNotificationClosed(uint id, uint)
 {
-    m_shown.remove(id);
+    if (m_shown.remove(id) && m_shown.isEmpty())
+        check();
 }
 
 void NotificationAgent::openApp(const TappedNotification& tapped) const

@@ -1,3 +1,4 @@
+#include "platform/desktop/AgentLock.h"
 #include "platform/desktop/DesktopNotifications.h"
 #include "platform/desktop/NotificationAgent.h"
 #include "platform/desktop/ScheduledNotificationsFile.h"
@@ -9,8 +10,11 @@
 #include <QTest>
 #include <QThread>
 
+using namespace Qt::StringLiterals;
 using platform::DesktopNotifications;
 using platform::ScheduledNotificationsFile;
+
+Q_DECLARE_METATYPE(platform::AgentSession)
 
 namespace {
 
@@ -40,6 +44,9 @@ private Q_SLOTS:
     void bodiesForTheServer();
     void tapsAreHandedToTheApp();
     void secondStartHandsOverToTheFirst();
+    void agentSessions_data();
+    void agentSessions();
+    void lockTakenOnceAndNamed();
 };
 
 void DesktopNotificationsTest::changesOfOneTurnAreWrittenTogether()
@@ -198,6 +205,65 @@ void DesktopNotificationsTest::secondStartHandsOverToTheFirst()
     QCOMPARE(received.size(), 2);
     QCOMPARE(received.first()->Text, u"Un citat@al doilea");
     QVERIFY(!received.last().has_value());
+}
+
+void DesktopNotificationsTest::agentSessions_data()
+{
+    using platform::AgentSession;
+    QTest::addColumn<AgentSession>("holder");
+    QTest::addColumn<AgentSession>("starting");
+    QTest::addColumn<bool>("same");
+    const QString userBus = QStringLiteral("unix:path=/run/user/1000/bus");
+    QTest::newRow("same bus, same session")
+        << AgentSession{userBus, u"b1"_s, u"3"_s} << AgentSession{userBus, u"b1"_s, u"3"_s} << true;
+    // Logged out and in: the user's bus is made again at the same address.
+    QTest::newRow("a later bus at the same address")
+        << AgentSession{userBus, u"b1"_s, u"3"_s} << AgentSession{userBus, u"b2"_s, u"4"_s}
+        << false;
+    QTest::newRow("one bus, two sessions") << AgentSession{userBus, u"b1"_s, u"3"_s}
+                                           << AgentSession{userBus, u"b1"_s, u"4"_s} << false;
+    QTest::newRow("no session ids, same bus")
+        << AgentSession{userBus, u"b1"_s, {}} << AgentSession{userBus, u"b1"_s, {}} << true;
+    QTest::newRow("no bus ids, same address")
+        << AgentSession{userBus, {}, {}} << AgentSession{userBus, {}, {}} << true;
+    QTest::newRow("private buses") << AgentSession{u"unix:path=/tmp/dbus-a"_s, {}, {}}
+                                   << AgentSession{u"unix:path=/tmp/dbus-b"_s, {}, {}} << false;
+    // What an earlier agent's lock says: only its pid.
+    QTest::newRow("an earlier agent")
+        << AgentSession{} << AgentSession{userBus, u"b1"_s, u"3"_s} << false;
+}
+
+void DesktopNotificationsTest::agentSessions()
+{
+    QFETCH(platform::AgentSession, holder);
+    QFETCH(platform::AgentSession, starting);
+    QFETCH(bool, same);
+    QCOMPARE(holder.IsSameAs(starting), same);
+    QCOMPARE(starting.IsSameAs(holder), same);
+}
+
+void DesktopNotificationsTest::lockTakenOnceAndNamed()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("notifier.lock"));
+    const platform::AgentSession session{u"unix:path=/tmp/dbus-a"_s, u"b1"_s, u"7"_s};
+    platform::AgentLock first(path);
+    QCOMPARE(first.Take(session), platform::AgentLock::Outcome::Taken);
+    const auto holder = platform::AgentLock::ReadHolder(path);
+    QVERIFY(holder.has_value());
+    QCOMPARE(holder->Pid, QCoreApplication::applicationPid());
+    QCOMPARE(holder->Session.BusAddress, session.BusAddress);
+    QCOMPARE(holder->Session.BusId, u"b1");
+    QCOMPARE(holder->Session.SessionId, u"7");
+    // A second holder in the same session gives way; one of another session does not get
+    // it either while the holder is this very process, which is never signalled.
+    platform::AgentLock second(path);
+    QCOMPARE(second.Take(session), platform::AgentLock::Outcome::HeldInThisSession);
+    QCOMPARE(second.Take({u"unix:path=/tmp/dbus-b"_s, u"b2"_s, {}}, 100),
+             platform::AgentLock::Outcome::Failed);
+    first.Release();
+    QCOMPARE(second.Take(session), platform::AgentLock::Outcome::Taken);
+    QVERIFY(QFileInfo::exists(path));
 }
 
 QTEST_GUILESS_MAIN(DesktopNotificationsTest)
