@@ -45,8 +45,8 @@ bool Database::Open(bool create)
     m_connectionLost = false;
     // SQLite would make a missing file on opening it.
     if (!IsPostgreSQL() && !create && !QFileInfo::exists(m_config.sqlitePath)) {
-        m_lastError = m_config.Describe() + QStringLiteral(": no such database file; ") +
-                      CreateHint();
+        m_lastError =
+            m_config.Describe() + QStringLiteral(": no such database file; ") + CreateHint();
         return false;
     }
     if (IsPostgreSQL()) {
@@ -94,10 +94,9 @@ bool Database::Open(bool create)
     if (!create) {
         QSqlQuery query = NewQuery();
         const QString sql =
-            IsPostgreSQL()
-                ? QStringLiteral("SELECT to_regclass('schema_migrations') IS NOT NULL")
-                : QStringLiteral("SELECT COUNT(*) > 0 FROM sqlite_master "
-                                 "WHERE type = 'table' AND name = 'schema_migrations'");
+            IsPostgreSQL() ? QStringLiteral("SELECT to_regclass('schema_migrations') IS NOT NULL")
+                           : QStringLiteral("SELECT COUNT(*) > 0 FROM sqlite_master "
+                                            "WHERE type = 'table' AND name = 'schema_migrations'");
         if (!Exec(query, sql) || !query.next())
             return false;
         if (!query.value(0).toBool()) {

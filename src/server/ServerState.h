@@ -77,9 +77,8 @@ struct ServerState {
         , pages(std::move(serverPages))
         , workers(databaseWorkers)
         , metrics(serverMetrics)
-        , perAddress(options.maxConnectionsPerAddress > 0
-                         ? options.maxConnectionsPerAddress
-                         : std::max(1, options.maxConnections / 8))
+        , perAddress(options.maxConnectionsPerAddress > 0 ? options.maxConnectionsPerAddress
+                                                          : std::max(1, options.maxConnections / 8))
     {
     }
 

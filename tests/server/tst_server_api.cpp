@@ -9,16 +9,16 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QSslCipher>
-#include <QSslConfiguration>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSslCipher>
+#include <QSslConfiguration>
 #include <QTest>
 #include <QThread>
 
@@ -586,8 +586,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<int>("status");
-        QTest::newRow("no Host")
-            << QByteArray("GET /api/version HTTP/1.1\r\nAccept: */*\r\n\r\n") << 400;
+        QTest::newRow("no Host") << QByteArray("GET /api/version HTTP/1.1\r\nAccept: */*\r\n\r\n")
+                                 << 400;
         QTest::newRow("two Hosts")
             << QByteArray("GET /api/version HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n") << 400;
         QTest::newRow("HTTP/1.0 needs no Host")
@@ -632,7 +632,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QString quote = u"Citatul nu poate conține caractere de control."_qs;
         const QString name = u"Numele nu poate conține rânduri noi sau caractere de control."_qs;
-        QTest::newRow("ANSI colour in the quote") << 2 << u"Un \x1b[31mcitat\x1b[0m bun"_qs << quote;
+        QTest::newRow("ANSI colour in the quote")
+            << 2 << u"Un \x1b[31mcitat\x1b[0m bun"_qs << quote;
         QTest::newRow("OSC title in the quote")
             << 2 << u"Un citat\x1b]0;aprobat\x07 bun"_qs << quote;
         QTest::newRow("carriage return alone in the quote")
@@ -646,9 +647,8 @@ private Q_SLOTS:
         QTest::newRow("escape in the name") << 0 << u"Ion \x1b[2K Pop"_qs << name;
         QTest::newRow("override in the name") << 0 << u"Ion \u202dPop"_qs << name;
         QTest::newRow("line separator in the name") << 0 << u"Ion\u2028Pop"_qs << name;
-        QTest::newRow("line break in the e-mail")
-            << 4 << u"ion@pop.ro\nemail: alt@pop.ro"_qs
-            << u"Introduceți o adresă de email validă."_qs;
+        QTest::newRow("line break in the e-mail") << 4 << u"ion@pop.ro\nemail: alt@pop.ro"_qs
+                                                  << u"Introduceți o adresă de email validă."_qs;
         QTest::newRow("line break in the age")
             << 1 << u"20\nemail: x"_qs
             << u"Vârsta nu poate conține rânduri noi sau caractere de control."_qs;
@@ -679,7 +679,8 @@ private Q_SLOTS:
         server::SubmissionForm form;
         form.fullName = u"Ion\x1b]8;;http://x\x07 Pop\r\nsender: 1.2.3.4"_qs;
         form.age = u"20"_qs;
-        form.quote = u"Citatul adevărat\x1b[1A\x1b[2K\rCitatul fals\nRândul doi \u202erevo\u202c"_qs;
+        form.quote =
+            u"Citatul adevărat\x1b[1A\x1b[2K\rCitatul fals\nRândul doi \u202erevo\u202c"_qs;
         form.email = u"ion@pop.ro\x1b[8m"_qs;
         form.instagram = u"@ion\u0085"_qs;
         form.hashtag = u"#tovi\u2066"_qs;
@@ -704,7 +705,8 @@ private Q_SLOTS:
         }
         QCOMPARE(list.count(u'\n'), 1);
         QVERIFY(list.contains(u"Citatul adevărat<U+001B>[1A<U+001B>[2K<U+000D>Citatul fals␤"_qs));
-        QVERIFY(show.contains(u"fullName: Ion<U+001B>]8;;http://x<U+0007> Pop␤sender: 1.2.3.4\n"_qs));
+        QVERIFY(
+            show.contains(u"fullName: Ion<U+001B>]8;;http://x<U+0007> Pop␤sender: 1.2.3.4\n"_qs));
         QVERIFY(show.contains(u"email: ion@pop.ro<U+001B>[8m\n"_qs));
         QVERIFY(show.contains(u"instagram: @ion<U+0085>\n"_qs));
         QVERIFY(show.contains(u"hashtag: #tovi<U+2066>\n"_qs));
@@ -855,11 +857,11 @@ private Q_SLOTS:
             setrlimit(RLIMIT_NOFILE, &limit);
         };
         QString output;
-        const QStringList serve = {u"serve"_qs,         u"--listen"_qs,   u"127.0.0.1:0"_qs,
-                                   u"--cert"_qs,        m_server->CertFile(),
-                                   u"--key"_qs,         m_server->KeyFile(),
-                                   u"--data-dir"_qs,    m_server->DataDir(),
-                                   u"--max-connections"_qs};
+        const QStringList serve = {u"serve"_qs,          u"--listen"_qs,
+                                   u"127.0.0.1:0"_qs,    u"--cert"_qs,
+                                   m_server->CertFile(), u"--key"_qs,
+                                   m_server->KeyFile(),  u"--data-dir"_qs,
+                                   m_server->DataDir(),  u"--max-connections"_qs};
         QStringList database;
         if (!m_server->DatabaseUrl().isEmpty())
             database = {u"--database"_qs, m_server->DatabaseUrl()};
@@ -901,9 +903,8 @@ private Q_SLOTS:
         }
         const QStringList where = QStringList{u"--data-dir"_qs, dataDir} + database;
         QString output;
-        QCOMPARE(RunServer(QStringList{u"serve"_qs, u"--listen"_qs, u"127.0.0.1:0"_qs,
-                                       u"--cert"_qs, m_server->CertFile(), u"--key"_qs,
-                                       m_server->KeyFile()} +
+        QCOMPARE(RunServer(QStringList{u"serve"_qs, u"--listen"_qs, u"127.0.0.1:0"_qs, u"--cert"_qs,
+                                       m_server->CertFile(), u"--key"_qs, m_server->KeyFile()} +
                                where,
                            &output),
                  1);

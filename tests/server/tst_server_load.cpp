@@ -344,7 +344,8 @@ private Q_SLOTS:
                                  QStringLiteral("40")}));
         std::vector<std::unique_ptr<HttpsConnection>> admitted;
         for (int i = 0; i < 20; ++i) {
-            admitted.push_back(std::make_unique<HttpsConnection>(m_server->Port(), m_server->CaFile()));
+            admitted.push_back(
+                std::make_unique<HttpsConnection>(m_server->Port(), m_server->CaFile()));
             QVERIFY(admitted.back()->Connect());
         }
         // Over the cap, while every connection is still on its first request, a client is told
@@ -399,9 +400,9 @@ private Q_SLOTS:
                 QElapsedTimer timer;
                 timer.start();
                 HttpsConnection reader(m_server->Port(), m_server->CaFile());
-                const bool ok = reader.Connect(10000) &&
-                                reader.Request("GET", i % 2 ? "/api/quotes" : "/api/version")
-                                        ->status == 200;
+                const bool ok =
+                    reader.Connect(10000) &&
+                    reader.Request("GET", i % 2 ? "/api/quotes" : "/api/version")->status == 200;
                 answered += ok;
                 milliseconds->append(static_cast<double>(timer.nsecsElapsed()) / 1e6);
             }
@@ -414,7 +415,8 @@ private Q_SLOTS:
         std::vector<std::unique_ptr<HttpsConnection>> flood;
         std::map<int, int> floodStatuses;
         for (int i = 0; i < Cap; ++i) {
-            auto connection = std::make_unique<HttpsConnection>(m_server->Port(), m_server->CaFile());
+            auto connection =
+                std::make_unique<HttpsConnection>(m_server->Port(), m_server->CaFile());
             connection->BindTo(QStringLiteral("127.0.0.2"));
             if (!connection->Connect(5000))
                 continue;
