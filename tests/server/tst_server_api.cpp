@@ -24,8 +24,6 @@
 
 #include <sys/resource.h>
 
-#include <functional>
-
 using Fields = QList<std::pair<QString, QString>>;
 
 namespace {
@@ -54,13 +52,10 @@ const QByteArray ChunkedPost = "POST /api/request HTTP/1.1\r\nHost: x\r\nContent
                                "chunked\r\n\r\n";
 
 // Runs a command of the server's program without the fixture's database arguments.
-int RunServer(const QStringList& arguments, QString* output = nullptr,
-              const std::function<void()>& inChild = {})
+int RunServer(const QStringList& arguments, QString* output = nullptr)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    if (inChild)
-        process.setChildProcessModifier(inChild);
     process.start(ToviServerFixture::Executable(), arguments);
     if (!process.waitForFinished(30000)) {
         process.kill();
@@ -847,28 +842,67 @@ private Q_SLOTS:
         QVERIFY(!m_server->Log().contains("warning"));
     }
 
+    void fileLimitIsRaisedOrStartIsRefused_data()
+    {
+        QTest::addColumn<int>("hardLimit");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("hard limit below the cap's need") << 1024 << false;
+        QTest::newRow("soft limit raised to the cap's need") << 4096 << true;
+    }
     void fileLimitIsRaisedOrStartIsRefused()
     {
-        const auto hardLimit = [] {
+        QFETCH(int, hardLimit);
+        QFETCH(bool, starts);
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setChildProcessModifier([hardLimit] {
             rlimit limit{};
-            getrlimit(RLIMIT_NOFILE, &limit);
             limit.rlim_cur = 256;
-            limit.rlim_max = 1024;
+            limit.rlim_max = static_cast<rlim_t>(hardLimit);
             setrlimit(RLIMIT_NOFILE, &limit);
-        };
-        QString output;
-        const QStringList serve = {u"serve"_qs,          u"--listen"_qs,
-                                   u"127.0.0.1:0"_qs,    u"--cert"_qs,
-                                   m_server->CertFile(), u"--key"_qs,
-                                   m_server->KeyFile(),  u"--data-dir"_qs,
-                                   m_server->DataDir(),  u"--max-connections"_qs};
-        QStringList database;
+        });
+        QStringList arguments = {u"serve"_qs,
+                                 u"--listen"_qs,
+                                 u"127.0.0.1:0"_qs,
+                                 u"--cert"_qs,
+                                 m_server->CertFile(),
+                                 u"--key"_qs,
+                                 m_server->KeyFile(),
+                                 u"--data-dir"_qs,
+                                 m_server->DataDir(),
+                                 u"--max-connections"_qs,
+                                 u"2048"_qs};
         if (!m_server->DatabaseUrl().isEmpty())
-            database = {u"--database"_qs, m_server->DatabaseUrl()};
-        QCOMPARE(RunServer(serve + QStringList{u"2048"_qs} + database, &output, hardLimit), 1);
-        QVERIFY2(output.contains(u"needs"_qs) && output.contains(u"LimitNOFILE"_qs),
-                 qPrintable(output));
-        QVERIFY(!output.contains(u"listening"_qs));
+            arguments << u"--database"_qs << m_server->DatabaseUrl();
+        process.start(ToviServerFixture::Executable(), arguments);
+        QByteArray output;
+        const QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired() && !output.contains("listening") &&
+               process.state() != QProcess::NotRunning) {
+            process.waitForReadyRead(100);
+            output += process.readAll();
+        }
+        if (starts) {
+            QVERIFY2(output.contains("listening"), output.constData());
+            // The soft limit was raised for the cap: it holds more connections than 256 files.
+            const QString limits = QString::fromLatin1([&] {
+                QFile file(u"/proc/%1/limits"_qs.arg(process.processId()));
+                return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            }());
+            static const QRegularExpression openFiles(u"Max open files\\s+(\\d+)"_qs);
+            const auto match = openFiles.match(limits);
+            QVERIFY(match.hasMatch());
+            QVERIFY(match.captured(1).toInt() >= 2048);
+            process.terminate();
+            QVERIFY(process.waitForFinished(10000));
+        } else {
+            QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(10000));
+            output += process.readAll();
+            QCOMPARE(process.exitCode(), 1);
+            QVERIFY2(output.contains("needs") && output.contains("LimitNOFILE"),
+                     output.constData());
+            QVERIFY(!output.contains("listening"));
+        }
     }
 
     void missingOrEmptyDatabaseIsNotANewOne_data()
