@@ -28,6 +28,13 @@ Database::Database(DatabaseConfig config)
 
 Database::~Database()
 {
+    Close();
+}
+
+void Database::Close()
+{
+    // Prepared queries go before their connection.
+    m_prepared.clear();
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();
@@ -37,11 +44,7 @@ Database::~Database()
 
 bool Database::Open(bool create)
 {
-    if (m_db.isValid()) {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connectionName);
-    }
+    Close();
     m_connectionLost = false;
     // SQLite would make a missing file on opening it.
     if (!IsPostgreSQL() && !create && !QFileInfo::exists(m_config.sqlitePath)) {
@@ -152,6 +155,30 @@ bool Database::Exec(QSqlQuery& query, const QString& sql, const QVariantList& va
         return false;
     }
     return true;
+}
+
+QSqlQuery* Database::ExecPrepared(const QString& sql, const QVariantList& values)
+{
+    std::unique_ptr<QSqlQuery>& query = m_prepared[sql];
+    if (!query) {
+        query = std::make_unique<QSqlQuery>(m_db);
+        query->setForwardOnly(true);
+        if (!query->prepare(sql)) {
+            Fail(QStringLiteral("cannot prepare statement"), query->lastError());
+            m_prepared.erase(sql);
+            return nullptr;
+        }
+    }
+    query->finish();
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query->bindValue(static_cast<int>(i), values[i]);
+    if (!query->exec()) {
+        Fail(QStringLiteral("statement failed"), query->lastError());
+        // Prepared again next time: after a lost connection the old statement is gone.
+        m_prepared.erase(sql);
+        return nullptr;
+    }
+    return query.get();
 }
 
 bool Database::RunStatement(const QString& sql)

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <map>
+#include <memory>
+
 namespace server {
 
 // One connection to the server's database, used only on the thread that opened it (as Qt SQL
@@ -31,6 +34,10 @@ public:
 
     // Runs one statement with its values bound in order; false (with LastError) on failure.
     bool Exec(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
+    // The same for a statement run again and again: it is prepared once per connection and
+    // kept (on PostgreSQL a prepare and a deallocate less per run). The query stays valid
+    // until the next ExecPrepared of the same text or the next Open(); null on failure.
+    QSqlQuery* ExecPrepared(const QString& sql, const QVariantList& values);
     QSqlQuery NewQuery() const;
 
     // A write transaction takes the write lock at once (SQLite's BEGIN IMMEDIATE), so two
@@ -44,6 +51,7 @@ public:
 
 private:
     bool Migrate();
+    void Close();
     static QString CreateHint();
     bool RunStatement(const QString& sql);
     void Fail(const QString& what, const class QSqlError& error);
@@ -51,6 +59,7 @@ private:
     DatabaseConfig m_config;
     QString m_connectionName;
     QSqlDatabase m_db;
+    std::map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
     QString m_lastError;
     QString m_openError; // why the last open failed, until one succeeds
     bool m_connectionLost = false;

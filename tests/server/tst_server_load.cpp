@@ -271,6 +271,45 @@ private Q_SLOTS:
         QCOMPARE(connection.ReadResponse()->status, 201);
     }
 
+    // One sender's submissions arrive all at once at two servers on one database: the limit
+    // takes exactly as many as it allows, whichever server each one reached.
+    void limitIsExactAcrossServersUnderConcurrency()
+    {
+        constexpr int Limit = 10;
+        constexpr int Clients = 60;
+        const QStringList limited = {QStringLiteral("--submission-limit"),
+                                     QStringLiteral("%1/12").arg(Limit)};
+        m_server->Stop();
+        QVERIFY(m_server->Start(limited));
+        const QString shared = m_server->DatabaseUrl().isEmpty()
+                                   ? QStringLiteral("sqlite:") + m_server->DataDir() +
+                                         QStringLiteral("/tovi-server.sqlite")
+                                   : m_server->DatabaseUrl();
+        ToviServerFixture second(shared);
+        QVERIFY2(second.Start(limited), qPrintable(second.Error()));
+        // The second server has a test CA of its own.
+        const QSslConfiguration secondTls = HttpsConnection::TrustingOnly(second.CaFile());
+        Load load;
+        for (int c = 0; c < Clients; ++c) {
+            const QString quote = QStringLiteral("Deodată, numărul %1.").arg(c);
+            load.clients.push_back(std::make_unique<LoadClient>(
+                c % 2 ? second.Port() : m_server->Port(), c % 2 ? secondTls : m_tls,
+                [quote](int i) { return i == 0 ? SubmitRequest(quote) : QByteArray(); },
+                [&load, quote](int, const HttpResponse& response) {
+                    ++load.statuses[response.status];
+                    if (response.status == 201)
+                        load.acknowledged.insert(quote);
+                }));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return AllDone(load); }, 60000));
+        QCOMPARE(load.statuses[201], Limit);
+        QCOMPARE(load.statuses[429], Clients - Limit);
+        const std::map<QString, int> stored = StoredQuoteCounts();
+        QCOMPARE(stored.size(), std::size_t(Limit));
+        for (const QString& quote : load.acknowledged)
+            QVERIFY2(stored.count(quote) == 1, qPrintable(quote));
+    }
+
     void slowAndOversizedClientsDoNotHoldOthersUp()
     {
         // Clients that trickle one byte a second into a header or a body.
