@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 
+#include <algorithm>
 #include <atomic>
 
 namespace server {
@@ -110,6 +111,19 @@ bool Database::Open(bool create)
         }
     }
     return Migrate();
+}
+
+int Database::SuggestedWorkers()
+{
+    constexpr int Fewest = 2;
+    if (!IsPostgreSQL())
+        return Fewest;
+    QSqlQuery query = NewQuery();
+    if (!Exec(query, QStringLiteral("SELECT current_setting('max_connections')::int - "
+                                    "current_setting('superuser_reserved_connections')::int")) ||
+        !query.next())
+        return Fewest;
+    return std::clamp(query.value(0).toInt() / 8, Fewest, 32);
 }
 
 QString Database::CreateHint()

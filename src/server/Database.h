@@ -27,6 +27,10 @@ public:
     bool Open(bool create = false);
     // Whether the connection answers a statement.
     bool Ping();
+    // How many connections one server should keep: on PostgreSQL an eighth of the connections
+    // the database takes (so that several servers and the review commands fit), from 2 to 32;
+    // on SQLite, whose writers take turns, 2.
+    int SuggestedWorkers();
     bool IsPostgreSQL() const { return m_config.engine == DatabaseConfig::Engine::PostgreSQL; }
     const QString& LastError() const { return m_lastError; }
     // After a lost connection the next Open() starts afresh.
