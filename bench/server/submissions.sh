@@ -6,8 +6,12 @@
 #
 #   bench/server/submissions.sh [TOVI_SERVER] [SECONDS]
 #   (BENCH_THREADS: wrk threads and each instance's I/O threads, 4; BENCH_CONNECTIONS: 64;
-#    BENCH_INSTANCES: "1 2 4"; BENCH_SENDERS: "many one"; BENCH_SERVER_ARGS: extra
+#    BENCH_INSTANCES: "1 2 4"; BENCH_SENDERS: "many one mixed"; BENCH_SERVER_ARGS: extra
 #    arguments of each instance, e.g. "--db-workers 8")
+#
+# Senders: "many" a thousand per wrk thread, "one" the same for every request, "mixed" one
+# busy sender on the first wrk thread and many on the others (the line then also gives the
+# others' stored rate: one busy sender must not hold them up).
 #
 # Prints per sender mode and instance count
 #   submissions many senders, 4 instances: A acknowledged/s (x R of 1), stored S, doubled 0
@@ -19,7 +23,7 @@ seconds=${2:-10}
 threads=${BENCH_THREADS:-4}
 connections=${BENCH_CONNECTIONS:-64}
 instances_list=${BENCH_INSTANCES:-1 2 4}
-senders_list=${BENCH_SENDERS:-many one}
+senders_list=${BENCH_SENDERS:-many one mixed}
 pgbin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
 
 for tool in "$server" nginx wrk openssl "$pgbin/initdb"; do
@@ -79,7 +83,7 @@ end
 function request()
   counter = counter + 1
   local sender = "198.51.100.7"
-  if mode == "many" then
+  if mode == "many" or (mode == "mixed" and id > 1) then
     local n = counter % 1000
     sender = string.format("10.%d.%d.%d", id, math.floor(n / 250), n % 250)
   end
@@ -156,6 +160,10 @@ for senders in $senders_list; do
     [ -z "$base" ] && base=$rate
     awk -v m="$senders" -v c="$count" -v r="$rate" -v b="$base" -v s="$stored" -v a="$acknowledged" -v d="$doubled" \
       'BEGIN { printf "submissions %s senders, %d instances: %d acknowledged/s (x%.2f of the first), acknowledged %d, stored %d, doubled %d\n", m, c, r, r / b, a, s, d }'
+    if [ "$senders" = mixed ]; then
+      others=$(psql -c "SELECT count(*) FROM submissions WHERE sender <> '198.51.100.7'")
+      echo "  the others: $(( others / seconds )) stored/s, the busy sender: $(( (stored - others) / seconds )) stored/s"
+    fi
     [ -n "${refused:-}" ] && echo "  not 2xx: $refused ${errors:-}"
     [ "$stored" -lt "$acknowledged" ] && echo "  LOST: $((acknowledged - stored)) acknowledged submissions not stored"
   done
