@@ -40,6 +40,7 @@ awk -v n=$quotes 'BEGIN {
     printf "%s %s acolo unde îndrăznești să faci primul pas, numărul %d.@Nu uita să zâmbești.\n",
       a[i % 8 + 1], v[i % 6 + 1], i
 }' > "$work/quotes.txt"
+"$server" init --data-dir "$work/data" >/dev/null
 "$server" quotes import "$work/quotes.txt" --data-dir "$work/data" >/dev/null
 "$server" export "$work/www" --data-dir "$work/data" >/dev/null
 chmod -R a+rX "$work/www"

@@ -84,7 +84,9 @@ struct Parsed {
                                QStringLiteral("I/O threads (default: one per processor)."),
                                QStringLiteral("N")};
     QCommandLineOption dbWorkers{QStringLiteral("db-workers"),
-                                 QStringLiteral("Database threads (default 2)."),
+                                 QStringLiteral("Database connections (default: on PostgreSQL an "
+                                                "eighth of its max_connections, 2 to 32; on "
+                                                "SQLite 2)."),
                                  QStringLiteral("N")};
     QCommandLineOption maxConnections{QStringLiteral("max-connections"),
                                       QStringLiteral("Open connections at most (default 2048)."),
@@ -268,10 +270,13 @@ int Serve(const Parsed& p, ServeOptions options)
         if (!list)
             return Fail(QStringLiteral("cannot read the list: ") + db.LastError(), 1);
         answers = ReadAnswers::Build(*list);
+        if (options.databaseWorkers <= 0)
+            options.databaseWorkers = db.SuggestedWorkers();
     }
     RequestLog::Message("database " + options.database.Describe().toStdString() +
                         ", list version " + std::to_string(answers->version.number) + " with " +
-                        std::to_string(answers->quoteCount) + " quotes");
+                        std::to_string(answers->quoteCount) + " quotes, " +
+                        std::to_string(options.databaseWorkers) + " connections");
     HttpServer server(options, Pages::Load(options.dataDir), std::move(answers));
     std::string error;
     if (!server.Listen(&error))

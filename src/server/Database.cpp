@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 
+#include <algorithm>
 #include <atomic>
 
 namespace server {
@@ -28,6 +29,13 @@ Database::Database(DatabaseConfig config)
 
 Database::~Database()
 {
+    Close();
+}
+
+void Database::Close()
+{
+    // Prepared queries go before their connection.
+    m_prepared.clear();
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();
@@ -37,16 +45,12 @@ Database::~Database()
 
 bool Database::Open(bool create)
 {
-    if (m_db.isValid()) {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connectionName);
-    }
+    Close();
     m_connectionLost = false;
     // SQLite would make a missing file on opening it.
     if (!IsPostgreSQL() && !create && !QFileInfo::exists(m_config.sqlitePath)) {
-        m_lastError = m_config.Describe() + QStringLiteral(": no such database file; ") +
-                      CreateHint();
+        m_lastError =
+            m_config.Describe() + QStringLiteral(": no such database file; ") + CreateHint();
         return false;
     }
     if (IsPostgreSQL()) {
@@ -94,10 +98,9 @@ bool Database::Open(bool create)
     if (!create) {
         QSqlQuery query = NewQuery();
         const QString sql =
-            IsPostgreSQL()
-                ? QStringLiteral("SELECT to_regclass('schema_migrations') IS NOT NULL")
-                : QStringLiteral("SELECT COUNT(*) > 0 FROM sqlite_master "
-                                 "WHERE type = 'table' AND name = 'schema_migrations'");
+            IsPostgreSQL() ? QStringLiteral("SELECT to_regclass('schema_migrations') IS NOT NULL")
+                           : QStringLiteral("SELECT COUNT(*) > 0 FROM sqlite_master "
+                                            "WHERE type = 'table' AND name = 'schema_migrations'");
         if (!Exec(query, sql) || !query.next())
             return false;
         if (!query.value(0).toBool()) {
@@ -108,6 +111,19 @@ bool Database::Open(bool create)
         }
     }
     return Migrate();
+}
+
+int Database::SuggestedWorkers()
+{
+    constexpr int Fewest = 2;
+    if (!IsPostgreSQL())
+        return Fewest;
+    QSqlQuery query = NewQuery();
+    if (!Exec(query, QStringLiteral("SELECT current_setting('max_connections')::int - "
+                                    "current_setting('superuser_reserved_connections')::int")) ||
+        !query.next())
+        return Fewest;
+    return std::clamp(query.value(0).toInt() / 8, Fewest, 32);
 }
 
 QString Database::CreateHint()
@@ -153,6 +169,30 @@ bool Database::Exec(QSqlQuery& query, const QString& sql, const QVariantList& va
         return false;
     }
     return true;
+}
+
+QSqlQuery* Database::ExecPrepared(const QString& sql, const QVariantList& values)
+{
+    std::unique_ptr<QSqlQuery>& query = m_prepared[sql];
+    if (!query) {
+        query = std::make_unique<QSqlQuery>(m_db);
+        query->setForwardOnly(true);
+        if (!query->prepare(sql)) {
+            Fail(QStringLiteral("cannot prepare statement"), query->lastError());
+            m_prepared.erase(sql);
+            return nullptr;
+        }
+    }
+    query->finish();
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query->bindValue(static_cast<int>(i), values[i]);
+    if (!query->exec()) {
+        Fail(QStringLiteral("statement failed"), query->lastError());
+        // Prepared again next time: after a lost connection the old statement is gone.
+        m_prepared.erase(sql);
+        return nullptr;
+    }
+    return query.get();
 }
 
 bool Database::RunStatement(const QString& sql)

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <map>
+#include <memory>
+
 namespace server {
 
 // One connection to the server's database, used only on the thread that opened it (as Qt SQL
@@ -24,6 +27,10 @@ public:
     bool Open(bool create = false);
     // Whether the connection answers a statement.
     bool Ping();
+    // How many connections one server should keep: on PostgreSQL an eighth of the connections
+    // the database takes (so that several servers and the review commands fit), from 2 to 32;
+    // on SQLite, whose writers take turns, 2.
+    int SuggestedWorkers();
     bool IsPostgreSQL() const { return m_config.engine == DatabaseConfig::Engine::PostgreSQL; }
     const QString& LastError() const { return m_lastError; }
     // After a lost connection the next Open() starts afresh.
@@ -31,6 +38,10 @@ public:
 
     // Runs one statement with its values bound in order; false (with LastError) on failure.
     bool Exec(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
+    // The same for a statement run again and again: it is prepared once per connection and
+    // kept (on PostgreSQL a prepare and a deallocate less per run). The query stays valid
+    // until the next ExecPrepared of the same text or the next Open(); null on failure.
+    QSqlQuery* ExecPrepared(const QString& sql, const QVariantList& values);
     QSqlQuery NewQuery() const;
 
     // A write transaction takes the write lock at once (SQLite's BEGIN IMMEDIATE), so two
@@ -44,6 +55,7 @@ public:
 
 private:
     bool Migrate();
+    void Close();
     static QString CreateHint();
     bool RunStatement(const QString& sql);
     void Fail(const QString& what, const class QSqlError& error);
@@ -51,6 +63,7 @@ private:
     DatabaseConfig m_config;
     QString m_connectionName;
     QSqlDatabase m_db;
+    std::map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
     QString m_lastError;
     QString m_openError; // why the last open failed, until one succeeds
     bool m_connectionLost = false;

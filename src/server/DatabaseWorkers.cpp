@@ -66,8 +66,8 @@ void DatabaseWorkers::Run()
         // A job on a closed connection fails its statements and answers its caller so.
         job(db);
         if (m_onJob)
-            m_onJob(std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
-                        .count());
+            m_onJob(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
 }
 

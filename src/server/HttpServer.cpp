@@ -41,10 +41,9 @@ HttpServer::~HttpServer()
 namespace {
 
 // TLS 1.2 with forward secrecy and authenticated encryption only (TLS 1.3 has nothing else).
-constexpr const char* Tls12Ciphers =
-    "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:"
-    "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
-    "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305";
+constexpr const char* Tls12Ciphers = "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:"
+                                     "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
+                                     "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305";
 
 // Connections over the cap that are answered 503 at once; more than these are closed unanswered.
 constexpr int MostRefusing = 64;
@@ -89,8 +88,7 @@ private:
         http::async_write(m_stream, m_response,
                           [self = shared_from_this()](beast::error_code, std::size_t) {
                               beast::error_code ignored;
-                              self->m_stream.socket().shutdown(tcp::socket::shutdown_both,
-                                                               ignored);
+                              self->m_stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
                           });
     }
 
@@ -117,8 +115,8 @@ bool HttpServer::LoadCertificate(std::string* error)
     const ServeOptions& options = m_state.options;
     boost::system::error_code ec;
     m_tls.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
-                      ssl::context::no_sslv3 | ssl::context::no_tlsv1 |
-                      ssl::context::no_tlsv1_1 | ssl::context::single_dh_use);
+                      ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1 |
+                      ssl::context::single_dh_use);
     SSL_CTX* native = m_tls.native_handle();
     SSL_CTX_set_options(native, SSL_OP_CIPHER_SERVER_PREFERENCE);
     if (SSL_CTX_set_cipher_list(native, Tls12Ciphers) != 1) {

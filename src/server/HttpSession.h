@@ -119,10 +119,9 @@ private:
         m_idle = m_buffer.size() == 0;
         if (m_requests > 0) {
             // Near the cap, a connection between requests is the first to make room.
-            Lowest().expires_after(m_state.NearCap()
-                                       ? std::min<std::chrono::milliseconds>(options.idleTimeout,
-                                                                             NearCapIdleTimeout)
-                                       : options.idleTimeout);
+            Lowest().expires_after(m_state.NearCap() ? std::min<std::chrono::milliseconds>(
+                                                           options.idleTimeout, NearCapIdleTimeout)
+                                                     : options.idleTimeout);
             idleKeepAlive.store(m_idle, std::memory_order_relaxed);
         }
         http::async_read_header(m_stream, m_buffer, *m_parser,
@@ -148,8 +147,8 @@ private:
             return true;
         }
         if (ec == http::error::buffer_overflow) {
-            RequestLog::Limited("framing-limit", "refused " + m_peer +
-                                                     ": chunk framing or trailer over the limit");
+            RequestLog::Limited("framing-limit",
+                                "refused " + m_peer + ": chunk framing or trailer over the limit");
             m_state.metrics.Refused(Refusal::Limit);
             Refuse(http::status::bad_request, "Cerere greșită.");
             return true;
@@ -366,15 +365,14 @@ private:
         head.version(request.version());
         head.keep_alive(request.keep_alive());
         head.method(request.method());
-        m_state.workers.Post([self = this->shared_from_this(), head = std::move(head)](
-                                 Database& db) {
+        m_state.workers.Post([self = this->shared_from_this(),
+                              head = std::move(head)](Database& db) {
             const bool reachable = db.Ping();
             Reply reply = reachable ? TextReply(head, http::status::ok, "ok")
                                     : TextReply(head, http::status::service_unavailable,
                                                 "database unreachable");
-            net::post(self->m_stream.get_executor(), [self, reply = std::move(reply)]() mutable {
-                self->Send(std::move(reply));
-            });
+            net::post(self->m_stream.get_executor(),
+                      [self, reply = std::move(reply)]() mutable { self->Send(std::move(reply)); });
         });
     }
 

@@ -62,10 +62,9 @@ std::string Metrics::Render(int openConnections) const
     text += "# HELP tovi_refusals_total Clients turned away, by cause.\n"
             "# TYPE tovi_refusals_total counter\n";
     for (std::size_t cause = 0; cause < RefusalNames.size(); ++cause) {
-        std::snprintf(line, sizeof line, "tovi_refusals_total{cause=\"%s\"} %llu\n",
-                      RefusalNames[cause],
-                      static_cast<unsigned long long>(
-                          m_refusals[cause].load(std::memory_order_relaxed)));
+        std::snprintf(
+            line, sizeof line, "tovi_refusals_total{cause=\"%s\"} %llu\n", RefusalNames[cause],
+            static_cast<unsigned long long>(m_refusals[cause].load(std::memory_order_relaxed)));
         text += line;
     }
     std::snprintf(line, sizeof line,
@@ -74,12 +73,12 @@ std::string Metrics::Render(int openConnections) const
                   "tovi_open_connections %d\n",
                   openConnections);
     text += line;
-    std::snprintf(
-        line, sizeof line,
-        "# HELP tovi_database_seconds_total Time the database workers spent on jobs.\n"
-        "# TYPE tovi_database_seconds_total counter\n"
-        "tovi_database_seconds_total %.6f\n",
-        static_cast<double>(m_databaseMicroseconds.load(std::memory_order_relaxed)) / 1e6);
+    std::snprintf(line, sizeof line,
+                  "# HELP tovi_database_seconds_total Time the database workers spent on jobs.\n"
+                  "# TYPE tovi_database_seconds_total counter\n"
+                  "tovi_database_seconds_total %.6f\n",
+                  static_cast<double>(m_databaseMicroseconds.load(std::memory_order_relaxed)) /
+                      1e6);
     text += line;
     std::snprintf(line, sizeof line,
                   "# HELP tovi_database_jobs_total Jobs the database workers ran.\n"

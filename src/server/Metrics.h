@@ -28,8 +28,8 @@ public:
     std::string Render(int openConnections) const;
 
 private:
-    static constexpr std::array<unsigned, 16> Statuses = {
-        200, 201, 304, 400, 404, 405, 408, 413, 414, 415, 429, 431, 500, 501, 503, 0};
+    static constexpr std::array<unsigned, 16> Statuses = {200, 201, 304, 400, 404, 405, 408, 413,
+                                                          414, 415, 429, 431, 500, 501, 503, 0};
     static constexpr std::size_t RouteCount = static_cast<std::size_t>(Route::NotFound) + 1;
     static std::size_t StatusIndex(unsigned status);
 

@@ -107,9 +107,9 @@ bool Networks::HasEverything() const
 bool Networks::OnlyLoopback() const
 {
     for (const Network& network : m_networks) {
-        const bool loopback =
-            network.base.is_v4() ? network.prefix >= 8 && network.base.to_v4().to_bytes()[0] == 127
-                                 : network.prefix == 128 && network.base.is_loopback();
+        const bool loopback = network.base.is_v4()
+                                  ? network.prefix >= 8 && network.base.to_v4().to_bytes()[0] == 127
+                                  : network.prefix == 128 && network.base.is_loopback();
         if (!loopback)
             return false;
     }

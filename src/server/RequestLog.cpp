@@ -3,11 +3,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <string>
-#include <cstdio>
-#include <ctime>
 
 namespace server {
 

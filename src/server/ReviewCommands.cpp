@@ -56,7 +56,8 @@ QString Visible(const QString& text, bool lineBreaks)
             out += lineBreaks ? u'\n' : u'␤';
             continue;
         }
-        out += QStringLiteral("<U+%1>").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+        out +=
+            QStringLiteral("<U+%1>").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
     }
     return out;
 }
@@ -159,11 +160,10 @@ int ReviewSubmissions(Database& db, const QStringList& words, bool all)
             return 1;
         }
         for (const Submission& row : *rows)
-            Print(
-                QStringLiteral("%1\t%2\t%3\t%4\t%5")
-                    .arg(row.id)
-                    .arg(Time(row.receivedAt), Field(row.state), Field(row.sender),
-                         OneLine(row.form.quote, 80)));
+            Print(QStringLiteral("%1\t%2\t%3\t%4\t%5")
+                      .arg(row.id)
+                      .arg(Time(row.receivedAt), Field(row.state), Field(row.sender),
+                           OneLine(row.form.quote, 80)));
         if (rows->empty())
             Print(all ? QStringLiteral("no submissions") : QStringLiteral("no new submissions"));
         return 0;

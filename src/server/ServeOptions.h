@@ -26,8 +26,8 @@ struct ServeOptions {
     std::string metricsAddress;
     unsigned short metricsPort = 0;
 
-    int ioThreads = 0; // 0: one per processor
-    int databaseWorkers = 2;
+    int ioThreads = 0;       // 0: one per processor
+    int databaseWorkers = 0; // 0: as many as the database suggests (Database::SuggestedWorkers)
     int maxConnections = 2048;
     // One address (an IPv6 /64) holds at most this many of them; 0: an eighth of the cap.
     int maxConnectionsPerAddress = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -69,6 +70,50 @@ private:
     std::unordered_map<std::string, int> m_held;
 };
 
+// One sender's submissions go to the database one after the other: there they would only wait
+// on the same limit row, each holding a database connection the other senders need.
+class SenderQueues {
+public:
+    // Runs the job on a worker at once when no job of this sender is under way, otherwise after
+    // the ones before it.
+    void Post(DatabaseWorkers& workers, const std::string& sender, DatabaseWorkers::Job job)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            const auto [found, first] = m_waiting.try_emplace(sender);
+            if (!first) {
+                found->second.push_back(std::move(job));
+                return;
+            }
+        }
+        Run(workers, sender, std::move(job));
+    }
+
+private:
+    void Run(DatabaseWorkers& workers, const std::string& sender, DatabaseWorkers::Job job)
+    {
+        workers.Post([this, &workers, sender, job = std::move(job)](Database& db) {
+            job(db);
+            DatabaseWorkers::Job next;
+            {
+                std::lock_guard lock(m_mutex);
+                const auto found = m_waiting.find(sender);
+                if (found->second.empty()) {
+                    m_waiting.erase(found);
+                    return;
+                }
+                next = std::move(found->second.front());
+                found->second.pop_front();
+            }
+            Run(workers, sender, std::move(next));
+        });
+    }
+
+    std::mutex m_mutex;
+    // A sender is here while one of its jobs is under way, with the ones that wait behind it.
+    std::unordered_map<std::string, std::deque<DatabaseWorkers::Job>> m_waiting;
+};
+
 // What every connection shares.
 struct ServerState {
     ServerState(ServeOptions serveOptions, Pages serverPages, DatabaseWorkers& databaseWorkers,
@@ -77,9 +122,8 @@ struct ServerState {
         , pages(std::move(serverPages))
         , workers(databaseWorkers)
         , metrics(serverMetrics)
-        , perAddress(options.maxConnectionsPerAddress > 0
-                         ? options.maxConnectionsPerAddress
-                         : std::max(1, options.maxConnections / 8))
+        , perAddress(options.maxConnectionsPerAddress > 0 ? options.maxConnectionsPerAddress
+                                                          : std::max(1, options.maxConnections / 8))
     {
     }
 
@@ -89,6 +133,7 @@ struct ServerState {
     Metrics& metrics;
     AnswersHolder answers;
     AddressTable addresses;
+    SenderQueues senders;
     const int perAddress;
     std::atomic<int> connections{0};
     // Connections over the cap that are only being told so (503), few at a time.

@@ -89,28 +89,31 @@ void HandleSubmission(ServerState& state, const Request& request, const std::str
     head.keep_alive(request.keep_alive());
     head.method(request.method());
     const SubmissionLimit limit = state.options.submissionLimit;
-    state.workers.Post([form = *std::move(form), sender, head = std::move(head), limit,
-                        &metrics = state.metrics, done = std::move(done)](Database& db) {
-        SubmissionStore store(db);
-        const auto result = store.Add(form, QString::fromStdString(sender),
-                                      QString::fromStdString(SenderKey(sender)), limit,
-                                      QDateTime::currentMSecsSinceEpoch());
-        switch (result) {
-        case SubmissionStore::AddResult::Stored:
-            done(TextReply(head, http::status::created,
-                           core::CommonVariables::Request_Success_TopText.toStdString()));
-            break;
-        case SubmissionStore::AddResult::OverLimit:
-            metrics.Refused(Refusal::Rate);
-            done(TextReply(head, http::status::too_many_requests, LimitText(limit)));
-            break;
-        case SubmissionStore::AddResult::Failed:
-            RequestLog::Message("submission not stored: " + db.LastError().toStdString());
-            done(TextReply(head, http::status::service_unavailable,
-                           "Serverul nu poate primi citate acum. Încercați mai târziu."));
-            break;
-        }
-    });
+    std::string key = SenderKey(sender);
+    state.senders.Post(
+        state.workers, key,
+        [form = *std::move(form), sender, key, head = std::move(head), limit,
+         &metrics = state.metrics, done = std::move(done)](Database& db) {
+            SubmissionStore store(db);
+            const auto result =
+                store.Add(form, QString::fromStdString(sender), QString::fromStdString(key), limit,
+                          QDateTime::currentMSecsSinceEpoch());
+            switch (result) {
+            case SubmissionStore::AddResult::Stored:
+                done(TextReply(head, http::status::created,
+                               core::CommonVariables::Request_Success_TopText.toStdString()));
+                break;
+            case SubmissionStore::AddResult::OverLimit:
+                metrics.Refused(Refusal::Rate);
+                done(TextReply(head, http::status::too_many_requests, LimitText(limit)));
+                break;
+            case SubmissionStore::AddResult::Failed:
+                RequestLog::Message("submission not stored: " + db.LastError().toStdString());
+                done(TextReply(head, http::status::service_unavailable,
+                               "Serverul nu poate primi citate acum. Încercați mai târziu."));
+                break;
+            }
+        });
 }
 
 } // namespace server

@@ -81,7 +81,8 @@ std::optional<SubmissionForm> SubmissionForm::Parse(std::string_view body, QStri
     const std::array<std::pair<const QString*, QString>, 6> lines = {{
         {&form.fullName,
          QStringLiteral("Numele nu poate conține rânduri noi sau caractere de control.")},
-        {&form.age, QStringLiteral("Vârsta nu poate conține rânduri noi sau caractere de control.")},
+        {&form.age,
+         QStringLiteral("Vârsta nu poate conține rânduri noi sau caractere de control.")},
         {&form.quote, QStringLiteral("Citatul nu poate conține caractere de control.")},
         {&form.instagram, QStringLiteral("Contul de Instagram nu poate conține rânduri noi sau "
                                          "caractere de control.")},

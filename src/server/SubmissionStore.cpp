@@ -36,48 +36,65 @@ Submission FromRow(const QSqlQuery& query)
 
 } // namespace
 
-bool SubmissionStore::TakeFromLimit(const QString& senderKey, SubmissionLimit limit, qint64 now,
-                                    bool* taken)
-{
-    const qint64 nextReset = now + qint64(limit.hours) * 3600 * 1000;
-    QSqlQuery query = m_db.NewQuery();
-    // Each statement locks the sender's row, so concurrent servers count one after the other.
-    if (!m_db.Exec(query,
-                   QStringLiteral("INSERT INTO sender_limits (sender, next_reset, sent) "
-                                  "VALUES (?, ?, 0) ON CONFLICT (sender) DO NOTHING"),
-                   {senderKey, nextReset}) ||
-        !m_db.Exec(query,
-                   QStringLiteral("UPDATE sender_limits SET next_reset = ?, sent = 0 "
-                                  "WHERE sender = ? AND next_reset <= ?"),
-                   {nextReset, senderKey, now}) ||
-        !m_db.Exec(query,
-                   QStringLiteral("UPDATE sender_limits SET sent = sent + 1 "
-                                  "WHERE sender = ? AND sent < ?"),
-                   {senderKey, limit.count}))
-        return false;
-    *taken = query.numRowsAffected() == 1;
-    return true;
-}
+namespace {
+
+// Takes one submission from the sender's window in one statement: a new sender's row, a new
+// window once the old one ran out, or one more in the current window while it has room. The
+// row is locked only while the statement runs, so senders never wait on one another and one
+// sender's submissions count one after the other, on every server of the database alike.
+const QString TakeFromLimitSql = QStringLiteral(
+    "INSERT INTO sender_limits (sender, next_reset, sent) VALUES (?, ?, 1) "
+    "ON CONFLICT (sender) DO UPDATE SET "
+    "sent = CASE WHEN sender_limits.next_reset <= ? THEN 1 ELSE sender_limits.sent + 1 END, "
+    "next_reset = CASE WHEN sender_limits.next_reset <= ? THEN excluded.next_reset "
+    "ELSE sender_limits.next_reset END "
+    "WHERE sender_limits.next_reset <= ? OR sender_limits.sent < ?");
+
+const QString InsertColumns =
+    QStringLiteral("INSERT INTO submissions (received_at, full_name, age, quote, instagram, "
+                   "email, hashtag, sender, state) ");
+
+} // namespace
 
 SubmissionStore::AddResult SubmissionStore::Add(const SubmissionForm& form, const QString& sender,
                                                 const QString& senderKey, SubmissionLimit limit,
                                                 qint64 now)
 {
+    const qint64 nextReset = now + qint64(limit.hours) * 3600 * 1000;
+    const QVariantList limitValues = {senderKey, nextReset, now, now, now, limit.count};
+    const QVariantList rowValues = {now,
+                                    Text(form.fullName),
+                                    Text(form.age),
+                                    Text(form.quote),
+                                    Text(form.instagram),
+                                    Text(form.email),
+                                    Text(form.hashtag),
+                                    Text(sender)};
+    if (m_db.IsPostgreSQL()) {
+        // One statement, one round trip, committed on its own: the row is stored only if the
+        // limit took it, and nothing of a refused attempt is kept.
+        static const QString sql =
+            QStringLiteral("WITH taken AS (") + TakeFromLimitSql +
+            QStringLiteral(" RETURNING 1) ") + InsertColumns +
+            QStringLiteral("SELECT ?, ?, ?, ?, ?, ?, ?, ?, 'new' FROM taken");
+        QSqlQuery* query = m_db.ExecPrepared(sql, limitValues + rowValues);
+        if (!query)
+            return AddResult::Failed;
+        const int stored = query->numRowsAffected();
+        query->finish();
+        return stored == 1 ? AddResult::Stored : AddResult::OverLimit;
+    }
     Transaction transaction(m_db);
     if (!transaction.BeginWrite())
         return AddResult::Failed;
-    bool taken = false;
-    if (!TakeFromLimit(senderKey, limit, now, &taken))
-        return AddResult::Failed;
+    QSqlQuery* taken = m_db.ExecPrepared(TakeFromLimitSql, limitValues);
     if (!taken)
+        return AddResult::Failed;
+    if (taken->numRowsAffected() != 1)
         return AddResult::OverLimit; // rolled back: nothing of this attempt is kept
-    QSqlQuery query = m_db.NewQuery();
-    if (!m_db.Exec(query,
-                   QStringLiteral("INSERT INTO submissions (received_at, full_name, age, quote, "
-                                  "instagram, email, hashtag, sender, state) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'new')"),
-                   {now, Text(form.fullName), Text(form.age), Text(form.quote),
-                    Text(form.instagram), Text(form.email), Text(form.hashtag), Text(sender)}))
+    static const QString insert =
+        InsertColumns + QStringLiteral("VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'new')");
+    if (!m_db.ExecPrepared(insert, rowValues))
         return AddResult::Failed;
     return transaction.Commit() ? AddResult::Stored : AddResult::Failed;
 }

@@ -45,7 +45,6 @@ public:
     ReviewResult Reject(qint64 id);
 
 private:
-    bool TakeFromLimit(const QString& senderKey, SubmissionLimit limit, qint64 now, bool* taken);
     ReviewResult Review(qint64 id, bool approve);
 
     Database& m_db;

@@ -9,22 +9,20 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QSslCipher>
-#include <QSslConfiguration>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSslCipher>
+#include <QSslConfiguration>
 #include <QTest>
 #include <QThread>
 
 #include <sys/resource.h>
-
-#include <functional>
 
 using Fields = QList<std::pair<QString, QString>>;
 
@@ -54,13 +52,10 @@ const QByteArray ChunkedPost = "POST /api/request HTTP/1.1\r\nHost: x\r\nContent
                                "chunked\r\n\r\n";
 
 // Runs a command of the server's program without the fixture's database arguments.
-int RunServer(const QStringList& arguments, QString* output = nullptr,
-              const std::function<void()>& inChild = {})
+int RunServer(const QStringList& arguments, QString* output = nullptr)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    if (inChild)
-        process.setChildProcessModifier(inChild);
     process.start(ToviServerFixture::Executable(), arguments);
     if (!process.waitForFinished(30000)) {
         process.kill();
@@ -586,8 +581,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<int>("status");
-        QTest::newRow("no Host")
-            << QByteArray("GET /api/version HTTP/1.1\r\nAccept: */*\r\n\r\n") << 400;
+        QTest::newRow("no Host") << QByteArray("GET /api/version HTTP/1.1\r\nAccept: */*\r\n\r\n")
+                                 << 400;
         QTest::newRow("two Hosts")
             << QByteArray("GET /api/version HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n") << 400;
         QTest::newRow("HTTP/1.0 needs no Host")
@@ -632,7 +627,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QString quote = u"Citatul nu poate conține caractere de control."_qs;
         const QString name = u"Numele nu poate conține rânduri noi sau caractere de control."_qs;
-        QTest::newRow("ANSI colour in the quote") << 2 << u"Un \x1b[31mcitat\x1b[0m bun"_qs << quote;
+        QTest::newRow("ANSI colour in the quote")
+            << 2 << u"Un \x1b[31mcitat\x1b[0m bun"_qs << quote;
         QTest::newRow("OSC title in the quote")
             << 2 << u"Un citat\x1b]0;aprobat\x07 bun"_qs << quote;
         QTest::newRow("carriage return alone in the quote")
@@ -646,9 +642,8 @@ private Q_SLOTS:
         QTest::newRow("escape in the name") << 0 << u"Ion \x1b[2K Pop"_qs << name;
         QTest::newRow("override in the name") << 0 << u"Ion \u202dPop"_qs << name;
         QTest::newRow("line separator in the name") << 0 << u"Ion\u2028Pop"_qs << name;
-        QTest::newRow("line break in the e-mail")
-            << 4 << u"ion@pop.ro\nemail: alt@pop.ro"_qs
-            << u"Introduceți o adresă de email validă."_qs;
+        QTest::newRow("line break in the e-mail") << 4 << u"ion@pop.ro\nemail: alt@pop.ro"_qs
+                                                  << u"Introduceți o adresă de email validă."_qs;
         QTest::newRow("line break in the age")
             << 1 << u"20\nemail: x"_qs
             << u"Vârsta nu poate conține rânduri noi sau caractere de control."_qs;
@@ -679,7 +674,8 @@ private Q_SLOTS:
         server::SubmissionForm form;
         form.fullName = u"Ion\x1b]8;;http://x\x07 Pop\r\nsender: 1.2.3.4"_qs;
         form.age = u"20"_qs;
-        form.quote = u"Citatul adevărat\x1b[1A\x1b[2K\rCitatul fals\nRândul doi \u202erevo\u202c"_qs;
+        form.quote =
+            u"Citatul adevărat\x1b[1A\x1b[2K\rCitatul fals\nRândul doi \u202erevo\u202c"_qs;
         form.email = u"ion@pop.ro\x1b[8m"_qs;
         form.instagram = u"@ion\u0085"_qs;
         form.hashtag = u"#tovi\u2066"_qs;
@@ -704,7 +700,8 @@ private Q_SLOTS:
         }
         QCOMPARE(list.count(u'\n'), 1);
         QVERIFY(list.contains(u"Citatul adevărat<U+001B>[1A<U+001B>[2K<U+000D>Citatul fals␤"_qs));
-        QVERIFY(show.contains(u"fullName: Ion<U+001B>]8;;http://x<U+0007> Pop␤sender: 1.2.3.4\n"_qs));
+        QVERIFY(
+            show.contains(u"fullName: Ion<U+001B>]8;;http://x<U+0007> Pop␤sender: 1.2.3.4\n"_qs));
         QVERIFY(show.contains(u"email: ion@pop.ro<U+001B>[8m\n"_qs));
         QVERIFY(show.contains(u"instagram: @ion<U+0085>\n"_qs));
         QVERIFY(show.contains(u"hashtag: #tovi<U+2066>\n"_qs));
@@ -845,28 +842,67 @@ private Q_SLOTS:
         QVERIFY(!m_server->Log().contains("warning"));
     }
 
+    void fileLimitIsRaisedOrStartIsRefused_data()
+    {
+        QTest::addColumn<int>("hardLimit");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("hard limit below the cap's need") << 1024 << false;
+        QTest::newRow("soft limit raised to the cap's need") << 4096 << true;
+    }
     void fileLimitIsRaisedOrStartIsRefused()
     {
-        const auto hardLimit = [] {
+        QFETCH(int, hardLimit);
+        QFETCH(bool, starts);
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setChildProcessModifier([hardLimit] {
             rlimit limit{};
-            getrlimit(RLIMIT_NOFILE, &limit);
             limit.rlim_cur = 256;
-            limit.rlim_max = 1024;
+            limit.rlim_max = static_cast<rlim_t>(hardLimit);
             setrlimit(RLIMIT_NOFILE, &limit);
-        };
-        QString output;
-        const QStringList serve = {u"serve"_qs,         u"--listen"_qs,   u"127.0.0.1:0"_qs,
-                                   u"--cert"_qs,        m_server->CertFile(),
-                                   u"--key"_qs,         m_server->KeyFile(),
-                                   u"--data-dir"_qs,    m_server->DataDir(),
-                                   u"--max-connections"_qs};
-        QStringList database;
+        });
+        QStringList arguments = {u"serve"_qs,
+                                 u"--listen"_qs,
+                                 u"127.0.0.1:0"_qs,
+                                 u"--cert"_qs,
+                                 m_server->CertFile(),
+                                 u"--key"_qs,
+                                 m_server->KeyFile(),
+                                 u"--data-dir"_qs,
+                                 m_server->DataDir(),
+                                 u"--max-connections"_qs,
+                                 u"2048"_qs};
         if (!m_server->DatabaseUrl().isEmpty())
-            database = {u"--database"_qs, m_server->DatabaseUrl()};
-        QCOMPARE(RunServer(serve + QStringList{u"2048"_qs} + database, &output, hardLimit), 1);
-        QVERIFY2(output.contains(u"needs"_qs) && output.contains(u"LimitNOFILE"_qs),
-                 qPrintable(output));
-        QVERIFY(!output.contains(u"listening"_qs));
+            arguments << u"--database"_qs << m_server->DatabaseUrl();
+        process.start(ToviServerFixture::Executable(), arguments);
+        QByteArray output;
+        const QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired() && !output.contains("listening") &&
+               process.state() != QProcess::NotRunning) {
+            process.waitForReadyRead(100);
+            output += process.readAll();
+        }
+        if (starts) {
+            QVERIFY2(output.contains("listening"), output.constData());
+            // The soft limit was raised for the cap: it holds more connections than 256 files.
+            const QString limits = QString::fromLatin1([&] {
+                QFile file(u"/proc/%1/limits"_qs.arg(process.processId()));
+                return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            }());
+            static const QRegularExpression openFiles(u"Max open files\\s+(\\d+)"_qs);
+            const auto match = openFiles.match(limits);
+            QVERIFY(match.hasMatch());
+            QVERIFY(match.captured(1).toInt() >= 2048);
+            process.terminate();
+            QVERIFY(process.waitForFinished(10000));
+        } else {
+            QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(10000));
+            output += process.readAll();
+            QCOMPARE(process.exitCode(), 1);
+            QVERIFY2(output.contains("needs") && output.contains("LimitNOFILE"),
+                     output.constData());
+            QVERIFY(!output.contains("listening"));
+        }
     }
 
     void missingOrEmptyDatabaseIsNotANewOne_data()
@@ -901,9 +937,8 @@ private Q_SLOTS:
         }
         const QStringList where = QStringList{u"--data-dir"_qs, dataDir} + database;
         QString output;
-        QCOMPARE(RunServer(QStringList{u"serve"_qs, u"--listen"_qs, u"127.0.0.1:0"_qs,
-                                       u"--cert"_qs, m_server->CertFile(), u"--key"_qs,
-                                       m_server->KeyFile()} +
+        QCOMPARE(RunServer(QStringList{u"serve"_qs, u"--listen"_qs, u"127.0.0.1:0"_qs, u"--cert"_qs,
+                                       m_server->CertFile(), u"--key"_qs, m_server->KeyFile()} +
                                where,
                            &output),
                  1);

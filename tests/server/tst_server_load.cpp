@@ -271,6 +271,45 @@ private Q_SLOTS:
         QCOMPARE(connection.ReadResponse()->status, 201);
     }
 
+    // One sender's submissions arrive all at once at two servers on one database: the limit
+    // takes exactly as many as it allows, whichever server each one reached.
+    void limitIsExactAcrossServersUnderConcurrency()
+    {
+        constexpr int Limit = 10;
+        constexpr int Clients = 60;
+        const QStringList limited = {QStringLiteral("--submission-limit"),
+                                     QStringLiteral("%1/12").arg(Limit)};
+        m_server->Stop();
+        QVERIFY(m_server->Start(limited));
+        const QString shared = m_server->DatabaseUrl().isEmpty()
+                                   ? QStringLiteral("sqlite:") + m_server->DataDir() +
+                                         QStringLiteral("/tovi-server.sqlite")
+                                   : m_server->DatabaseUrl();
+        ToviServerFixture second(shared);
+        QVERIFY2(second.Start(limited), qPrintable(second.Error()));
+        // The second server has a test CA of its own.
+        const QSslConfiguration secondTls = HttpsConnection::TrustingOnly(second.CaFile());
+        Load load;
+        for (int c = 0; c < Clients; ++c) {
+            const QString quote = QStringLiteral("Deodată, numărul %1.").arg(c);
+            load.clients.push_back(std::make_unique<LoadClient>(
+                c % 2 ? second.Port() : m_server->Port(), c % 2 ? secondTls : m_tls,
+                [quote](int i) { return i == 0 ? SubmitRequest(quote) : QByteArray(); },
+                [&load, quote](int, const HttpResponse& response) {
+                    ++load.statuses[response.status];
+                    if (response.status == 201)
+                        load.acknowledged.insert(quote);
+                }));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return AllDone(load); }, 60000));
+        QCOMPARE(load.statuses[201], Limit);
+        QCOMPARE(load.statuses[429], Clients - Limit);
+        const std::map<QString, int> stored = StoredQuoteCounts();
+        QCOMPARE(stored.size(), std::size_t(Limit));
+        for (const QString& quote : load.acknowledged)
+            QVERIFY2(stored.count(quote) == 1, qPrintable(quote));
+    }
+
     void slowAndOversizedClientsDoNotHoldOthersUp()
     {
         // Clients that trickle one byte a second into a header or a body.
@@ -344,7 +383,8 @@ private Q_SLOTS:
                                  QStringLiteral("40")}));
         std::vector<std::unique_ptr<HttpsConnection>> admitted;
         for (int i = 0; i < 20; ++i) {
-            admitted.push_back(std::make_unique<HttpsConnection>(m_server->Port(), m_server->CaFile()));
+            admitted.push_back(
+                std::make_unique<HttpsConnection>(m_server->Port(), m_server->CaFile()));
             QVERIFY(admitted.back()->Connect());
         }
         // Over the cap, while every connection is still on its first request, a client is told
@@ -399,9 +439,9 @@ private Q_SLOTS:
                 QElapsedTimer timer;
                 timer.start();
                 HttpsConnection reader(m_server->Port(), m_server->CaFile());
-                const bool ok = reader.Connect(10000) &&
-                                reader.Request("GET", i % 2 ? "/api/quotes" : "/api/version")
-                                        ->status == 200;
+                const bool ok =
+                    reader.Connect(10000) &&
+                    reader.Request("GET", i % 2 ? "/api/quotes" : "/api/version")->status == 200;
                 answered += ok;
                 milliseconds->append(static_cast<double>(timer.nsecsElapsed()) / 1e6);
             }
@@ -414,7 +454,8 @@ private Q_SLOTS:
         std::vector<std::unique_ptr<HttpsConnection>> flood;
         std::map<int, int> floodStatuses;
         for (int i = 0; i < Cap; ++i) {
-            auto connection = std::make_unique<HttpsConnection>(m_server->Port(), m_server->CaFile());
+            auto connection =
+                std::make_unique<HttpsConnection>(m_server->Port(), m_server->CaFile());
             connection->BindTo(QStringLiteral("127.0.0.2"));
             if (!connection->Connect(5000))
                 continue;

@@ -202,8 +202,7 @@ private Q_SLOTS:
         QVERIFY(server::Networks::Parse("127.0.0.1, 10.0.0.0/8", &proxies, &error));
         server::Request request;
         request.set("X-Forwarded-For", "10.9.9.9, 198.51.100.4");
-        QCOMPARE(server::SenderAddress(request, "127.0.0.1", proxies),
-                 std::string("198.51.100.4"));
+        QCOMPARE(server::SenderAddress(request, "127.0.0.1", proxies), std::string("198.51.100.4"));
         QCOMPARE(server::SenderAddress(request, "10.20.30.40", proxies),
                  std::string("198.51.100.4"));
         // A client that is not one of the proxies cannot name its own sender.
@@ -230,13 +229,12 @@ private Q_SLOTS:
             << QByteArray("192.168.16.0/20") << QByteArray("192.168.32.0") << false;
         QTest::newRow("IPv6 /48") << QByteArray("fd00:1:2::/48") << QByteArray("fd00:1:2:ff::9")
                                   << true;
-        QTest::newRow("IPv6 outside") << QByteArray("fd00:1:2::/48") << QByteArray("fd00:1:3::1")
-                                      << false;
+        QTest::newRow("IPv6 outside")
+            << QByteArray("fd00:1:2::/48") << QByteArray("fd00:1:3::1") << false;
         QTest::newRow("mapped IPv4 peer")
             << QByteArray("10.0.0.0/8") << QByteArray("::ffff:10.1.2.3") << true;
         QTest::newRow("IPv4 is not IPv6") << QByteArray("::/0") << QByteArray("1.2.3.4") << false;
-        QTest::newRow("second of two")
-            << QByteArray("127.0.0.1, ::1") << QByteArray("::1") << true;
+        QTest::newRow("second of two") << QByteArray("127.0.0.1, ::1") << QByteArray("::1") << true;
     }
     void trustedNetworks()
     {

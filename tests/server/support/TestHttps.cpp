@@ -129,7 +129,8 @@ QList<HttpResponse> HttpsConnection::ReadUntilClosed(int timeoutMs, bool* closed
             *closed = true;
             break;
         }
-        if (!m_socket->waitForReadyRead(50) && m_socket->state() != QAbstractSocket::UnconnectedState)
+        if (!m_socket->waitForReadyRead(50) &&
+            m_socket->state() != QAbstractSocket::UnconnectedState)
             m_socket->waitForDisconnected(10);
     }
     m_parser.Feed(m_socket->readAll());
