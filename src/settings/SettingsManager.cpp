@@ -15,6 +15,7 @@ using core::CommonVariables;
 SettingsManager::SettingsManager(Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
+    , m_preview(m_services.clock, PreviewOpenSeconds, PreviewCloseSeconds)
 {
     setObjectName(QStringLiteral("Settings"));
     // Entry 0 is the user's own file; entry n is built-in track n.
@@ -201,63 +202,22 @@ void SettingsManager::refuseMusicFile(const QString& path)
 
 void SettingsManager::OpenTemplatePreview(int templateId)
 {
-    if (m_isSwitching)
+    if (m_preview.fading())
         return;
-    m_isSwitching = true;
-    m_previewShown = true;
-    m_previewOpacity = 0.0;
     for (home::TemplatePrefab* preview : std::as_const(m_templatePreviews))
         preview->SetShown(preview->templateId() == templateId);
-    Q_EMIT previewChanged();
-    m_services.clock.Tweens()
-        .Value(this, 0, 100, PreviewOpenSeconds)
-        .SetEase(u"easeOutCubic")
-        .OnUpdate([this](int v) { previewUpdateCallBack(v); })
-        .OnComplete([this] { previewCompleteCallBack(); });
+    m_preview.Open();
 }
 
 void SettingsManager::CloseTemplatePreview()
 {
-    if (m_isSwitching || !m_previewShown)
-        return;
-    m_isSwitching = true;
-    m_isClosing = true;
-    m_services.clock.Tweens()
-        .Value(this, 100, 0, PreviewCloseSeconds)
-        .SetEase(u"easeOutCubic")
-        .OnUpdate([this](int v) { previewUpdateCallBack(v); })
-        .OnComplete([this] { previewCompleteCallBack(); });
+    m_preview.Close();
 }
 
 void SettingsManager::closePreviewAtOnce()
 {
     // Leaving the page (the back key) leaves no preview behind for the next visit.
-    if (!m_previewShown)
-        return;
-    m_services.clock.Tweens().StopAll(this);
-    m_isSwitching = false;
-    m_isClosing = false;
-    m_previewShown = false;
-    m_previewOpacity = 0.0;
-    Q_EMIT previewChanged();
-}
-
-void SettingsManager::previewUpdateCallBack(int newValue)
-{
-    if (!m_isSwitching)
-        return;
-    m_previewOpacity = newValue / 100.0;
-    Q_EMIT previewChanged();
-}
-
-void SettingsManager::previewCompleteCallBack()
-{
-    m_isSwitching = false;
-    if (m_isClosing) {
-        m_previewShown = false;
-        m_isClosing = false;
-        Q_EMIT previewChanged();
-    }
+    m_preview.CloseAtOnce();
 }
 
 QString SettingsManager::JoinAddress(const QString& base, const QString& path)
