@@ -3,7 +3,7 @@
 #include "FormDecoder.h"
 
 #include <CommonVariables.h>
-#include <Extensions.h>
+#include <TextRules.h>
 
 #include <array>
 
@@ -38,7 +38,7 @@ bool SubmissionForm::HasControls(const QString& text, bool lineBreaksAllowed)
 
 bool SubmissionForm::IsValidEmailInput(const QString& email)
 {
-    return email.size() > 4 && core::Extensions::IsValidMail(email);
+    return email.size() > 4 && core::TextRules::IsValidMail(email);
 }
 
 bool SubmissionForm::IsValidQuoteInput(const QString& quote)
@@ -81,7 +81,8 @@ std::optional<SubmissionForm> SubmissionForm::Parse(std::string_view body, QStri
     const std::array<std::pair<const QString*, QString>, 6> lines = {{
         {&form.fullName,
          QStringLiteral("Numele nu poate conține rânduri noi sau caractere de control.")},
-        {&form.age, QStringLiteral("Vârsta nu poate conține rânduri noi sau caractere de control.")},
+        {&form.age,
+         QStringLiteral("Vârsta nu poate conține rânduri noi sau caractere de control.")},
         {&form.quote, QStringLiteral("Citatul nu poate conține caractere de control.")},
         {&form.instagram, QStringLiteral("Contul de Instagram nu poate conține rânduri noi sau "
                                          "caractere de control.")},

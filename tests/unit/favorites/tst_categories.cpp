@@ -5,7 +5,7 @@
 #include "FavoritesFixture.h"
 #include "LimiterHandler.h"
 #include "favorites/CategoriesManager.h"
-#include "favorites/FavoritesExtensions.h"
+#include "favorites/FiledQuotes.h"
 #include "platform/QtColor.h"
 
 #include <QTest>
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(page.toast.shown, toast.isEmpty() ? QStringList() : QStringList{toast});
         QCOMPARE(page.manager.addItem()->text(), stored.isEmpty() ? typed : QString());
         if (toast == CommonVariables::Categories_AddExisting) {
-            const QString formatted = favorites::Extensions::FormatCategoryName(typed);
+            const QString formatted = favorites::FiledQuotes::FormatCategoryName(typed);
             QVERIFY(log.Lines().contains(u"Category '"_s + formatted + u"' already exists"_s));
         }
     }
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QVERIFY(!add->text().contains(QChar::ReplacementCharacter));
         page.add(add->text());
         QCOMPARE(page.storedCategories().constLast(),
-                 favorites::Extensions::FormatCategoryName(kept));
+                 favorites::FiledQuotes::FormatCategoryName(kept));
     }
 
     void addItemGoesAtTenAndComesBackAtNine()
