@@ -1,10 +1,10 @@
 #include "RequestsHandler.h"
 
 #include "CommonVariables.h"
-#include "Extensions.h"
 #include "FileManager.h"
 #include "FormEncoding.h"
 #include "SharedState.h"
+#include "TextRules.h"
 #include "platform/QtColor.h"
 
 namespace client {
@@ -44,7 +44,7 @@ RequestsHandler::RequestsHandler(Services services, QObject* parent)
 bool RequestsHandler::IsValidEmailInput(const QString& text)
 {
     // The length is that of the text as typed; the syntax is checked on the trimmed text.
-    return text.size() > 4 && core::Extensions::IsValidMail(text);
+    return text.size() > 4 && core::TextRules::IsValidMail(text);
 }
 
 bool RequestsHandler::IsValidQuoteInput(const QString& text)

@@ -1,13 +1,13 @@
 #include "CommonVariables.h"
 
-#include "Extensions.h"
+#include "TextRules.h"
 
 namespace core {
 
 namespace {
 Color colorOf(const QString& hex)
 {
-    return Extensions::ToColor(hex).value_or(Color{});
+    return TextRules::ToColor(hex).value_or(Color{});
 }
 } // namespace
 

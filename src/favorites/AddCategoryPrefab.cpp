@@ -2,7 +2,7 @@
 
 #include "CategoriesManager.h"
 #include "CommonVariables.h"
-#include "FavoritesExtensions.h"
+#include "FiledQuotes.h"
 #include "LimiterHandler.h"
 #include "platform/QtColor.h"
 #include "platform/Toast.h"
@@ -77,7 +77,7 @@ void AddCategoryPrefab::AddThis()
         m_toast.Show(CommonVariables::Error_LessCharacters);
         return;
     }
-    const QString name = Extensions::FormatCategoryName(m_text);
+    const QString name = FiledQuotes::FormatCategoryName(m_text);
     const CategoriesManager::AddOutcome outcome = m_manager.AddCategory(name);
     // Past this point this item may be gone: the manager drops it at the tenth category.
     platform::Toast& toast = m_toast;

@@ -19,6 +19,7 @@ CategoriesManager::CategoriesManager(Services services, QObject* parent)
     , m_favorites(services.favorites)
     , m_toast(services.toast)
     , m_clock(services.clock)
+    , m_modal(m_clock, OpenSeconds, CloseSeconds)
 {
     setObjectName(QStringLiteral("Categories"));
 }
@@ -129,46 +130,12 @@ void CategoriesManager::RemoveThisCategory(CategoryEditPrefab* go, const QString
     m_tempCategoryPrefab = go;
     m_tempCategoryName = categoryName;
     Q_EMIT modalChanged();
-    if (isSwitching)
-        return;
-    m_modalShown = true;
-    m_modalOpacity = 0.0;
-    Q_EMIT modalChanged();
-    AnimateConfirmationModal(0, 100, OpenSeconds);
-}
-
-void CategoriesManager::AnimateConfirmationModal(int initialValue, int finalValue,
-                                                 double animationTime)
-{
-    isSwitching = true;
-    m_clock.Tweens()
-        .Value(this, initialValue, finalValue, animationTime)
-        .SetEase(u"easeOutCubic")
-        .OnUpdate([this](int v) { tweenOnUpdateCallBack(v); })
-        .OnComplete([this] { tweenOnCompleteCallBack(); });
-}
-
-void CategoriesManager::tweenOnUpdateCallBack(int newValue)
-{
-    if (!isSwitching)
-        return;
-    m_modalOpacity = newValue / 100.0;
-    Q_EMIT modalChanged();
-}
-
-void CategoriesManager::tweenOnCompleteCallBack()
-{
-    isSwitching = false;
-    if (isClosing) {
-        m_modalShown = false;
-        isClosing = false;
-    }
-    Q_EMIT modalChanged();
+    m_modal.Open();
 }
 
 void CategoriesManager::ConfirmRemoveThisCategory()
 {
-    if (isSwitching)
+    if (m_modal.fading())
         return;
     const int n = m_favorites.TryRemoveCategory(m_tempCategoryName);
     if (n < 0) {
@@ -187,8 +154,7 @@ void CategoriesManager::ConfirmRemoveThisCategory()
             Q_EMIT itemsChanged();
         }
     }
-    isClosing = true;
-    AnimateConfirmationModal(100, 0, CloseSeconds);
+    m_modal.Close();
     if (CategoryEditPrefab* item = m_tempCategoryPrefab) {
         item->SetShown(true);
         item->ChangeBorderColor(ToQColor(CommonVariables::DarkColorBorder));
@@ -199,10 +165,9 @@ void CategoriesManager::ConfirmRemoveThisCategory()
 
 void CategoriesManager::CancelRemoveThisCategory()
 {
-    if (isSwitching)
+    if (m_modal.fading())
         return;
-    isClosing = true;
-    AnimateConfirmationModal(100, 0, CloseSeconds);
+    m_modal.Close();
     if (CategoryEditPrefab* item = m_tempCategoryPrefab)
         item->ChangeBorderColor(ToQColor(CommonVariables::DarkColorBorder));
 }

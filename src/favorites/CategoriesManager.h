@@ -3,6 +3,7 @@
 #include "AddCategoryPrefab.h"
 #include "CategoryEditPrefab.h"
 #include "FavoritesLogicHandler.h"
+#include "engine/FadingOverlay.h"
 #include "engine/FrameClock.h"
 #include "platform/Toast.h"
 
@@ -19,8 +20,8 @@ class CategoriesManager : public QObject {
     // The add item, or null once there are MAX_CATEGORIES categories.
     Q_PROPERTY(favorites::AddCategoryPrefab* addItem READ addItem NOTIFY itemsChanged)
     Q_PROPERTY(QVariantList categoryItems READ categoryItemsList NOTIFY itemsChanged)
-    Q_PROPERTY(bool modalShown READ modalShown NOTIFY modalChanged)
-    Q_PROPERTY(double modalOpacity READ modalOpacity NOTIFY modalChanged)
+    // The confirmation dialog.
+    Q_PROPERTY(engine::FadingOverlay* modal READ modal CONSTANT)
     Q_PROPERTY(QString modalCategoryName READ modalCategoryName NOTIFY modalChanged)
 
 public:
@@ -44,9 +45,6 @@ public:
     void RemoveThisCategory(CategoryEditPrefab* go, const QString& categoryName);
     Q_INVOKABLE void ConfirmRemoveThisCategory();
     Q_INVOKABLE void CancelRemoveThisCategory();
-    void AnimateConfirmationModal(int initialValue, int finalValue, double animationTime);
-    void tweenOnUpdateCallBack(int newValue);
-    void tweenOnCompleteCallBack();
     void GenerateAddCategoryBtn();
     void GenerateCategoriesBtn();
     void TempAddPrefab();
@@ -55,8 +53,8 @@ public:
     void DestroyAddItem();
 
     const QStringList& myCategories() const { return m_favorites.State().myQuoteCategories; }
-    bool isSwitching = false;
-    bool isClosing = false;
+    bool isSwitching() const { return m_modal.fading(); }
+    bool isClosing() const { return m_modal.closing(); }
 
     AddCategoryPrefab* addItem() const { return m_addItem; }
     QList<QObject*> categoryItems() const;
@@ -65,8 +63,9 @@ public:
     QList<QObject*> Children() const;
     CategoryEditPrefab* tempCategoryPrefab() const { return m_tempCategoryPrefab; }
     QString tempCategoryName() const { return m_tempCategoryName; }
-    bool modalShown() const { return m_modalShown; }
-    double modalOpacity() const { return m_modalOpacity; }
+    engine::FadingOverlay* modal() { return &m_modal; }
+    bool modalShown() const { return m_modal.shown(); }
+    double modalOpacity() const { return m_modal.opacity(); }
     QString modalCategoryName() const { return m_tempCategoryName; }
 
 Q_SIGNALS:
@@ -83,8 +82,7 @@ private:
     QList<CategoryEditPrefab*> m_items;
     QPointer<CategoryEditPrefab> m_tempCategoryPrefab;
     QString m_tempCategoryName;
-    bool m_modalShown = false;
-    double m_modalOpacity = 0.0;
+    engine::FadingOverlay m_modal;
 };
 
 } // namespace favorites

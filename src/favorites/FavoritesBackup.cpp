@@ -1,7 +1,7 @@
 #include "FavoritesBackup.h"
 
 #include "CommonVariables.h"
-#include "FavoritesExtensions.h"
+#include "FiledQuotes.h"
 #include "LimiterHandler.h"
 
 #include <QFile>
@@ -106,12 +106,12 @@ FavoritesBackup::Outcome FavoritesBackup::ImportJson(const QByteArray& json)
         categories.prepend(CommonVariables::DefaultCategory);
     int added = 0;
     for (const QuoteWithCategory& quote : *copy) {
-        if (Extensions::ContainsQuote(favorites, quote.Text))
+        if (FiledQuotes::ContainsQuote(favorites, quote.Text))
             continue;
         QString category = CommonVariables::DefaultCategory;
         const qsizetype length = quote.Category.size();
         if (length >= 3 && length <= core::LimiterHandler::MAX_CHARS_IN_INPUTS) {
-            const QString name = Extensions::FormatCategoryName(quote.Category);
+            const QString name = FiledQuotes::FormatCategoryName(quote.Category);
             if (name.compare(CommonVariables::DefaultCategory, Qt::CaseInsensitive) == 0) {
                 // the default category, in whatever letter case the copy holds it
             } else if (categories.contains(name)) {
@@ -121,7 +121,7 @@ FavoritesBackup::Outcome FavoritesBackup::ImportJson(const QByteArray& json)
                 category = name;
             }
         }
-        Extensions::AddQuote(favorites, Extensions::CanonicalQuote(quote.Text), category);
+        FiledQuotes::AddQuote(favorites, FiledQuotes::CanonicalQuote(quote.Text), category);
         ++added;
     }
     if (added == 0)

@@ -1,7 +1,7 @@
 #include "FavoritesLogicHandler.h"
 
 #include "CommonVariables.h"
-#include "FavoritesExtensions.h"
+#include "FiledQuotes.h"
 
 namespace favorites {
 
@@ -49,7 +49,7 @@ engine::Task FavoritesLogicHandler::SaveFavoriteList(bool* saved)
 
 bool FavoritesLogicHandler::CheckThisForFavorite(const QString& quote) const
 {
-    return Extensions::ContainsQuote(m_state.favoriteTovis, quote);
+    return FiledQuotes::ContainsQuote(m_state.favoriteTovis, quote);
 }
 
 FavoritesLogicHandler::HeartTap FavoritesLogicHandler::HeartTapFor(const QString& quote) const
@@ -66,11 +66,11 @@ FavoritesLogicHandler::Toggle FavoritesLogicHandler::ToggleFavorite(const QStrin
 {
     const QList<core::QuoteWithCategory> before = m_state.favoriteTovis;
     bool added = false;
-    if (Extensions::ContainsQuote(m_state.favoriteTovis, quote)) {
-        Extensions::RemoveQuote(m_state.favoriteTovis, quote);
+    if (FiledQuotes::ContainsQuote(m_state.favoriteTovis, quote)) {
+        FiledQuotes::RemoveQuote(m_state.favoriteTovis, quote);
     } else {
         // One form for every page, so a quote is one favorite with one heart everywhere.
-        Extensions::AddQuote(m_state.favoriteTovis, Extensions::CanonicalQuote(quote), category);
+        FiledQuotes::AddQuote(m_state.favoriteTovis, FiledQuotes::CanonicalQuote(quote), category);
         added = true;
     }
     // Counted from the list, so entries sharing a text (from an older file) keep it true.
@@ -96,7 +96,7 @@ bool FavoritesLogicHandler::TryFavorite(const QString& quote, const QString& cat
 
 bool FavoritesLogicHandler::TryAddCategory(const QString& name)
 {
-    const QString formatted = Extensions::FormatCategoryName(name);
+    const QString formatted = FiledQuotes::FormatCategoryName(name);
     if (formatted == CommonVariables::DefaultCategory ||
         m_state.myQuoteCategories.contains(formatted))
         return false;
@@ -112,7 +112,7 @@ bool FavoritesLogicHandler::TryAddCategory(const QString& name)
 
 int FavoritesLogicHandler::TryRemoveCategory(const QString& name)
 {
-    const QString formatted = Extensions::FormatCategoryName(name);
+    const QString formatted = FiledQuotes::FormatCategoryName(name);
     const auto earlierCount = m_state.favoriteTovis.size();
     if (formatted == CommonVariables::DefaultCategory)
         return -1;
@@ -158,7 +158,7 @@ bool FavoritesLogicHandler::ContainsThisCategory(const QString& name) const
 
 int FavoritesLogicHandler::GetCategoryQuotesCount(const QString& name) const
 {
-    return Extensions::CountFromCategory(m_state.favoriteTovis, name);
+    return FiledQuotes::CountFromCategory(m_state.favoriteTovis, name);
 }
 
 void FavoritesLogicHandler::SetCurrentCategory(const QString& categoryName)
@@ -184,7 +184,7 @@ void FavoritesLogicHandler::ShowCategories()
 void FavoritesLogicHandler::ShowFavoritesPerCategory()
 {
     m_favoritesQuotesAdapter.favoriteQuotes =
-        Extensions::SelectFromCategory(m_state.favoriteTovis, m_state.currentCategory);
+        FiledQuotes::SelectFromCategory(m_state.favoriteTovis, m_state.currentCategory);
     m_favoriteCountText =
         QString::number(m_favoritesQuotesAdapter.favoriteQuotes.size()) + u" CITATE";
     Q_EMIT favoriteCountTextChanged();

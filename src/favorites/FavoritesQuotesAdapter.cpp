@@ -1,8 +1,8 @@
 #include "FavoritesQuotesAdapter.h"
 
 #include "CommonVariables.h"
-#include "FavoritesExtensions.h"
 #include "FavoritesLogicHandler.h"
+#include "FiledQuotes.h"
 #include "platform/QtColor.h"
 
 namespace favorites {
@@ -20,7 +20,7 @@ FavoritesQuotesAdapter::FavoritesQuotesAdapter(FavoritesLogicHandler& favoritesL
 ExampleItemModel FavoritesQuotesAdapter::CreateNewModel(const core::QuoteWithCategory& quote) const
 {
     const bool favorite = m_favoritesLogicHandler.CheckThisForFavorite(quote.Text);
-    return {Extensions::CanonicalQuote(quote.Text),
+    return {FiledQuotes::CanonicalQuote(quote.Text),
             ToQColor(favorite ? CommonVariables::AppColor : CommonVariables::WhiteColor)};
 }
 

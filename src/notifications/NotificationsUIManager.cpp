@@ -21,6 +21,7 @@ NotificationsUIManager::NotificationsUIManager(Services services, QObject* paren
     , m_now(services.now)
     , m_picker({.clock = services.clock, .sharedDate = customTimePickerDate, .now = services.now},
                false, this)
+    , m_modal(services.clock, OpenSeconds, CloseSeconds)
 {
     setObjectName(QStringLiteral("Notifications"));
     m_stored = m_personalData.Notifications;
@@ -197,16 +198,9 @@ void NotificationsUIManager::setWindowTexts(const QString& from, const QString& 
     Q_EMIT windowChanged();
 }
 
-void NotificationsUIManager::setModal(bool shown, double opacity)
-{
-    m_modalShown = shown;
-    m_modalOpacity = opacity;
-    Q_EMIT modalChanged();
-}
-
 void NotificationsUIManager::OpenChangeTimeModal(const QString& type)
 {
-    if (m_isSwitching)
+    if (m_modal.fading())
         return;
     QString label;
     if (type == From)
@@ -217,51 +211,19 @@ void NotificationsUIManager::OpenChangeTimeModal(const QString& type)
         return;
     m_typeDate = type;
     selectedDate = todayAt(label);
-    setModal(true, 0.0);
+    Q_EMIT modalChanged();
     m_picker.SetActive(true);
-    AnimateConfirmationModal(0, 100, OpenSeconds);
-}
-
-void NotificationsUIManager::AnimateConfirmationModal(int initialValue, int finalValue,
-                                                      double animationTime)
-{
-    m_isSwitching = true;
-    m_clock.Tweens()
-        .Value(this, initialValue, finalValue, animationTime)
-        .SetEase(u"easeOutCubic")
-        .OnUpdate([this](int value) { tweenOnUpdateCallBack(value); })
-        .OnComplete([this] { tweenOnCompleteCallBack(); });
-}
-
-void NotificationsUIManager::tweenOnUpdateCallBack(int newValue)
-{
-    if (m_isSwitching)
-        setModal(m_modalShown, newValue / 100.0);
-}
-
-void NotificationsUIManager::tweenOnCompleteCallBack()
-{
-    m_isSwitching = false;
-    if (!m_isClosing) {
-        m_picker.InitWithDate(selectedDate);
-        return;
-    }
-    m_picker.SetActive(false);
-    setModal(false, 0.0);
-    m_isClosing = false;
+    m_modal.Open([this] { m_picker.InitWithDate(selectedDate); });
 }
 
 void NotificationsUIManager::CloseChangeTimeModal()
 {
-    if (m_isSwitching)
-        return;
-    m_isClosing = true;
-    AnimateConfirmationModal(100, 0, CloseSeconds);
+    m_modal.Close([this] { m_picker.SetActive(false); });
 }
 
 void NotificationsUIManager::ConfirmChangeTime()
 {
-    if (m_isSwitching)
+    if (m_modal.fading())
         return;
     // While a wheel still turns, the time it comes to rest on is the one the user chose.
     const DateTime picked = m_picker.Turning()
@@ -307,8 +269,7 @@ void NotificationsUIManager::ConfirmChangeTime()
     // A change that could not be stored leaves the dialog open, as a refused one does.
     if (!store([this] { Schedule(); }))
         return;
-    m_isClosing = true;
-    AnimateConfirmationModal(100, 0, CloseSeconds);
+    CloseChangeTimeModal();
 }
 
 } // namespace notifications

@@ -3,6 +3,7 @@
 #include "CustomTimePicker.h"
 #include "FileManager.h"
 #include "NotificationsManager.h"
+#include "engine/FadingOverlay.h"
 #include "engine/FrameClock.h"
 #include "engine/Task.h"
 #include "platform/Toast.h"
@@ -28,8 +29,8 @@ class NotificationsUIManager : public QObject {
     Q_PROPERTY(QVariantList dayColors READ dayColors NOTIFY daysChanged)
     Q_PROPERTY(QString fromDate READ fromDate NOTIFY windowChanged)
     Q_PROPERTY(QString toDate READ toDate NOTIFY windowChanged)
-    Q_PROPERTY(bool changeTimeModal READ changeTimeModal NOTIFY modalChanged)
-    Q_PROPERTY(double modalOpacity READ modalOpacity NOTIFY modalChanged)
+    // The time dialog.
+    Q_PROPERTY(engine::FadingOverlay* modal READ modal CONSTANT)
     Q_PROPERTY(QString typeDate READ typeDate NOTIFY modalChanged)
     Q_PROPERTY(notifications::CustomTimePicker* customTimePicker READ customTimePicker CONSTANT)
 
@@ -65,9 +66,6 @@ public:
     Q_INVOKABLE void OpenChangeTimeModal(const QString& type);
     Q_INVOKABLE void ConfirmChangeTime();
     Q_INVOKABLE void CloseChangeTimeModal();
-    void AnimateConfirmationModal(int initialValue, int finalValue, double animationTime);
-    void tweenOnUpdateCallBack(int newValue);
-    void tweenOnCompleteCallBack();
 
     // The time under the picker's wheels, today's date at that hour and minute.
     core::DateTime customTimePickerDate;
@@ -80,12 +78,13 @@ public:
     bool IsDayChosen(int day) const;
     QString fromDate() const { return m_fromDate; }
     QString toDate() const { return m_toDate; }
-    bool changeTimeModal() const { return m_modalShown; }
-    double modalOpacity() const { return m_modalOpacity; }
+    engine::FadingOverlay* modal() { return &m_modal; }
+    bool changeTimeModal() const { return m_modal.shown(); }
+    double modalOpacity() const { return m_modal.opacity(); }
     QString typeDate() const { return m_typeDate; }
     CustomTimePicker* customTimePicker() { return &m_picker; }
     int quotesNumber() const { return m_quotesNumber; }
-    bool isSwitching() const { return m_isSwitching; }
+    bool isSwitching() const { return m_modal.fading(); }
     const QList<core::WeekendDays>& weekDays() const { return *m_weekDays; }
 
     static QString TimeText(core::DateTime time);
@@ -104,7 +103,6 @@ private:
     core::DateTime todayAt(const QString& timeText) const;
     core::DateTime todayAt(QTime time) const;
     void setWindowTexts(const QString& from, const QString& to);
-    void setModal(bool shown, double opacity);
     void showStored();
     // Stores the settings as changed on the page and, with `plan`, the plan that makes them
     // true: both, or neither and the page back at the settings stored before. False when the
@@ -118,6 +116,7 @@ private:
     platform::Toast& m_toast;
     std::function<core::DateTime()> m_now;
     CustomTimePicker m_picker;
+    engine::FadingOverlay m_modal;
     engine::TaskSet m_tasks;
 
     // The settings as last stored or shown: what a change that cannot be stored goes back to.
@@ -133,10 +132,6 @@ private:
     QString m_toDate = QStringLiteral("18:00");
     QString m_typeDate;
     core::DateTime selectedDate;
-    bool m_isSwitching = false;
-    bool m_isClosing = false;
-    bool m_modalShown = false;
-    double m_modalOpacity = 0.0;
 };
 
 } // namespace notifications

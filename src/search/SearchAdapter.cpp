@@ -1,6 +1,6 @@
 #include "SearchAdapter.h"
 
-#include "favorites/FavoritesExtensions.h"
+#include "favorites/FiledQuotes.h"
 
 namespace search {
 
@@ -36,7 +36,7 @@ QVariant SearchAdapter::data(const QModelIndex& index, int role) const
         return {};
     const QString& stored = m_models.at(index.row());
     if (role == TitleRole)
-        return favorites::Extensions::CanonicalQuote(stored);
+        return favorites::FiledQuotes::CanonicalQuote(stored);
     if (role == StoredTextRole)
         return stored;
     return {};

@@ -3,7 +3,7 @@
 #include "FormDecoder.h"
 
 #include <CommonVariables.h>
-#include <Extensions.h>
+#include <TextRules.h>
 
 #include <array>
 
@@ -38,7 +38,7 @@ bool SubmissionForm::HasControls(const QString& text, bool lineBreaksAllowed)
 
 bool SubmissionForm::IsValidEmailInput(const QString& email)
 {
-    return email.size() > 4 && core::Extensions::IsValidMail(email);
+    return email.size() > 4 && core::TextRules::IsValidMail(email);
 }
 
 bool SubmissionForm::IsValidQuoteInput(const QString& quote)

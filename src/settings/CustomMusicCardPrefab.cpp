@@ -7,6 +7,7 @@ CustomMusicCardPrefab::CustomMusicCardPrefab(MusicCardPrefab& card, Services ser
     : QObject(parent)
     , m_card(card)
     , m_services(std::move(services))
+    , m_modal(m_services.clock, OpenSeconds, CloseSeconds)
 {
 }
 
@@ -20,18 +21,12 @@ void CustomMusicCardPrefab::SetupMusic(const QString& title, const QString& auth
 
 void CustomMusicCardPrefab::OpenRemoveButton()
 {
-    if (m_isSwitching)
-        return;
-    m_confirmedRemove = false;
-    m_modalShown = true;
-    m_modalOpacity = 0.0;
-    Q_EMIT modalChanged();
-    AnimateConfirmationModal(0, 100, OpenSeconds);
+    m_modal.Open();
 }
 
 void CustomMusicCardPrefab::ConfirmRemoveMusic()
 {
-    if (m_isSwitching || !m_modalShown)
+    if (m_modal.fading() || !m_modal.shown())
         return;
     setCardOffset(0.0);
     core::Music& music = m_services.music;
@@ -45,50 +40,12 @@ void CustomMusicCardPrefab::ConfirmRemoveMusic()
         music.MusicIndex = 1;
         m_services.savePersonalData();
     }
-    m_isClosing = true;
-    m_confirmedRemove = true;
-    AnimateConfirmationModal(100, 0, CloseSeconds);
+    m_modal.Close([this] { m_card.SetShown(false); });
 }
 
 void CustomMusicCardPrefab::CancelRemoveMusic()
 {
-    if (m_isSwitching || !m_modalShown)
-        return;
-    m_isClosing = true;
-    AnimateConfirmationModal(100, 0, CloseSeconds);
-}
-
-void CustomMusicCardPrefab::AnimateConfirmationModal(int initialValue, int finalValue,
-                                                     double animationTime)
-{
-    m_isSwitching = true;
-    m_services.clock.Tweens()
-        .Value(this, initialValue, finalValue, animationTime)
-        .SetEase(u"easeOutCubic")
-        .OnUpdate([this](int v) { tweenOnUpdateCallBack(v); })
-        .OnComplete([this] { tweenOnCompleteCallBack(); });
-}
-
-void CustomMusicCardPrefab::tweenOnUpdateCallBack(int newValue)
-{
-    if (!m_isSwitching)
-        return;
-    m_modalOpacity = newValue / 100.0;
-    Q_EMIT modalChanged();
-}
-
-void CustomMusicCardPrefab::tweenOnCompleteCallBack()
-{
-    m_isSwitching = false;
-    if (m_isClosing) {
-        m_modalShown = false;
-        m_isClosing = false;
-        Q_EMIT modalChanged();
-    }
-    if (m_confirmedRemove) {
-        m_confirmedRemove = false;
-        m_card.SetShown(false);
-    }
+    m_modal.Close();
 }
 
 void CustomMusicCardPrefab::setCardOffset(double offset)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MusicCardPrefab.h"
+#include "engine/FadingOverlay.h"
 #include "engine/FrameClock.h"
 #include "records/Music.h"
 
@@ -18,8 +19,8 @@ class CustomMusicCardPrefab : public QObject {
     Q_PROPERTY(settings::MusicCardPrefab* musicCard READ musicCard CONSTANT)
     // Where the layout has moved the entry's body (to uncover its remove control).
     Q_PROPERTY(double cardOffset READ cardOffset WRITE setCardOffset NOTIFY cardOffsetChanged)
-    Q_PROPERTY(bool modalShown READ modalShown NOTIFY modalChanged)
-    Q_PROPERTY(double modalOpacity READ modalOpacity NOTIFY modalChanged)
+    // The confirmation dialog.
+    Q_PROPERTY(engine::FadingOverlay* modal READ modal CONSTANT)
 
 public:
     static constexpr double OpenSeconds = 0.5;
@@ -43,27 +44,19 @@ public:
     MusicCardPrefab* musicCard() const { return &m_card; }
     double cardOffset() const { return m_cardOffset; }
     void setCardOffset(double offset);
-    bool modalShown() const { return m_modalShown; }
-    double modalOpacity() const { return m_modalOpacity; }
-    bool isSwitching() const { return m_isSwitching; }
+    engine::FadingOverlay* modal() { return &m_modal; }
+    bool modalShown() const { return m_modal.shown(); }
+    double modalOpacity() const { return m_modal.opacity(); }
+    bool isSwitching() const { return m_modal.fading(); }
 
 Q_SIGNALS:
     void cardOffsetChanged();
-    void modalChanged();
 
 private:
-    void AnimateConfirmationModal(int initialValue, int finalValue, double animationTime);
-    void tweenOnUpdateCallBack(int newValue);
-    void tweenOnCompleteCallBack();
-
     MusicCardPrefab& m_card;
     Services m_services;
     double m_cardOffset = 0.0;
-    bool m_modalShown = false;
-    double m_modalOpacity = 0.0;
-    bool m_isSwitching = false;
-    bool m_isClosing = false;
-    bool m_confirmedRemove = false;
+    engine::FadingOverlay m_modal;
 };
 
 } // namespace settings

@@ -1,10 +1,6 @@
 #include "SettingsManager.h"
 
 #include "CommonVariables.h"
-#include "SettingsLog.h"
-
-#include <QFileInfo>
-#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +11,7 @@ using core::CommonVariables;
 SettingsManager::SettingsManager(Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
+    , m_preview(m_services.clock, PreviewOpenSeconds, PreviewCloseSeconds)
 {
     setObjectName(QStringLiteral("Settings"));
     // Entry 0 is the user's own file; entry n is built-in track n.
@@ -61,21 +58,6 @@ engine::Task SettingsManager::InitiatePage()
     showStoredMusic();
 }
 
-void SettingsManager::showStoredMusic()
-{
-    const core::Music& stored = music();
-    m_musicToggle.SetIsOnWithoutNotify(stored.Play);
-    setMusicEntriesShown(stored.Play);
-    MusicCardPrefab& custom = *m_musicCards.front();
-    if (!stored.CustomMusicLocation.isEmpty() && stored.MusicIndex <= 0) {
-        custom.SetShown(true);
-        m_customCard->SetupMusic(QFileInfo(stored.CustomMusicLocation).completeBaseName(), {});
-    } else {
-        custom.SetShown(false);
-    }
-    markEntries(effectiveSelection());
-}
-
 void SettingsManager::RefreshTemplatePrefabs()
 {
     for (home::TemplatePrefab* thumbnail : std::as_const(m_templatePrefabs))
@@ -89,230 +71,29 @@ void SettingsManager::RefreshScrollRects()
     Q_EMIT scrollsReset();
 }
 
-void SettingsManager::markEntries(int id)
-{
-    for (MusicCardPrefab* card : std::as_const(m_musicCards)) {
-        if (card->index() == id)
-            card->Play();
-        else
-            card->Stop();
-    }
-}
-
-int SettingsManager::effectiveSelection() const
-{
-    const core::Music& stored = m_services.quotes.PersonalData.Music;
-    if (stored.MusicIndex <= 0) {
-        const bool reachable = !stored.CustomMusicLocation.isEmpty() &&
-                               !m_services.audioManager.IsUnavailable(stored.CustomMusicLocation);
-        return reachable ? 0 : 1;
-    }
-    return stored.MusicIndex < m_musicCards.size() ? stored.MusicIndex : 1;
-}
-
-void SettingsManager::PlayMusic(int id)
-{
-    if (id < 0 || id >= m_musicCards.size())
-        return;
-    core::Music& stored = music();
-    // Switching to the user's file: it may have gone since it was chosen, so it is tried
-    // first, and the music that plays goes on if it cannot be played.
-    if (id == 0 && !m_forceSkipValidation && m_services.audioManager.playingMusicId() != 0) {
-        const QString path = stored.CustomMusicLocation;
-        m_services.audioManager.CheckPlayable(path, this, [this, path](bool playable) {
-            if (!playable) {
-                refuseMusicFile(path);
-                markEntries(effectiveSelection());
-                return;
-            }
-            m_forceSkipValidation = true;
-            PlayMusic(0);
-        });
-        return;
-    }
-    markEntries(id);
-    if (id == stored.MusicIndex && !m_forceSkipValidation)
-        return;
-    const QString path = id == 0 ? stored.CustomMusicLocation : QString();
-    m_services.audioManager.Play(id, true, path);
-    stored.MusicIndex = id;
-    savePersonalData();
-    m_forceSkipValidation = false;
-}
-
-void SettingsManager::SaveMusicToggle()
-{
-    const bool on = m_musicToggle.isOn();
-    core::Music& stored = music();
-    m_services.audioManager.Play(stored.MusicIndex, on, stored.CustomMusicLocation);
-    setMusicEntriesShown(on);
-    stored.Play = on;
-    savePersonalData();
-}
-
-QStringList SettingsManager::AudioFilePatterns()
-{
-    return {QStringLiteral("*.mp3"),  QStringLiteral("*.ogg"),  QStringLiteral("*.oga"),
-            QStringLiteral("*.opus"), QStringLiteral("*.flac"), QStringLiteral("*.wav"),
-            QStringLiteral("*.m4a")};
-}
-
-void SettingsManager::AddCustomMusic()
-{
-    QPointer<SettingsManager> self(this);
-    const platform::AudioFilePicker::Permission permission =
-        m_services.picker.PickFile(AudioFilePatterns(), [self](const QString& path) {
-            if (self)
-                self->customMusicPicked(path);
-        });
-    qCDebug(lcMusic).noquote() << u"Permission result: "_s +
-                                      platform::AudioFilePicker::PermissionName(permission);
-}
-
-void SettingsManager::customMusicPicked(const QString& path)
-{
-    if (path.isEmpty()) {
-        qCDebug(lcMusic) << "Operation cancelled";
-        return;
-    }
-    // Asked before anything changes: a file that cannot play leaves the music as it was.
-    m_services.audioManager.CheckPlayable(path, this, [this, path](bool playable) {
-        if (playable)
-            useCustomMusic(path);
-        else
-            refuseMusicFile(path);
-    });
-}
-
-void SettingsManager::useCustomMusic(const QString& path)
-{
-    music().CustomMusicLocation = path;
-    m_musicCards.front()->SetShown(true);
-    m_customCard->SetupMusic(QFileInfo(path).completeBaseName(), {});
-    m_forceSkipValidation = true;
-    PlayMusic(0);
-}
-
-void SettingsManager::refuseMusicFile(const QString& path)
-{
-    qCDebug(lcMusic).noquote() << "[!] The audio file cannot be played:" << path;
-    m_services.toast.Show(CommonVariables::Music_CannotPlay);
-}
-
 void SettingsManager::OpenTemplatePreview(int templateId)
 {
-    if (m_isSwitching)
+    if (m_preview.fading())
         return;
-    m_isSwitching = true;
-    m_previewShown = true;
-    m_previewOpacity = 0.0;
     for (home::TemplatePrefab* preview : std::as_const(m_templatePreviews))
         preview->SetShown(preview->templateId() == templateId);
-    Q_EMIT previewChanged();
-    m_services.clock.Tweens()
-        .Value(this, 0, 100, PreviewOpenSeconds)
-        .SetEase(u"easeOutCubic")
-        .OnUpdate([this](int v) { previewUpdateCallBack(v); })
-        .OnComplete([this] { previewCompleteCallBack(); });
+    m_preview.Open();
 }
 
 void SettingsManager::CloseTemplatePreview()
 {
-    if (m_isSwitching || !m_previewShown)
-        return;
-    m_isSwitching = true;
-    m_isClosing = true;
-    m_services.clock.Tweens()
-        .Value(this, 100, 0, PreviewCloseSeconds)
-        .SetEase(u"easeOutCubic")
-        .OnUpdate([this](int v) { previewUpdateCallBack(v); })
-        .OnComplete([this] { previewCompleteCallBack(); });
+    m_preview.Close();
 }
 
 void SettingsManager::closePreviewAtOnce()
 {
     // Leaving the page (the back key) leaves no preview behind for the next visit.
-    if (!m_previewShown)
-        return;
-    m_services.clock.Tweens().StopAll(this);
-    m_isSwitching = false;
-    m_isClosing = false;
-    m_previewShown = false;
-    m_previewOpacity = 0.0;
-    Q_EMIT previewChanged();
-}
-
-void SettingsManager::previewUpdateCallBack(int newValue)
-{
-    if (!m_isSwitching)
-        return;
-    m_previewOpacity = newValue / 100.0;
-    Q_EMIT previewChanged();
-}
-
-void SettingsManager::previewCompleteCallBack()
-{
-    m_isSwitching = false;
-    if (m_isClosing) {
-        m_previewShown = false;
-        m_isClosing = false;
-        Q_EMIT previewChanged();
-    }
-}
-
-QString SettingsManager::JoinAddress(const QString& base, const QString& path)
-{
-    QString head = base;
-    while (head.endsWith(u'/'))
-        head.chop(1);
-    QString tail = path;
-    while (tail.startsWith(u'/'))
-        tail.remove(0, 1);
-    return head + u'/' + tail;
-}
-
-void SettingsManager::Evaluate()
-{
-    const QUrl store(u"market://details?id="_s + m_services.addresses.packageId);
-    // Where no store app takes the address (a desktop), the project's own page stands in.
-    if (m_services.links.CanOpen(store))
-        open(store);
-    else
-        open(QUrl(m_services.addresses.projectPage));
-}
-
-void SettingsManager::ContactUs()
-{
-    open(QUrl(u"mailto:"_s + m_services.addresses.contactMail));
-}
-
-void SettingsManager::Policy()
-{
-    open(QUrl(JoinAddress(m_services.addresses.serverBase, QStringLiteral("/privacy"))));
-}
-
-void SettingsManager::Terms()
-{
-    open(QUrl(JoinAddress(m_services.addresses.serverBase, QStringLiteral("/terms"))));
+    m_preview.CloseAtOnce();
 }
 
 void SettingsManager::OpenPage(startup::PagesManipulator::PageId page)
 {
     m_services.pages.Open(page);
-}
-
-void SettingsManager::open(const QUrl& url)
-{
-    if (!m_services.links.OpenUrl(url))
-        qCDebug(lcSettings).noquote() << "[!] No handler opened" << url.toString();
-}
-
-void SettingsManager::setMusicEntriesShown(bool shown)
-{
-    if (shown == m_musicEntriesShown)
-        return;
-    m_musicEntriesShown = shown;
-    Q_EMIT musicEntriesShownChanged();
 }
 
 void SettingsManager::savePersonalData()

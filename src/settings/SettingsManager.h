@@ -8,6 +8,7 @@
 #include "FileManager.h"
 #include "MusicCardPrefab.h"
 #include "SharedState.h"
+#include "engine/FadingOverlay.h"
 #include "engine/FrameClock.h"
 #include "engine/Page.h"
 #include "engine/Task.h"
@@ -36,8 +37,8 @@ class SettingsManager : public QObject {
     Q_PROPERTY(bool musicEntriesShown READ musicEntriesShown NOTIFY musicEntriesShownChanged)
     Q_PROPERTY(QList<home::TemplatePrefab*> templatePrefabs READ templatePrefabs CONSTANT)
     Q_PROPERTY(QList<home::TemplatePrefab*> templatePreviews READ templatePreviews CONSTANT)
-    Q_PROPERTY(bool previewShown READ previewShown NOTIFY previewChanged)
-    Q_PROPERTY(double previewOpacity READ previewOpacity NOTIFY previewChanged)
+    // A template in full screen.
+    Q_PROPERTY(engine::FadingOverlay* preview READ preview CONSTANT)
 
 public:
     static constexpr double PreviewOpenSeconds = 1.0;
@@ -90,14 +91,14 @@ public:
     bool musicEntriesShown() const { return m_musicEntriesShown; }
     QList<home::TemplatePrefab*> templatePrefabs() const { return m_templatePrefabs; }
     QList<home::TemplatePrefab*> templatePreviews() const { return m_templatePreviews; }
-    bool previewShown() const { return m_previewShown; }
-    double previewOpacity() const { return m_previewOpacity; }
-    bool isSwitching() const { return m_isSwitching; }
+    engine::FadingOverlay* preview() { return &m_preview; }
+    bool previewShown() const { return m_preview.shown(); }
+    double previewOpacity() const { return m_preview.opacity(); }
+    bool isSwitching() const { return m_preview.fading(); }
     bool forceSkipValidation() const { return m_forceSkipValidation; }
 
 Q_SIGNALS:
     void musicEntriesShownChanged();
-    void previewChanged();
     // The page and both rows go back to their start.
     void scrollsReset();
 
@@ -115,8 +116,6 @@ private:
     void savePersonalData();
     void open(const QUrl& url);
     void closePreviewAtOnce();
-    void previewUpdateCallBack(int newValue);
-    void previewCompleteCallBack();
     core::Music& music() { return m_services.quotes.PersonalData.Music; }
 
     Services m_services;
@@ -128,10 +127,7 @@ private:
     QList<home::TemplatePrefab*> m_templatePreviews;
     engine::TaskSet m_tasks;
     bool m_musicEntriesShown = true;
-    bool m_previewShown = false;
-    double m_previewOpacity = 0.0;
-    bool m_isSwitching = false;
-    bool m_isClosing = false;
+    engine::FadingOverlay m_preview;
     bool m_forceSkipValidation = false;
 };
 

@@ -229,7 +229,7 @@ public:
         AppSession s(folder.path(), preferences, m_size);
         if (!openSettings(s))
             return;
-        scrollSettingsToEnd(s);
+        scrollSettingsTo(s, u"openNotifications"_s);
         if (!clickAndShoot(s, u"openNotifications"_s, 1.0, u"20-notifications"_s,
                            "no notifications row"))
             return;
@@ -249,7 +249,7 @@ public:
         AppSession s(folder.path(), preferences, m_size);
         if (!openSettings(s))
             return;
-        scrollSettingsToEnd(s);
+        scrollSettingsTo(s, u"openUpdates"_s);
         if (!clickAndShoot(s, u"openUpdates"_s, 1.0, u"21-updates"_s, "no updates row"))
             return;
         if (!clickAndShoot(s, u"checkForUpdatesBtn"_s, 0.5, u"21-updates-checked"_s,
@@ -299,6 +299,20 @@ public:
         s.Run(0.2);
         settle(s);
         return scroll;
+    }
+
+    // The settings page scrolled so that the row `row` sits in the middle of its view.
+    static void scrollSettingsTo(AppSession& s, const QString& row)
+    {
+        QQuickItem* scroll = s.Item(u"settingsScroll"_s);
+        QQuickItem* item = s.Item(row);
+        const auto* content = scroll->property("contentItem").value<QQuickItem*>();
+        const double centre = item->mapRectToItem(content, item->boundingRect()).center().y();
+        const double end = scroll->property("contentHeight").toDouble() - scroll->height();
+        scroll->setProperty("contentY",
+                            std::clamp(centre - scroll->height() / 2, 0.0, std::max(0.0, end)));
+        s.Run(0.2);
+        settle(s);
     }
 
     // Clicks `control`, lets `seconds` pass and shoots what it opened; false (said) when the
@@ -363,6 +377,7 @@ public:
         s.Run(1.0);
         s.Home()->footer()->ScreenAction();
         s.Run(1.0);
+        settle(s);
         Shoot(s, u"10-picture"_s);
     }
 

@@ -1,12 +1,14 @@
-// Every control a user can click on the app's pages, one row each: the control's objectName,
-// the state the app is brought to before the click, and what the user must see after it.
-// A new page adds the rows of its controls to controls() below.
+// Every control a user can press on the app's pages, one row each: the control's objectName,
+// the state the app is brought to before the press, how it is pressed (a click, or the press
+// action a screen reader offers), and what the user must see after it. A new page adds the
+// rows of its controls to controls() below.
 
 #include "UiHarness.h"
 
 #include "CommonVariables.h"
 #include "home/TemplatePrefab.h"
 
+#include <QAccessible>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -29,12 +31,22 @@ const QStringList TemplateNames{u"Aur"_s,    u"Zori"_s,      u"Mare"_s,
 // Long enough for any slide, fade or strip build of the home page to end.
 constexpr double Settle = 1.2;
 
-// What the user saw just before the click, for the rows that compare with it.
+// What the user saw just before the press, for the rows that compare with it.
 struct Before {
     QString quoteText;
     QString quote;
     qsizetype copied = 0;
+    // The control's own state (a switch's), and the data folder's files.
+    QVariant checked;
+    // The number of quotes a day the notifications page shows.
+    QString quotesNumber;
+    QString folder;
+    QMap<QString, ui::FileState> files;
 };
+
+// How a row presses its control: with the mouse, or through the accessibility interface as
+// a screen reader would.
+enum class Press { Click, Accessible };
 
 // Brings the app to the state a row starts from; false when it could not.
 using Setup = std::function<bool(AppSession&)>;
@@ -46,6 +58,7 @@ struct Control {
     QString objectName;
     Setup before;
     Check after;
+    Press press = Press::Click;
 };
 
 QString expect(bool ok, const QString& otherwise)
@@ -53,10 +66,53 @@ QString expect(bool ok, const QString& otherwise)
     return ok ? QString() : otherwise;
 }
 
+// A control by its objectName, or by "outer/inner" for one inside a list's row.
+QQuickItem* find(AppSession& s, const QString& name)
+{
+    const qsizetype slash = name.indexOf(u'/');
+    return slash < 0 ? s.Item(name) : s.ItemIn(name.left(slash), name.mid(slash + 1));
+}
+
 // On screen and inside the window, where a user can see it.
 bool inView(AppSession& s, const QString& objectName)
 {
-    return s.Shown(objectName) && s.WindowRect().contains(s.SceneRect(objectName).center());
+    QQuickItem* item = find(s, objectName);
+    return item && item->isVisible() && AppSession::Opacity(item) > 0.0 &&
+           s.WindowRect().contains(AppSession::SceneRect(item).center());
+}
+
+// Scrolls every view around the control so that it sits in the middle of what the view
+// shows, as the user's flick would before a tap.
+void reveal(AppSession& s, const QString& objectName)
+{
+    QQuickItem* item = find(s, objectName);
+    for (QQuickItem* view = item ? item->parentItem() : nullptr; view; view = view->parentItem()) {
+        if (!view->inherits("QQuickFlickable"))
+            continue;
+        const auto* content = view->property("contentItem").value<QQuickItem*>();
+        const QPointF centre = item->mapRectToItem(content, item->boundingRect()).center();
+        const double tallest = view->property("contentHeight").toDouble() - view->height();
+        if (tallest > 0)
+            view->setProperty("contentY",
+                              std::clamp(centre.y() - view->height() / 2, 0.0, tallest));
+        const double widest = view->property("contentWidth").toDouble() - view->width();
+        if (widest > 0)
+            view->setProperty("contentX", std::clamp(centre.x() - view->width() / 2, 0.0, widest));
+    }
+    s.Grab();
+}
+
+// The press a screen reader sends: false when the control offers none.
+bool pressAccessibly(AppSession& s, const QString& objectName)
+{
+    QQuickItem* item = find(s, objectName);
+    QAccessibleInterface* node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    QAccessibleActionInterface* actions = node ? node->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+        return false;
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    s.ProcessEvents();
+    return true;
 }
 
 // Lets every slide and fade end, and renders the window: positioners lay their items out
@@ -69,7 +125,8 @@ void settle(AppSession& s)
 
 bool clickAndSettle(AppSession& s, const QString& objectName)
 {
-    const bool clicked = inView(s, objectName) && s.Click(objectName);
+    reveal(s, objectName);
+    const bool clicked = inView(s, objectName) && s.Click(find(s, objectName));
     settle(s);
     return clicked;
 }
@@ -138,6 +195,81 @@ bool gesturesPage(AppSession& s)
     return settingsPage(s) && clickAndSettle(s, u"openGestures"_s) && s.Shown(u"Gestures"_s);
 }
 
+// A page reached from a row of the settings page.
+Setup settingsChild(const QString& row, const QString& page)
+{
+    return [row, page](AppSession& s) {
+        return settingsPage(s) && clickAndSettle(s, row) && s.Shown(page);
+    };
+}
+
+bool notificationsPage(AppSession& s)
+{
+    return settingsChild(u"openNotifications"_s, u"Notifications"_s)(s);
+}
+
+// The random quotes on, so that their schedule shows.
+bool schedulePanel(AppSession& s)
+{
+    return notificationsPage(s) && clickAndSettle(s, u"randomQuotes"_s) &&
+           inView(s, u"quotesPlus"_s);
+}
+
+bool timeDialogOpen(AppSession& s)
+{
+    return schedulePanel(s) && clickAndSettle(s, u"fromDate"_s) && s.Shown(u"changeTimeModal"_s);
+}
+
+bool templatePreviewOpen(AppSession& s)
+{
+    return settingsPage(s) && clickAndSettle(s, u"settingsTemplate1"_s) &&
+           s.Shown(u"templatePreview"_s);
+}
+
+bool categoriesPage(AppSession& s)
+{
+    return favoritesPage(s) && clickAndSettle(s, u"openCategories"_s) && s.Shown(u"Categories"_s);
+}
+
+bool removalAsked(AppSession& s)
+{
+    return categoriesPage(s) && clickAndSettle(s, u"remove_"_s + Categories[2]) &&
+           s.Shown(u"confirmationModal"_s);
+}
+
+// The home quote kept under the first category, so the favorites page lists it.
+bool favoritesWithAQuote(AppSession& s)
+{
+    return stripOpen(s) && clickAndSettle(s, u"category0"_s) &&
+           clickAndSettle(s, u"generateButton"_s) && favoritesPage(s) && inView(s, u"favorite0"_s);
+}
+
+// The search page with the results of a word every built-in quote list has.
+bool searchResults(AppSession& s)
+{
+    if (!clickAndSettle(s, u"navSearch"_s) || !s.Shown(u"searchInput"_s))
+        return false;
+    s.Item(u"searchInput"_s)->forceActiveFocus();
+    for (const QChar key : u"ta"_s) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+        QCoreApplication::sendEvent(s.Window(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
+        QCoreApplication::sendEvent(s.Window(), &release);
+    }
+    s.ProcessEvents();
+    s.PressKey(Qt::Key_Return);
+    s.Run(0.2);
+    settle(s);
+    return s.Shown(u"resultSearching"_s) && inView(s, u"result0"_s);
+}
+
+bool keyHelpOpen(AppSession& s)
+{
+    s.PressKey(Qt::Key_F1);
+    settle(s);
+    return s.Shown(u"keyHelp"_s);
+}
+
 // --- What the user sees after.
 
 // The page of that name fills the canvas, and no other page shows.
@@ -154,6 +286,79 @@ Check pageShown(const QString& page)
                           qFuzzyCompare(AppSession::Opacity(item), 1.0),
                       u"pages on screen: %1"_s.arg(shown.join(u", ")));
     };
+}
+
+// A link was handed to the desktop, one whose address holds `part`.
+Check linkOpened(const QString& part)
+{
+    return [part](AppSession& s, const Before&) {
+        const QList<QUrl>& opened = s.Links().opened;
+        return expect(
+            opened.size() == 1 && opened.last().toString().contains(part),
+            u"links opened: %1"_s.arg(opened.isEmpty() ? u"none"_s : opened.last().toString()));
+    };
+}
+
+// The switch shows the other state, and the change is in the stored files.
+Check switchStored(const QString& row)
+{
+    return [row](AppSession& s, const Before& before) {
+        QQuickItem* indicator = s.Item(row + u"Switch"_s);
+        const bool flipped = indicator && before.checked.isValid() &&
+                             indicator->property("checked") != before.checked;
+        return expect(
+            flipped && ui::FolderSnapshot(before.folder) != before.files,
+            u"the switch shows %1, files %2"_s.arg(
+                indicator ? indicator->property("checked").toString() : u"-"_s,
+                ui::FolderSnapshot(before.folder) != before.files ? u"changed"_s : u"unchanged"_s));
+    };
+}
+
+// What the control shows changed, and so did the stored files.
+Check textStored(const QString& objectName)
+{
+    return [objectName](AppSession& s, const Before& before) {
+        return expect(s.Text(objectName) != before.quotesNumber &&
+                          ui::FolderSnapshot(before.folder) != before.files,
+                      u"\"%1\" still reads \"%2\", or nothing was stored"_s.arg(
+                          objectName, s.Text(objectName)));
+    };
+}
+
+Check shown(const QString& objectName)
+{
+    return [objectName](AppSession& s, const Before&) {
+        return expect(s.Shown(objectName), u"%1 is not on screen"_s.arg(objectName));
+    };
+}
+
+Check closed(const QString& objectName)
+{
+    return [objectName](AppSession& s, const Before&) {
+        return expect(!s.Shown(objectName), u"%1 is still on screen"_s.arg(objectName));
+    };
+}
+
+// The dialog closed and the category is gone from the page and the stored files, or still
+// on both.
+Check categoryRemoved(bool removed)
+{
+    return [removed](AppSession& s, const Before& before) {
+        const bool listed = s.Shown(u"category_"_s + Categories[2]);
+        return expect(
+            !s.Shown(u"confirmationModal"_s) && listed != removed &&
+                (ui::FolderSnapshot(before.folder) != before.files) == removed,
+            u"the dialog shows %1, the category is listed %2"_s.arg(s.Shown(u"confirmationModal"_s))
+                .arg(listed));
+    };
+}
+
+// The home page shows another quote than before the press: the one pressed.
+QString quoteOnHome(AppSession& s, const Before& before)
+{
+    return expect(pageShown(u"Home"_s)(s, before).isEmpty() &&
+                      s.Home()->globalManager()->CurrentTovi() != before.quote,
+                  u"the home page shows \"%1\""_s.arg(s.Text(u"quoteText"_s)));
 }
 
 QString quoteChanged(AppSession& s, const Before& before)
@@ -321,6 +526,138 @@ QList<Control> controls()
     for (int i = 0; i < home::TemplatePrefab::Count; ++i)
         rows.append({u"picture page: thumbnail %1"_s.arg(i), u"thumbnail%1"_s.arg(i),
                      picturePageShowing(i), templateChosen(i)});
+    rows.append({
+        {u"key help: a click closes it"_s, u"closeKeyHelp"_s, keyHelpOpen, closed(u"keyHelp"_s)},
+        {u"share: beside the sheet"_s, u"shareBackdrop"_s, shareSheetOpen, shareSheetClosed},
+
+        {u"settings: notifications"_s, u"openNotifications"_s, settingsPage,
+         pageShown(u"Notifications"_s)},
+        {u"settings: updates"_s, u"openUpdates"_s, settingsPage, pageShown(u"Updates"_s)},
+        {u"settings: send a quote"_s, u"openRequest"_s, settingsPage, pageShown(u"Request"_s)},
+        {u"settings: rate the app"_s, u"evaluate"_s, settingsPage, linkOpened(u"https://"_s)},
+        {u"settings: write to us"_s, u"contactUs"_s, settingsPage, linkOpened(u"mailto:"_s)},
+        {u"settings: privacy"_s, u"policy"_s, settingsPage, linkOpened(u"/privacy"_s)},
+        {u"settings: terms"_s, u"terms"_s, settingsPage, linkOpened(u"/terms"_s)},
+        {u"settings: facebook"_s, u"facebook"_s, settingsPage, linkOpened(u"facebook"_s)},
+        {u"settings: instagram"_s, u"instagram"_s, settingsPage, linkOpened(u"instagram"_s)},
+        {u"settings: music off"_s, u"musicToggle"_s, settingsPage, switchStored(u"musicToggle"_s)},
+        {u"settings: another music"_s, u"musicCard2"_s, settingsPage,
+         [](AppSession& s, const Before& before) {
+             return expect(s.Shown(u"musicCard2Playing"_s) &&
+                               ui::FolderSnapshot(before.folder) != before.files,
+                           u"the second track is not shown playing, or not stored"_s);
+         }},
+        {u"settings: a file of one's own"_s, u"addMusic"_s, settingsPage,
+         [](AppSession& s, const Before&) {
+             return expect(s.AudioFilePicker().opened == 1, u"no file picker"_s);
+         }},
+        {u"settings: a template in full screen"_s, u"settingsTemplate1"_s, settingsPage,
+         shown(u"templatePreview"_s)},
+        {u"settings: the full-screen template closes"_s, u"closeTemplatePreview"_s,
+         templatePreviewOpen, closed(u"templatePreview"_s)},
+
+        {u"gestures: double tap"_s, u"gestureDoubleTap"_s, gesturesPage,
+         switchStored(u"gestureDoubleTap"_s)},
+        {u"gestures: swipe"_s, u"gestureSwipe"_s, gesturesPage, switchStored(u"gestureSwipe"_s)},
+        {u"gestures: long press"_s, u"gestureLongPress"_s, gesturesPage,
+         switchStored(u"gestureLongPress"_s)},
+
+        {u"notifications: back"_s, u"notificationsBack"_s, notificationsPage,
+         pageShown(u"Settings"_s)},
+        {u"notifications: new lists"_s, u"newQuotes"_s, notificationsPage,
+         switchStored(u"newQuotes"_s)},
+        {u"notifications: random quotes"_s, u"randomQuotes"_s, notificationsPage,
+         switchStored(u"randomQuotes"_s)},
+        {u"notifications: more a day"_s, u"quotesPlus"_s, schedulePanel,
+         textStored(u"quotesNumberText"_s)},
+        {u"notifications: fewer a day"_s, u"quotesMinus"_s,
+         [](AppSession& s) { return schedulePanel(s) && clickAndSettle(s, u"quotesPlus"_s); },
+         textStored(u"quotesNumberText"_s)},
+        {u"notifications: a day"_s, u"day2"_s, schedulePanel,
+         [](AppSession& s, const Before& before) {
+             QQuickItem* day = s.Item(u"day2"_s);
+             return expect(day && day->property("chosen") != before.checked &&
+                               ui::FolderSnapshot(before.folder) != before.files,
+                           u"Wednesday did not change, or was not stored"_s);
+         }},
+        {u"notifications: from"_s, u"fromDate"_s, schedulePanel, shown(u"changeTimeModal"_s)},
+        {u"notifications: until"_s, u"toDate"_s, schedulePanel, shown(u"changeTimeModal"_s)},
+        {u"notifications: time dialog cancelled"_s, u"closeChangeTime"_s, timeDialogOpen,
+         closed(u"changeTimeModal"_s)},
+        {u"notifications: time dialog saved"_s, u"confirmChangeTime"_s, timeDialogOpen,
+         [](AppSession& s, const Before& before) {
+             return expect(!s.Shown(u"changeTimeModal"_s) &&
+                               ui::FolderSnapshot(before.folder) != before.files,
+                           u"the dialog stayed, or nothing was stored"_s);
+         }},
+
+        {u"favorites: another category"_s, u"tab1"_s, favoritesPage,
+         [](AppSession& s, const Before&) {
+             QQuickItem* tab = s.Item(u"tab1"_s);
+             return expect(tab && tab->property("isActive").toBool(),
+                           u"the second category is not the chosen one"_s);
+         }},
+        {u"favorites: a quote opens at home"_s, u"favorite0/quoteText"_s, favoritesWithAQuote,
+         [](AppSession& s, const Before& before) { return quoteOnHome(s, before); }},
+        {u"categories: removal asked"_s, u"remove_"_s + Categories[2], categoriesPage,
+         shown(u"confirmationModal"_s)},
+        {u"categories: removal cancelled"_s, u"cancelRemove"_s, removalAsked,
+         categoryRemoved(false)},
+        {u"categories: removal confirmed"_s, u"confirmRemove"_s, removalAsked,
+         categoryRemoved(true)},
+
+        {u"search: search again"_s, u"searchAgain"_s, searchResults,
+         [](AppSession& s, const Before&) {
+             return expect(s.Shown(u"startSearching"_s) && !s.Shown(u"resultSearching"_s),
+                           u"the results stayed"_s);
+         }},
+        {u"search: a result opens at home"_s, u"result0/quoteText"_s, searchResults,
+         [](AppSession& s, const Before& before) {
+             QQuickItem* row = s.Item(u"result0"_s);
+             const QString chosen = row ? row->property("storedText").toString() : QString();
+             return expect(pageShown(u"Home"_s)(s, before).isEmpty() && !chosen.isEmpty() &&
+                               s.Home()->globalManager()->CurrentTovi() == chosen,
+                           u"the home page shows \"%1\""_s.arg(s.Text(u"quoteText"_s)));
+         }},
+
+        {u"updates: back"_s, u"Updates/backButton"_s, settingsChild(u"openUpdates"_s, u"Updates"_s),
+         pageShown(u"Settings"_s)},
+        {u"updates: check"_s, u"checkForUpdatesBtn"_s,
+         settingsChild(u"openUpdates"_s, u"Updates"_s), shown(u"availabilityText"_s)},
+        {u"request: back"_s, u"Request/backButton"_s, settingsChild(u"openRequest"_s, u"Request"_s),
+         pageShown(u"Settings"_s)},
+        {u"request: send, empty"_s, u"submitButton"_s,
+         settingsChild(u"openRequest"_s, u"Request"_s), shown(u"quoteError"_s)},
+
+        // What a screen reader presses does what a click does.
+        {u"accessible: the settings tab"_s, u"navSettings"_s, homePage, pageShown(u"Settings"_s),
+         Press::Accessible},
+        {u"accessible: the favorites tab"_s, u"navFavorites"_s, homePage, pageShown(u"Favorites"_s),
+         Press::Accessible},
+        {u"accessible: a file of one's own"_s, u"addMusic"_s, settingsPage,
+         [](AppSession& s, const Before&) {
+             return expect(s.AudioFilePicker().opened == 1, u"no file picker"_s);
+         },
+         Press::Accessible},
+        {u"accessible: a switch row"_s, u"gestureSwipe"_s, gesturesPage,
+         switchStored(u"gestureSwipe"_s), Press::Accessible},
+        {u"accessible: a settings row"_s, u"openGestures"_s, settingsPage, pageShown(u"Gestures"_s),
+         Press::Accessible},
+        {u"accessible: a page's back"_s, u"gesturesBack"_s, gesturesPage, pageShown(u"Settings"_s),
+         Press::Accessible},
+        {u"accessible: a dialog's answer"_s, u"cancelRemove"_s, removalAsked,
+         categoryRemoved(false), Press::Accessible},
+        {u"accessible: a day"_s, u"day2"_s, schedulePanel,
+         [](AppSession& s, const Before& before) {
+             QQuickItem* day = s.Item(u"day2"_s);
+             return expect(day && day->property("chosen") != before.checked,
+                           u"Wednesday did not change"_s);
+         },
+         Press::Accessible},
+        {u"accessible: a quote of the favorites"_s, u"favorite0/quoteText"_s, favoritesWithAQuote,
+         [](AppSession& s, const Before& before) { return quoteOnHome(s, before); },
+         Press::Accessible},
+    });
     return rows;
 }
 
@@ -356,11 +693,24 @@ private Q_SLOTS:
         }));
         settle(s);
 
-        QVERIFY2(control.before(s), "the state before the click was not reached");
-        const Before before{s.Text(u"quoteText"_s), s.Home()->globalManager()->CurrentTovi(),
-                            s.CopiedTexts().size()};
-        QVERIFY2(inView(s, control.objectName), "the control is not on screen to be clicked");
-        QVERIFY(s.Click(control.objectName));
+        QVERIFY2(control.before(s), "the state before the press was not reached");
+        reveal(s, control.objectName);
+        QQuickItem* item = find(s, control.objectName);
+        QVERIFY2(item, "no such control");
+        // A switch row's state is its indicator's; a day's, whether it is chosen.
+        QQuickItem* indicator = s.Item(control.objectName + u"Switch"_s);
+        const QVariant checked =
+            indicator ? indicator->property("checked") : item->property("chosen");
+        const Before before{
+            s.Text(u"quoteText"_s),           s.Home()->globalManager()->CurrentTovi(),
+            s.CopiedTexts().size(),           checked,
+            s.Text(u"quotesNumberText"_s),    folder.path(),
+            ui::FolderSnapshot(folder.path())};
+        QVERIFY2(inView(s, control.objectName), "the control is not on screen to be pressed");
+        if (control.press == Press::Click)
+            QVERIFY(s.Click(item));
+        else
+            QVERIFY2(pressAccessibly(s, control.objectName), "no press action");
         settle(s);
         const QString wrong = control.after(s, before);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));

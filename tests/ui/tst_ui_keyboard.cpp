@@ -145,7 +145,7 @@ private Q_SLOTS:
         QTest::newRow("Settings: N is no new quote")
             << u"Settings"_s << QStringList{} << u"N"_s << u"nothing"_s;
         QTest::newRow("Gestures: Tab to the swipe switch, Space")
-            << u"Gestures"_s << QStringList{u"focus:gestureSwipeSwitch"_s} << u"Space"_s
+            << u"Gestures"_s << QStringList{u"focus:gestureSwipe"_s} << u"Space"_s
             << u"switch:gestureSwipeSwitch"_s;
         QTest::newRow("Gestures: Escape")
             << u"Gestures"_s << QStringList{} << u"Escape"_s << u"page:Home"_s;

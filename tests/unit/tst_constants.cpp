@@ -1,6 +1,6 @@
 #include "CommonVariables.h"
-#include "Extensions.h"
 #include "LimiterHandler.h"
+#include "TextRules.h"
 
 #include <QTest>
 
@@ -33,7 +33,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(bool, valid);
-        const std::optional<Color> color = Extensions::ToColor(text);
+        const std::optional<Color> color = TextRules::ToColor(text);
         QCOMPARE(color.has_value(), valid);
         if (!valid)
             return;
@@ -49,9 +49,9 @@ private Q_SLOTS:
 
     void colourMembersFollowTheirTexts()
     {
-        QCOMPARE(CommonVariables::AppColor, *Extensions::ToColor(CommonVariables::HexAppColor));
+        QCOMPARE(CommonVariables::AppColor, *TextRules::ToColor(CommonVariables::HexAppColor));
         QCOMPARE(CommonVariables::DarkColorBorder,
-                 *Extensions::ToColor(CommonVariables::HexDarkColorBorder));
+                 *TextRules::ToColor(CommonVariables::HexDarkColorBorder));
         QCOMPARE(CommonVariables::WhiteColor, (Color{1, 1, 1, 1}));
     }
 

@@ -40,7 +40,7 @@ Item {
             text: bar.home.isFavorite ? "Elimină din favorite" : "Adaugă la favorite"
             path: Theme.iconHeart
             color: bar.home.heartColor
-            fillColor: bar.home.isFavorite ? bar.home.heartColor : "transparent"
+            fillColor: bar.home.isFavorite ? bar.home.heartColor : Theme.clear
             iconScale: bar.home.heartScale
             onClicked: bar.footer.FavoriteAction()
         }

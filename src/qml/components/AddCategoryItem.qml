@@ -45,7 +45,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         ratio: item.ratio * 0.6
         text: "Adaugă categoria"
-        path: Theme.plusPath
+        path: Theme.iconAdd
         color: item.prefab.addIconColor
         onClicked: item.prefab.AddThis()
     }

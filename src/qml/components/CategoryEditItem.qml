@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Tovi
 
 // One category of the category page: its name, the number of its favorites in the accent
@@ -54,7 +53,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         ratio: item.ratio * 0.5
         text: "Șterge categoria " + item.prefab.categoryName
-        path: Theme.closePath
+        path: Theme.iconClose
         color: Theme.softText
         onClicked: item.prefab.RemoveThis()
     }

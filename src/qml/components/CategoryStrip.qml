@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Tovi
 
 // The user's categories in a row, to file the quote under one of them.
@@ -49,7 +48,7 @@ Rectangle {
             }
         }
 
-        delegate: AbstractButton {
+        delegate: Clickable {
             id: chip
             required property CategoryPrefab item
             required property int index

@@ -12,7 +12,7 @@ Rectangle {
     anchors.fill: parent
     anchors.margins: -6 * ratio
     radius: 30 * ratio
-    color: "transparent"
+    color: Theme.clear
     border.color: Theme.accent
     border.width: 3
     visible: target !== null && target.activeFocus

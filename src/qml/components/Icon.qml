@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Shapes
+import Tovi
 
 // A line icon drawn from an SVG path on a 96 × 96 grid.
 Item {
     id: icon
 
     property string path
-    property color color: "white"
-    property color fillColor: "transparent"
+    property color color: Theme.text
+    property color fillColor: Theme.clear
     property real lineWidth: 6
 
     implicitWidth: 48

@@ -1,29 +1,25 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Tovi
 
 // A round button that shows one line icon.
-AbstractButton {
+Clickable {
     id: button
 
-    property real ratio: 1
     property string path
     property color color: Theme.text
-    property color fillColor: "transparent"
+    property color fillColor: Theme.clear
     property real iconScale: 1
 
-    Accessible.name: text
-    // Enter works as Space does on the focused button.
-    Keys.onReturnPressed: button.clicked()
-    Keys.onEnterPressed: button.clicked()
+    ratio: 1
+    ringRadius: width / 2 + 6 * ratio
     implicitWidth: Math.max(40, 150 * ratio)
     implicitHeight: implicitWidth
 
     background: Rectangle {
         radius: width / 2
         color: button.down ? Theme.controlFillPressed : Theme.controlFill
-        border.color: button.visualFocus ? Theme.accent : Theme.controlBorder
-        border.width: button.visualFocus ? 3 : 1
+        border.color: Theme.controlBorder
+        border.width: 1
     }
     contentItem: Item {
         Icon {

@@ -33,10 +33,12 @@ Rectangle {
     Accessible.role: Accessible.Dialog
     Accessible.name: "Scurtături de la tastatură"
 
-    MouseArea {
+    // Any click closes it (Escape and F1 do from the keyboard).
+    Clickable {
+        objectName: "closeKeyHelp"
         anchors.fill: parent
-        Accessible.role: Accessible.Button
-        Accessible.name: "Închide"
+        focusPolicy: Qt.NoFocus
+        text: "Închide"
         onClicked: help.shown = false
     }
 

@@ -4,26 +4,18 @@ import Tovi
 
 // One entry of the music row: its title and author, and the now-playing bars while it is
 // the selected music.
-Item {
+Clickable {
     id: card
 
     required property MusicCardPrefab entry
-    property real ratio: Theme.ratio
     property real offset: 0
-    signal clicked()
 
     width: 300 * ratio
     height: 300 * ratio
     visible: entry.shown
-    Accessible.role: Accessible.Button
-    Accessible.name: entry.title
+    ringRadius: 36 * ratio
+    text: entry.title
     Accessible.checked: entry.isPlaying
-    activeFocusOnTab: true
-    Keys.onReturnPressed: card.clicked()
-    Keys.onEnterPressed: card.clicked()
-    Keys.onSpacePressed: card.clicked()
-
-    FocusRing { ratio: card.ratio }
 
     Rectangle {
         id: body
@@ -96,10 +88,6 @@ Item {
                 font.family: Theme.sans
                 font.pixelSize: Math.max(10, 30 * card.ratio)
             }
-        }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: card.clicked()
         }
     }
 }

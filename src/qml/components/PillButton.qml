@@ -1,18 +1,14 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Tovi
 
 // A rounded text button: filled in the accent colour, or quiet.
-Button {
+Clickable {
     id: button
 
-    property real ratio: 1
     property bool filled: true
 
-    Accessible.name: text
-    // Enter works as Space does on the focused button.
-    Keys.onReturnPressed: button.clicked()
-    Keys.onEnterPressed: button.clicked()
+    ratio: 1
+    ringRadius: height / 2 + 6 * ratio
     implicitHeight: Math.max(40, 130 * ratio)
     implicitWidth: Math.max(120, contentItem.implicitWidth + 120 * ratio)
     font.family: Theme.sans
@@ -29,9 +25,8 @@ Button {
     background: Rectangle {
         radius: height / 2
         color: button.filled ? (button.down ? Theme.accentPressed : Theme.accent)
-                             : (button.down ? Theme.quietButtonPressed : "transparent")
-        border.color: button.visualFocus ? (button.filled ? Theme.text : Theme.accent)
-                                         : (button.filled ? "transparent" : Theme.quietButtonBorder)
-        border.width: button.visualFocus ? 3 : 1
+                             : (button.down ? Theme.quietButtonPressed : Theme.clear)
+        border.color: button.filled ? Theme.clear : Theme.quietButtonBorder
+        border.width: 1
     }
 }

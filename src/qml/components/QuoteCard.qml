@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Tovi
 
 // A quote on a card, with its heart: one row of the favorites and search lists. Its height
@@ -19,7 +18,8 @@ Rectangle {
     color: Theme.surface
     border.color: Theme.darkBorder
 
-    Text {
+    // The quote opens as a button does, by a tap, by Tab and Enter, or by a screen reader.
+    Clickable {
         id: quoteText
         objectName: "quoteText"
         anchors.left: parent.left
@@ -27,23 +27,20 @@ Rectangle {
         anchors.right: heart.left
         anchors.rightMargin: 24 * card.ratio
         anchors.verticalCenter: parent.verticalCenter
+        ratio: card.ratio
+        ringRadius: 20 * card.ratio
         text: card.quote
-        textFormat: Text.PlainText
-        color: Theme.text
-        font.family: Theme.serif
-        font.pixelSize: Math.max(13, 42 * card.ratio)
-        lineHeight: 1.2
-        wrapMode: Text.Wrap
-        // The quote opens as a button does, by Tab and Enter too.
-        Accessible.role: Accessible.Button
-        Accessible.name: card.quote
-        activeFocusOnTab: true
-        Keys.onReturnPressed: card.textTapped()
-        Keys.onEnterPressed: card.textTapped()
-        Keys.onSpacePressed: card.textTapped()
+        onClicked: card.textTapped()
 
-        TapHandler { onTapped: card.textTapped() }
-        FocusRing { ratio: card.ratio }
+        contentItem: Text {
+            text: card.quote
+            textFormat: Text.PlainText
+            color: Theme.text
+            font.family: Theme.serif
+            font.pixelSize: Math.max(13, 42 * card.ratio)
+            lineHeight: 1.2
+            wrapMode: Text.Wrap
+        }
     }
 
     IconButton {
@@ -55,9 +52,9 @@ Rectangle {
         ratio: card.ratio * 0.8
         text: Qt.colorEqual(card.heartColor, Theme.accent) ? "Scoate de la favorite"
                                                          : "Adaugă la favorite"
-        path: Theme.heartPath
+        path: Theme.iconHeart
         color: card.heartColor
-        fillColor: Qt.colorEqual(card.heartColor, Theme.accent) ? Theme.accent : "transparent"
+        fillColor: Qt.colorEqual(card.heartColor, Theme.accent) ? Theme.accent : Theme.clear
         onClicked: card.heartTapped()
     }
 }

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Tovi
 
 // One search result. The row's state (its slide, its category picker, its heart) lives in
@@ -59,13 +58,13 @@ Item {
             model: prefabObject.picker
             boundsBehavior: Flickable.StopAtBounds
 
-            delegate: AbstractButton {
+            delegate: Clickable {
                 id: chip
                 required property CategoryPrefab item
                 required property int index
                 // The picker may go (the row closed or recycled) before its buttons do.
                 readonly property string name: item ? item.categoryName : ""
-                readonly property real ratio: row ? row.ratio : 0
+                ratio: row ? row.ratio : 0
                 objectName: "pickerCategory" + index
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 height: Math.max(36, 110 * chip.ratio)
@@ -77,8 +76,8 @@ Item {
 
                 background: Rectangle {
                     radius: height / 2
-                    color: chip.down ? "#33D6AE5B" : "#14FFFFFF"
-                    border.color: "#33FFFFFF"
+                    color: chip.down ? Theme.chipPressed : Theme.controlFill
+                    border.color: Theme.faintBorder
                 }
                 contentItem: Text {
                     text: chip.name

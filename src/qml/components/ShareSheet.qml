@@ -14,15 +14,14 @@ Item {
     anchors.fill: parent
     visible: share.open
 
-    Rectangle {
+    // A tap beside the sheet closes it (the sheet's own "Renunță" is the keyboard's way).
+    Clickable {
+        objectName: "shareBackdrop"
         anchors.fill: parent
-        color: Theme.backdrop
-        MouseArea {
-            anchors.fill: parent
-            Accessible.role: Accessible.Button
-            Accessible.name: "Închide"
-            onClicked: sheet.share.Close()
-        }
+        focusPolicy: Qt.NoFocus
+        text: "Închide"
+        onClicked: sheet.share.Close()
+        background: Rectangle { color: Theme.backdrop }
     }
 
     Rectangle {

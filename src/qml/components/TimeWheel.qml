@@ -40,8 +40,8 @@ FocusScope {
         width: parent.width
         height: wheel.rowHeight
         radius: height / 4
-        color: "#14FFFFFF"
-        border.color: wheel.activeFocus ? Theme.accent : "transparent"
+        color: Theme.controlFill
+        border.color: wheel.activeFocus ? Theme.accent : Theme.clear
         border.width: 1
     }
 
@@ -72,8 +72,8 @@ FocusScope {
         anchors.fill: parent
         gradient: Gradient {
             GradientStop { position: 0.0; color: Theme.surface }
-            GradientStop { position: 0.3; color: "transparent" }
-            GradientStop { position: 0.7; color: "transparent" }
+            GradientStop { position: 0.3; color: Theme.clear }
+            GradientStop { position: 0.7; color: Theme.clear }
             GradientStop { position: 1.0; color: Theme.surface }
         }
     }

@@ -1,49 +1,26 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Tovi
 
 // The category page: a new category's input while there is room, every category with the
 // number of its favorites, and the confirmation before one is removed.
-Item {
+PageFrame {
     id: categoriesPage
 
     required property FavoritesScope scope
     readonly property CategoriesManager manager: scope.categories
-    readonly property real ratio: Theme.ratio
 
     objectName: "Categories"
-    Accessible.role: Accessible.Pane
-    Accessible.name: "Categorii"
-    visible: scope.categoriesPage.shown
-    opacity: scope.categoriesPage.opacity
+    page: scope.categoriesPage
+    title: "Categorii"
+    header.backName: "categoriesBack"
+    header.backLabel: "Înapoi la favorite"
+    onBack: categoriesPage.scope.BackToFavorites()
 
-    IconButton {
-        id: back
-        objectName: "categoriesBack"
-        anchors.left: parent.left
-        anchors.leftMargin: 50 * categoriesPage.ratio
-        anchors.top: parent.top
-        anchors.topMargin: 70 * categoriesPage.ratio
-        ratio: categoriesPage.ratio * 0.8
-        text: "Înapoi la favorite"
-        path: Theme.backPath
-        onClicked: categoriesPage.scope.BackToFavorites()
-    }
-    Text {
-        id: title
-        anchors.left: back.right
-        anchors.leftMargin: 30 * categoriesPage.ratio
-        anchors.verticalCenter: back.verticalCenter
-        text: "Categorii"
-        color: Theme.accent
-        font.family: Theme.serif
-        font.pixelSize: Math.max(22, 84 * categoriesPage.ratio)
-    }
     Text {
         id: hint
-        anchors.top: back.bottom
-        anchors.topMargin: 40 * categoriesPage.ratio
+        anchors.top: parent.top
+        anchors.topMargin: 10 * categoriesPage.ratio
         anchors.left: parent.left
         anchors.leftMargin: 72 * categoriesPage.ratio
         anchors.right: parent.right
@@ -93,9 +70,18 @@ Item {
         }
     }
 
-    ConfirmationModal {
-        anchors.fill: parent
-        manager: categoriesPage.manager
-        ratio: categoriesPage.ratio
-    }
+    overlays: [
+        // Asks before a category and its favorites go.
+        ConfirmationDialog {
+            objectName: "confirmationModal"
+            overlay: categoriesPage.manager.modal
+            title: "Ștergi categoria „" + categoriesPage.manager.modalCategoryName + "”?"
+            detail: "Citatele ei vor fi scoase de la favorite."
+            confirmText: "Șterge"
+            cancelName: "cancelRemove"
+            confirmName: "confirmRemove"
+            onCancelled: categoriesPage.manager.CancelRemoveThisCategory()
+            onConfirmed: categoriesPage.manager.ConfirmRemoveThisCategory()
+        }
+    ]
 }

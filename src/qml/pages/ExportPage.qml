@@ -3,59 +3,35 @@ import QtQuick
 import Tovi
 
 // Make a picture of the quote: choose a background, see it large, save it to the gallery.
-Rectangle {
-    id: page
+PageFrame {
+    id: exportPage
 
     required property HomeScope scope
     readonly property HomeTemplatesManager manager: scope.templates
-    readonly property real ratio: Theme.ratio
     readonly property real slot: 390 * ratio
 
     objectName: "ExportPage"
-    Accessible.role: Accessible.Pane
-    Accessible.name: "Imagine cu citatul"
-    color: Theme.background
-    visible: scope.exportPage.shown
-    opacity: scope.exportPage.opacity
-
-    // Clicks must not reach the home page under it; a screen reader has nothing to do here.
-    MouseArea {
-        anchors.fill: parent
-        Accessible.ignored: true
-    }
-
-    IconButton {
-        id: close
-        objectName: "closeExport"
-        anchors.left: parent.left
-        anchors.top: parent.top
-        anchors.margins: 50 * page.ratio
-        ratio: page.ratio * 0.85
-        text: "Închide"
-        path: Theme.iconClose
-        onClicked: page.manager.ClosePage()
-    }
-    Text {
-        anchors.verticalCenter: close.verticalCenter
-        anchors.horizontalCenter: parent.horizontalCenter
-        text: "Imagine cu citatul"
-        color: Theme.text
-        font.family: Theme.serif
-        font.pixelSize: Math.max(16, 56 * page.ratio)
-    }
+    page: scope.exportPage
+    title: "Imagine cu citatul"
+    // Laid over the home page: clicks must not reach it.
+    blocksTaps: true
+    header.backName: "closeExport"
+    header.backLabel: "Închide"
+    header.backIcon: Theme.iconClose
+    onBack: exportPage.manager.ClosePage()
 
     Item {
         id: preview
         objectName: "exportPreview"
-        anchors.top: close.bottom
-        anchors.topMargin: 50 * page.ratio
+        anchors.top: parent.top
+        anchors.topMargin: 10 * exportPage.ratio
         anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(parent.width - 100 * page.ratio, parent.height * 0.46)
+        width: Math.min(parent.width - 100 * exportPage.ratio, parent.height * 0.46)
         height: width
 
         Repeater {
             // The linter of Qt 6.4 cannot see the item type of a C++ list of objects.
-            model: page.manager.templatePreviews // qmllint disable type
+            model: exportPage.manager.templatePreviews // qmllint disable type
             delegate: TemplateView {
                 required property TemplatePrefab modelData
                 required property int index
@@ -72,67 +48,55 @@ Rectangle {
         id: row
         objectName: "templateRow"
         anchors.top: preview.bottom
-        anchors.topMargin: 60 * page.ratio
+        anchors.topMargin: 60 * exportPage.ratio
         anchors.left: parent.left
         anchors.right: parent.right
-        height: 330 * page.ratio
-        contentWidth: thumbnails.width + 120 * page.ratio
+        height: 330 * exportPage.ratio
+        contentWidth: thumbnails.width + 120 * exportPage.ratio
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
         Connections {
-            target: page.manager
+            target: exportPage.manager
             function onScrollRowToStart() { row.contentX = 0 }
         }
 
         // The marker under the chosen thumbnail.
         Rectangle {
             objectName: "templateMarker"
-            x: page.manager.markerX * page.ratio
-            y: -12 * page.ratio + 12 * page.ratio
-            width: 330 * page.ratio + 24 * page.ratio
-            height: 330 * page.ratio - 0
-            radius: 26 * page.ratio
-            color: "transparent"
+            x: exportPage.manager.markerX * exportPage.ratio
+            y: -12 * exportPage.ratio + 12 * exportPage.ratio
+            width: 330 * exportPage.ratio + 24 * exportPage.ratio
+            height: 330 * exportPage.ratio - 0
+            radius: 26 * exportPage.ratio
+            color: Theme.clear
             border.color: Theme.accent
-            border.width: Math.max(2, 8 * page.ratio)
+            border.width: Math.max(2, 8 * exportPage.ratio)
             z: 2
         }
 
         Row {
             id: thumbnails
-            x: 60 * page.ratio
-            spacing: page.slot - 330 * page.ratio
+            x: 60 * exportPage.ratio
+            spacing: exportPage.slot - 330 * exportPage.ratio
 
             Repeater {
-                model: page.manager.templatesSlider // qmllint disable type
-                delegate: Item {
+                model: exportPage.manager.templatesSlider // qmllint disable type
+                delegate: Clickable {
                     id: thumbnail
                     required property TemplatePrefab modelData
                     required property int index
                     objectName: "thumbnail" + index
-                    width: 330 * page.ratio
+                    width: 330 * exportPage.ratio
                     height: width
-                    Accessible.role: Accessible.Button
-                    Accessible.name: "Fundal " + page.manager.templateNames[index]
-                    activeFocusOnTab: true
-                    Keys.onReturnPressed: page.manager.SelectTemplate(index + 1)
-                    Keys.onEnterPressed: page.manager.SelectTemplate(index + 1)
-                    Keys.onSpacePressed: page.manager.SelectTemplate(index + 1)
+                    text: "Fundal " + exportPage.manager.templateNames[index]
+                    padding: 10 * exportPage.ratio
+                    onClicked: exportPage.manager.SelectThumbnail(thumbnail.index)
 
-                    FocusRing {}
-
-                    TemplateView {
-                        anchors.fill: parent
-                        anchors.margins: 10 * page.ratio
+                    contentItem: TemplateView {
                         templateId: thumbnail.modelData.templateId
                         mainText: thumbnail.modelData.mainText
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        Accessible.ignored: true
-                        onClicked: page.manager.SelectThumbnail(thumbnail.index)
                     }
                 }
             }
@@ -142,66 +106,68 @@ Rectangle {
     Text {
         objectName: "templateName"
         anchors.top: row.bottom
-        anchors.topMargin: 20 * page.ratio
+        anchors.topMargin: 20 * exportPage.ratio
         anchors.horizontalCenter: parent.horizontalCenter
-        text: page.manager.templateNames[page.manager.currentTemplateIndex] ?? ""
+        text: exportPage.manager.templateNames[exportPage.manager.currentTemplateIndex] ?? ""
         color: Theme.softText
         font.family: Theme.sans
-        font.pixelSize: Math.max(12, 36 * page.ratio)
+        font.pixelSize: Math.max(12, 36 * exportPage.ratio)
     }
 
     PillButton {
         objectName: "saveButton"
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 70 * page.ratio
+        anchors.bottomMargin: 70 * exportPage.ratio
         anchors.horizontalCenter: parent.horizontalCenter
-        width: parent.width - 200 * page.ratio
-        ratio: page.ratio
+        width: parent.width - 200 * exportPage.ratio
+        ratio: exportPage.ratio
         text: "Salvează imaginea"
-        onClicked: page.manager.StartSave()
+        onClicked: exportPage.manager.StartSave()
     }
 
-    // The overlay while a picture is saved.
-    Rectangle {
-        objectName: "savingPage"
-        anchors.fill: parent
-        color: Theme.overlay
-        visible: page.manager.savingShown
-        opacity: page.manager.savingOpacity
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: page.manager.savingPageText
-
-        MouseArea {
+    overlays: [
+        // The overlay while a picture is saved.
+        Rectangle {
+            objectName: "savingPage"
             anchors.fill: parent
-            Accessible.ignored: true
-        }
+            color: Theme.overlay
+            visible: exportPage.manager.savingShown
+            opacity: exportPage.manager.savingOpacity
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: exportPage.manager.savingPageText
 
-        Column {
-            anchors.centerIn: parent
-            width: parent.width - 240 * page.ratio
-            spacing: 50 * page.ratio
-
-            Text {
-                objectName: "savingText"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: page.manager.savingPageText
-                color: Theme.text
-                font.family: Theme.serif
-                font.pixelSize: Math.max(18, 64 * page.ratio)
+            MouseArea {
+                anchors.fill: parent
+                Accessible.ignored: true
             }
-            Rectangle {
-                width: parent.width
-                height: Math.max(4, 14 * page.ratio)
-                radius: height / 2
-                color: Theme.inactiveButton
+
+            Column {
+                anchors.centerIn: parent
+                width: parent.width - 240 * exportPage.ratio
+                spacing: 50 * exportPage.ratio
+
+                Text {
+                    objectName: "savingText"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: exportPage.manager.savingPageText
+                    color: Theme.text
+                    font.family: Theme.serif
+                    font.pixelSize: Math.max(18, 64 * exportPage.ratio)
+                }
                 Rectangle {
-                    objectName: "savingProgress"
-                    width: parent.width * page.manager.progress / 100
-                    height: parent.height
+                    width: parent.width
+                    height: Math.max(4, 14 * exportPage.ratio)
                     radius: height / 2
-                    color: Theme.accent
+                    color: Theme.inactiveButton
+                    Rectangle {
+                        objectName: "savingProgress"
+                        width: parent.width * exportPage.manager.progress / 100
+                        height: parent.height
+                        radius: height / 2
+                        color: Theme.accent
+                    }
                 }
             }
         }
-    }
+    ]
 }

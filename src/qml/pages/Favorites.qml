@@ -6,66 +6,48 @@ import Tovi
 
 // The favorites page: the categories as tabs, the chosen one's quotes below with their
 // number, the way to the category page and the copy of the favorites to and from a file.
-Item {
+PageFrame {
     id: favoritesPage
 
     required property FavoritesScope scope
     required property FileDialogOpener fileDialogs
     readonly property FavoritesLogicHandler favorites: scope.logic
     readonly property FavoritesBackup backup: scope.backup
-    readonly property real ratio: Theme.ratio
 
     objectName: "Favorites"
-    Accessible.role: Accessible.Pane
-    Accessible.name: "Favorite"
-    visible: scope.favoritesPage.shown
-    opacity: scope.favoritesPage.opacity
+    page: scope.favoritesPage
+    title: "Favorite"
+    header.backShown: false
 
-    Text {
-        id: pageTitle
-        anchors.left: parent.left
-        anchors.leftMargin: 72 * favoritesPage.ratio
-        anchors.top: parent.top
-        anchors.topMargin: 80 * favoritesPage.ratio
-        text: "Favorite"
-        color: Theme.accent
-        font.family: Theme.serif
-        font.pixelSize: Math.max(22, 84 * favoritesPage.ratio)
-    }
-
-    Row {
-        anchors.right: parent.right
-        anchors.rightMargin: 50 * favoritesPage.ratio
-        anchors.verticalCenter: pageTitle.verticalCenter
-        spacing: 20 * favoritesPage.ratio
+    actions: [
         IconButton {
             objectName: "exportFavorites"
             ratio: favoritesPage.ratio * 0.8
             text: "Salvează o copie a favoritelor"
-            path: "M48 16 V 60 M 30 42 L 48 60 L 66 42 M 24 72 H 72"
+            path: Theme.iconSaveCopy
             onClicked: favoritesPage.fileDialogs.Open(exportDialog)
-        }
+        },
         IconButton {
             objectName: "importFavorites"
             ratio: favoritesPage.ratio * 0.8
             text: "Adaugă favorite dintr-o copie"
-            path: "M48 60 V 16 M 30 34 L 48 16 L 66 34 M 24 72 H 72"
+            path: Theme.iconLoadCopy
             onClicked: favoritesPage.fileDialogs.Open(importDialog)
-        }
+        },
         IconButton {
             objectName: "openCategories"
             ratio: favoritesPage.ratio * 0.8
             text: "Categorii"
-            path: "M 22 30 H 74 M 22 48 H 74 M 22 66 H 52"
+            path: Theme.iconList
             onClicked: favoritesPage.scope.OpenCategories()
         }
-    }
+    ]
 
     ListView {
         id: tabs
         objectName: "CategoryList"
-        anchors.top: pageTitle.bottom
-        anchors.topMargin: 40 * favoritesPage.ratio
+        anchors.top: parent.top
+        anchors.topMargin: 10 * favoritesPage.ratio
         anchors.left: parent.left
         anchors.right: parent.right
         height: Math.max(40, 120 * favoritesPage.ratio)
@@ -79,7 +61,7 @@ Item {
         Component.onCompleted: favoritesPage.favorites.favoritesCategoryAdapter.viewInitialized = true
         Component.onDestruction: favoritesPage.favorites.favoritesCategoryAdapter.viewInitialized = false
 
-        delegate: AbstractButton {
+        delegate: Clickable {
             id: tab
             required property string title
             required property bool isActive
@@ -93,7 +75,7 @@ Item {
             onClicked: favoritesPage.favorites.favoritesCategoryAdapter.ToggleToThisElement(tab.title)
             background: Rectangle {
                 radius: height / 2
-                color: tab.isActive ? "#22D6AE5B" : "transparent"
+                color: tab.isActive ? Theme.activeTab : Theme.clear
                 border.color: tab.isActive ? Theme.accent : Theme.darkBorder
             }
             contentItem: Text {
@@ -166,19 +148,21 @@ Item {
         }
     }
 
-    FileDialog {
-        id: exportDialog
-        title: "Salvează o copie a favoritelor"
-        fileMode: FileDialog.SaveFile
-        defaultSuffix: "json"
-        nameFilters: ["Copie Tovi (*.json)"]
-        onAccepted: favoritesPage.backup.ExportTo(selectedFile)
-    }
-    FileDialog {
-        id: importDialog
-        title: "Adaugă favorite dintr-o copie"
-        fileMode: FileDialog.OpenFile
-        nameFilters: ["Copie Tovi (*.json)", "Toate fișierele (*)"]
-        onAccepted: favoritesPage.backup.ImportFrom(selectedFile)
-    }
+    overlays: [
+        FileDialog {
+            id: exportDialog
+            title: "Salvează o copie a favoritelor"
+            fileMode: FileDialog.SaveFile
+            defaultSuffix: "json"
+            nameFilters: ["Copie Tovi (*.json)"]
+            onAccepted: favoritesPage.backup.ExportTo(selectedFile)
+        },
+        FileDialog {
+            id: importDialog
+            title: "Adaugă favorite dintr-o copie"
+            fileMode: FileDialog.OpenFile
+            nameFilters: ["Copie Tovi (*.json)", "Toate fișierele (*)"]
+            onAccepted: favoritesPage.backup.ImportFrom(selectedFile)
+        }
+    ]
 }

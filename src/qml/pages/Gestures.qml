@@ -3,46 +3,24 @@ import QtQuick
 import Tovi
 
 // The gesture settings: which gestures act on the home quote.
-Rectangle {
-    id: page
+PageFrame {
+    id: gesturesPage
 
     required property SettingsScope scope
     readonly property GesturesUIManager manager: scope.gestures
-    readonly property real ratio: Theme.ratio
 
     objectName: "Gestures"
-    Accessible.role: Accessible.Pane
-    Accessible.name: "Gesturi"
-    color: Theme.background
-    visible: scope.gesturesPage.shown
-    opacity: scope.gesturesPage.opacity
-
-    IconButton {
-        id: back
-        objectName: "gesturesBack"
-        anchors.left: parent.left
-        anchors.top: parent.top
-        anchors.margins: 50 * page.ratio
-        ratio: page.ratio * 0.85
-        text: "Înapoi la setări"
-        path: Theme.iconArrow
-        onClicked: page.scope.settings.OpenPage(PagesManipulator.Settings)
-    }
-    Text {
-        anchors.verticalCenter: back.verticalCenter
-        anchors.left: back.right
-        anchors.leftMargin: 40 * page.ratio
-        text: "Gesturi"
-        color: Theme.text
-        font.family: Theme.serif
-        font.pixelSize: Math.max(20, 72 * page.ratio)
-    }
+    page: scope.gesturesPage
+    title: "Gesturi"
+    header.backName: "gesturesBack"
+    header.backLabel: "Înapoi la setări"
+    onBack: gesturesPage.scope.settings.OpenPage(PagesManipulator.Settings)
 
     Column {
-        anchors.top: back.bottom
-        anchors.topMargin: 70 * page.ratio
+        anchors.top: parent.top
+        anchors.topMargin: 20 * gesturesPage.ratio
         width: parent.width
-        spacing: 40 * page.ratio
+        spacing: 40 * gesturesPage.ratio
 
         SettingsSection {
             width: parent.width
@@ -50,34 +28,37 @@ Rectangle {
 
             SwitchRow {
                 objectName: "gestureDoubleTap"
-                box: page.manager.generatingTemplate
-                toggler: page.manager.generatingTemplateRow
+                checked: gesturesPage.manager.generatingTemplate.isOn
+                enabled: gesturesPage.manager.generatingTemplate.interactable
                 label: "Atingere dublă"
                 detail: "Atinge de două ori citatul pentru a face o imagine cu el."
+                onToggled: on => gesturesPage.manager.generatingTemplate.SetIsOn(on)
             }
             SwitchRow {
                 objectName: "gestureSwipe"
-                box: page.manager.visualizeQuote
-                toggler: page.manager.visualizeQuoteRow
+                checked: gesturesPage.manager.visualizeQuote.isOn
+                enabled: gesturesPage.manager.visualizeQuote.interactable
                 label: "Glisare"
                 detail: "Glisează spre stânga sau spre dreapta pentru a trece prin citate."
+                onToggled: on => gesturesPage.manager.visualizeQuote.SetIsOn(on)
             }
             SwitchRow {
                 objectName: "gestureLongPress"
-                box: page.manager.copyQuote
-                toggler: page.manager.copyQuoteRow
+                checked: gesturesPage.manager.copyQuote.isOn
+                enabled: gesturesPage.manager.copyQuote.interactable
                 label: "Apăsare lungă"
                 detail: "Ține apăsat pe citat pentru a-l copia."
+                onToggled: on => gesturesPage.manager.copyQuote.SetIsOn(on)
             }
         }
         Text {
-            x: 60 * page.ratio
-            width: parent.width - 120 * page.ratio
+            x: Theme.pageMargin * gesturesPage.ratio
+            width: parent.width - 2 * Theme.pageMargin * gesturesPage.ratio
             text: "Schimbările se aplică imediat."
             color: Theme.inactiveText
             wrapMode: Text.WordWrap
             font.family: Theme.sans
-            font.pixelSize: Math.max(11, 32 * page.ratio)
+            font.pixelSize: Math.max(11, 32 * gesturesPage.ratio)
         }
     }
 }

@@ -4,14 +4,13 @@ import QtQuick.Window
 import Tovi
 
 // The home page: the quote of the moment, the gestures on it, the log line and the bar.
-Item {
+PageFrame {
     id: homePage
 
     required property HomeScope scope
     readonly property GlobalManager home: scope.globalManager
     readonly property GesturesManager gestures: scope.gestures
     readonly property ReadAloud readAloud: scope.readAloud
-    readonly property real ratio: Theme.ratio
 
     // Off while something covers the page (the help, the share sheet).
     property bool keysEnabled: true
@@ -25,10 +24,10 @@ Item {
     readonly property bool letterKeysActive: keysActive && !typing
 
     objectName: "Home"
-    visible: scope.page.shown
-    opacity: scope.page.opacity
-    Accessible.role: Accessible.Pane
+    page: scope.page
+    title: "Tovi"
     Accessible.name: "Acasă"
+    header.backShown: false
 
     Shortcut {
         sequences: ["Space", "N"]
@@ -66,31 +65,13 @@ Item {
         onActivated: homePage.scope.footer.ScreenAction()
     }
 
-    Text {
-        anchors.top: parent.top
-        anchors.topMargin: 70 * homePage.ratio
-        anchors.horizontalCenter: parent.horizontalCenter
-        text: "Tovi"
-        color: Theme.accent
-        opacity: 0.8
-        font.family: Theme.serif
-        font.pixelSize: Math.max(16, 58 * homePage.ratio)
-        font.letterSpacing: 6 * homePage.ratio
-    }
-
     // Reads the quote aloud; only where the desktop has a Romanian voice.
-    IconButton {
+    actions: IconButton {
         objectName: "readAloudButton"
-        anchors.top: parent.top
-        anchors.topMargin: 60 * homePage.ratio
-        anchors.right: parent.right
-        anchors.rightMargin: 50 * homePage.ratio
         ratio: homePage.ratio * 0.8
         visible: homePage.readAloud.available
         text: homePage.readAloud.speaking ? "Oprește citirea" : "Citește cu voce tare"
-        path: homePage.readAloud.speaking
-              ? "M 30 30 H 66 V 66 H 30 Z"
-              : "M 16 38 H 30 L 48 22 V 74 L 30 58 H 16 Z M 60 36 Q 68 48 60 60 M 68 26 Q 84 48 68 70"
+        path: homePage.readAloud.speaking ? Theme.iconStop : Theme.iconSpeak
         onClicked: homePage.readAloud.Toggle()
     }
 
@@ -99,7 +80,7 @@ Item {
         id: quoteArea
         objectName: "quoteArea"
         anchors.top: parent.top
-        anchors.topMargin: 200 * homePage.ratio
+        anchors.topMargin: 10 * homePage.ratio
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: bar.top
@@ -120,7 +101,7 @@ Item {
             width: 90 * homePage.ratio
             height: width
             path: Theme.iconQuoteMark
-            color: "transparent"
+            color: Theme.clear
             fillColor: Theme.accent
             lineWidth: 0
             opacity: 0.85
@@ -165,32 +146,6 @@ Item {
         }
     }
 
-    // The log line slides down from above the top edge, rests and slides back.
-    Rectangle {
-        objectName: "logLine"
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: homePage.home.logText
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: -height + (homePage.home.logShift - 20) * homePage.ratio
-        width: logText.implicitWidth + 120 * homePage.ratio
-        height: 120 * homePage.ratio
-        radius: height / 2
-        color: Theme.surface
-        border.color: Theme.accent
-        visible: homePage.home.inProgressLog
-
-        Text {
-            id: logText
-            objectName: "logText"
-            Accessible.ignored: true
-            anchors.centerIn: parent
-            text: homePage.home.logText
-            color: Theme.accent
-            font.family: Theme.sans
-            font.pixelSize: Math.max(13, 40 * homePage.ratio)
-        }
-    }
-
     ActionBar {
         id: bar
         anchors.left: parent.left
@@ -203,8 +158,35 @@ Item {
         ratio: homePage.ratio
     }
 
-    ExportPage {
-        anchors.fill: parent
-        scope: homePage.scope
-    }
+    overlays: [
+        // The log line slides down from above the top edge, rests and slides back.
+        Rectangle {
+            objectName: "logLine"
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: homePage.home.logText
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: -height + (homePage.home.logShift - 20) * homePage.ratio
+            width: logText.implicitWidth + 120 * homePage.ratio
+            height: 120 * homePage.ratio
+            radius: height / 2
+            color: Theme.surface
+            border.color: Theme.accent
+            visible: homePage.home.inProgressLog
+
+            Text {
+                id: logText
+                objectName: "logText"
+                Accessible.ignored: true
+                anchors.centerIn: parent
+                text: homePage.home.logText
+                color: Theme.accent
+                font.family: Theme.sans
+                font.pixelSize: Math.max(13, 40 * homePage.ratio)
+            }
+        },
+        ExportPage {
+            anchors.fill: parent
+            scope: homePage.scope
+        }
+    ]
 }

@@ -5,34 +5,21 @@ import Tovi
 
 // The quote submission form: six inputs, error and message rows that come and go under
 // them, the submit button and the overlay while the form is being sent.
-Item {
+PageFrame {
     id: page
 
     required property ClientScope scope
     readonly property RequestsHandler form: scope.requests
-    readonly property real ratio: Theme.ratio
 
     objectName: "Request"
-    Accessible.role: Accessible.Pane
-    Accessible.name: "Trimite un citat"
-    visible: scope.requestPage.shown
-    opacity: scope.requestPage.opacity
-
-    Rectangle { anchors.fill: parent; color: Theme.background }
-
-    PageHeader {
-        id: header
-        anchors.top: parent.top
-        anchors.left: parent.left
-        anchors.right: parent.right
-        title: "Trimite un citat"
-        onBack: page.scope.LeaveForm()
-    }
+    page: scope.requestPage
+    title: "Trimite un citat"
+    onBack: page.scope.LeaveForm()
 
     Flickable {
         id: fieldsScroll
         objectName: "fieldsScrollrect"
-        anchors.top: header.bottom
+        anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -95,14 +82,14 @@ Item {
                         kind: row.kind
                         form: page.form
                     }
-                    Button {
+                    Clickable {
                         id: submit
                         objectName: visible ? "submitButton" : ""
                         visible: row.kind === "submit"
                         width: parent.width
                         height: Math.max(44, 140 * page.ratio)
                         text: "Trimite"
-                        Accessible.name: text
+                        ringRadius: height / 2 + 6 * page.ratio
                         onClicked: page.form.SubmitForm()
                         contentItem: Text {
                             text: submit.text
@@ -125,26 +112,32 @@ Item {
         }
     }
 
-    // Covers the form while it is sent.
-    Rectangle {
-        objectName: "loadingPage"
-        anchors.fill: parent
-        color: "#CC111113"
-        visible: page.form.loadingShown
-        MouseArea { anchors.fill: parent }
-        Column {
-            anchors.centerIn: parent
-            spacing: 40 * page.ratio
-            BusyIndicator {
-                anchors.horizontalCenter: parent.horizontalCenter
-                running: parent.parent.visible
+    overlays: [
+        // Covers the form while it is sent.
+        Rectangle {
+            objectName: "loadingPage"
+            anchors.fill: parent
+            color: Theme.busyVeil
+            visible: page.form.loadingShown
+            // Not a control: it only keeps taps from the form while it is sent.
+            MouseArea {
+                anchors.fill: parent
+                Accessible.ignored: true
             }
-            Text {
-                text: "Se trimite…"
-                color: Theme.softText
-                font.family: Theme.sans
-                font.pixelSize: Math.max(14, 42 * page.ratio)
+            Column {
+                anchors.centerIn: parent
+                spacing: 40 * page.ratio
+                BusyIndicator {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    running: parent.parent.visible
+                }
+                Text {
+                    text: "Se trimite…"
+                    color: Theme.softText
+                    font.family: Theme.sans
+                    font.pixelSize: Math.max(14, 42 * page.ratio)
+                }
             }
         }
-    }
+    ]
 }

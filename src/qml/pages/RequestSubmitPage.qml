@@ -2,20 +2,18 @@ import QtQuick
 import Tovi
 
 // What became of a sent quote: a title, a message and the way back to the form.
-Item {
+PageFrame {
     id: page
 
     required property ClientScope scope
     readonly property RequestsHandler form: scope.requests
-    readonly property real ratio: Theme.ratio
 
     objectName: "RequestSubmit"
-    Accessible.role: Accessible.Pane
+    page: scope.resultPage
+    title: "Trimite un citat"
     Accessible.name: form.bigTitle || "Trimiterea citatului"
-    visible: scope.resultPage.shown
-    opacity: scope.resultPage.opacity
-
-    Rectangle { anchors.fill: parent; color: Theme.background }
+    // The way on is one of the buttons below, home among them.
+    header.backShown: false
 
     Column {
         anchors.centerIn: parent

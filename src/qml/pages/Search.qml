@@ -4,18 +4,23 @@ import QtQuick.Controls.Basic
 import Tovi
 
 // The search page: the start view with the input, or the results with their list.
-Item {
+PageFrame {
     id: searchPage
 
     required property SearchScope scope
     readonly property SearchQuoteManager search: scope.search
-    readonly property real ratio: Theme.ratio
+    readonly property bool resultsShown: search.resultSearching.shown
 
     objectName: "Search"
-    Accessible.role: Accessible.Pane
+    page: scope.page
+    // The start view's title, or the searched words over the results.
+    title: resultsShown ? search.searchedKeywordText : "Caută"
     Accessible.name: "Caută"
-    visible: scope.page.shown
-    opacity: scope.page.opacity
+    header.titleName: resultsShown ? "searchedKeyword" : ""
+    header.backShown: resultsShown
+    header.backName: "searchAgain"
+    header.backLabel: "Caută din nou"
+    onBack: searchPage.search.SelectSearchInput()
 
     Connections {
         target: searchPage.search
@@ -33,15 +38,9 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.margins: 72 * searchPage.ratio
-            y: 230 * searchPage.ratio
+            y: 10 * searchPage.ratio
             spacing: 40 * searchPage.ratio
 
-            Text {
-                text: "Caută"
-                color: Theme.accent
-                font.family: Theme.serif
-                font.pixelSize: Math.max(22, 84 * searchPage.ratio)
-            }
             Text {
                 width: parent.width
                 text: "Un cuvânt sau o parte dintr-o frază, cu sau fără diacritice."
@@ -89,50 +88,22 @@ Item {
         anchors.fill: parent
         visible: searchPage.search.resultSearching.shown
 
-        IconButton {
-            id: back
-            objectName: "searchAgain"
-            anchors.left: parent.left
-            anchors.leftMargin: 50 * searchPage.ratio
-            anchors.top: parent.top
-            anchors.topMargin: 70 * searchPage.ratio
-            ratio: searchPage.ratio * 0.8
-            text: "Caută din nou"
-            path: Theme.backPath
-            onClicked: searchPage.search.SelectSearchInput()
-        }
-        Column {
-            id: header
-            anchors.left: back.right
-            anchors.leftMargin: 30 * searchPage.ratio
-            anchors.right: parent.right
-            anchors.rightMargin: 72 * searchPage.ratio
-            anchors.verticalCenter: back.verticalCenter
-            spacing: 6 * searchPage.ratio
-            Text {
-                objectName: "searchedKeyword"
-                width: parent.width
-                text: searchPage.search.searchedKeywordText
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                color: Theme.text
-                font.family: Theme.serif
-                font.pixelSize: Math.max(16, 54 * searchPage.ratio)
-            }
-            Text {
-                objectName: "resultCount"
-                text: searchPage.search.resultCountText
-                color: Theme.accent
-                font.family: Theme.sans
-                font.pixelSize: Math.max(12, 36 * searchPage.ratio)
-            }
+        Text {
+            id: resultCount
+            objectName: "resultCount"
+            x: Theme.pageMargin * searchPage.ratio
+            y: 10 * searchPage.ratio
+            text: searchPage.search.resultCountText
+            color: Theme.accent
+            font.family: Theme.sans
+            font.pixelSize: Math.max(12, 36 * searchPage.ratio)
         }
 
         ListView {
             id: results
             objectName: "SearchResultsContent"
-            anchors.top: back.bottom
-            anchors.topMargin: 50 * searchPage.ratio
+            anchors.top: resultCount.bottom
+            anchors.topMargin: 40 * searchPage.ratio
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom

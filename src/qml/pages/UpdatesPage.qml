@@ -3,32 +3,19 @@ import Tovi
 
 // The quote-list updates page: the local build, the date of the last change, a check of the
 // server and an update with its progress.
-Item {
+PageFrame {
     id: page
 
     required property ClientScope scope
     readonly property UpdatesManager updates: scope.updates
-    readonly property real ratio: Theme.ratio
 
     objectName: "Updates"
-    Accessible.role: Accessible.Pane
-    Accessible.name: "Actualizări"
-    visible: scope.updatesPage.shown
-    opacity: scope.updatesPage.opacity
-
-    Rectangle { anchors.fill: parent; color: Theme.background }
-
-    PageHeader {
-        id: header
-        anchors.top: parent.top
-        anchors.left: parent.left
-        anchors.right: parent.right
-        title: "Actualizări"
-        onBack: page.scope.BackToPreviousPage()
-    }
+    page: scope.updatesPage
+    title: "Actualizări"
+    onBack: page.scope.BackToPreviousPage()
 
     Column {
-        anchors.top: header.bottom
+        anchors.top: parent.top
         anchors.topMargin: 80 * page.ratio
         anchors.horizontalCenter: parent.horizontalCenter
         width: parent.width - 160 * page.ratio

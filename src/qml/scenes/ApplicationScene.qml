@@ -12,6 +12,23 @@ Item {
 
     objectName: "applicationScene"
 
+    // The tab a page belongs under: the pages reached from the settings are the settings'
+    // section, the categories the favorites'.
+    function sectionOf(pageId) {
+        switch (pageId) {
+        case PagesManipulator.Categories:
+            return PagesManipulator.Favorites
+        case PagesManipulator.Gestures:
+        case PagesManipulator.Notifications:
+        case PagesManipulator.Updates:
+        case PagesManipulator.Request:
+        case PagesManipulator.RequestSubmit:
+            return PagesManipulator.Settings
+        default:
+            return pageId
+        }
+    }
+
     // The back key closes what lies on top first: the key help, then what the main scene
     // closes before a page (the share sheet, the picture page).
     Shortcut {
@@ -125,49 +142,41 @@ Item {
                           icon: Theme.imageFavorites },
                         { page: PagesManipulator.Settings, name: "Settings", label: "Setări",
                           icon: Theme.imageSettings }]
-                delegate: Item {
+                delegate: Clickable {
                     id: tab
                     required property var modelData
-                    readonly property bool current: scene.pages.currentPageId === modelData.page
-                        || (modelData.page === PagesManipulator.Favorites
-                            && scene.pages.currentPageId === PagesManipulator.Categories)
+                    readonly property bool current:
+                        scene.sectionOf(scene.pages.currentPageId) === modelData.page
                     objectName: "nav" + modelData.name
                     width: Math.max(56, 200 * scene.ratio)
                     height: navigation.height
+                    ratio: scene.ratio
+                    text: modelData.label
                     Accessible.role: Accessible.PageTab
-                    Accessible.name: modelData.label
                     Accessible.selected: current
-                    activeFocusOnTab: true
-                    Keys.onReturnPressed: scene.pages.Open(modelData.page)
-                    Keys.onEnterPressed: scene.pages.Open(modelData.page)
-                    Keys.onSpacePressed: scene.pages.Open(modelData.page)
+                    onClicked: scene.pages.Open(tab.modelData.page)
 
-                    FocusRing { anchors.margins: 6 * scene.ratio }
-
-                    Column {
-                        anchors.centerIn: parent
-                        spacing: 8 * scene.ratio
-                        Image {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            width: 64 * scene.ratio
-                            height: width
-                            source: tab.modelData.icon
-                            sourceSize.width: Math.round(width)
-                            sourceSize.height: Math.round(height)
-                            opacity: tab.current ? 1 : 0.5
+                    contentItem: Item {
+                        Column {
+                            anchors.centerIn: parent
+                            spacing: 8 * scene.ratio
+                            Image {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                width: 64 * scene.ratio
+                                height: width
+                                source: tab.modelData.icon
+                                sourceSize.width: Math.round(width)
+                                sourceSize.height: Math.round(height)
+                                opacity: tab.current ? 1 : 0.5
+                            }
+                            Text {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                text: tab.modelData.label
+                                color: tab.current ? Theme.accent : Theme.inactiveText
+                                font.family: Theme.sans
+                                font.pixelSize: Math.max(11, 32 * scene.ratio)
+                            }
                         }
-                        Text {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            text: tab.modelData.label
-                            color: tab.current ? Theme.accent : Theme.inactiveText
-                            font.family: Theme.sans
-                            font.pixelSize: Math.max(11, 32 * scene.ratio)
-                        }
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        Accessible.ignored: true
-                        onClicked: scene.pages.Open(tab.modelData.page)
                     }
                 }
             }

@@ -6,6 +6,7 @@
 #include "app/AppRoot.h"
 #include "app/FileDialogOpener.h"
 #include "app/MainScene.h"
+#include "engine/FadingOverlay.h"
 #include "engine/Page.h"
 #include "platform/desktop/DesktopShare.h"
 #include "platform/desktop/ToastOverlay.h"
@@ -18,5 +19,6 @@ TOVI_FOREIGN(app::FileDialogOpener, FileDialogOpener);
 TOVI_FOREIGN(startup::SceneLoader, SceneLoader);
 TOVI_FOREIGN(startup::PagesManipulator, PagesManipulator);
 TOVI_FOREIGN(engine::Page, Page);
+TOVI_FOREIGN(engine::FadingOverlay, FadingOverlay);
 TOVI_FOREIGN(platform::ToastOverlay, ToastOverlay);
 TOVI_FOREIGN(platform::DesktopShare, DesktopShare);

@@ -1,7 +1,7 @@
 #include "../TestSupport.h"
 #include "CommonVariables.h"
-#include "Extensions.h"
 #include "FileManager.h"
+#include "TextRules.h"
 #include "client/FormEncoding.h"
 #include "client/RequestsHandler.h"
 #include "platform/QtColor.h"

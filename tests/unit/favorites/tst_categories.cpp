@@ -5,7 +5,7 @@
 #include "FavoritesFixture.h"
 #include "LimiterHandler.h"
 #include "favorites/CategoriesManager.h"
-#include "favorites/FavoritesExtensions.h"
+#include "favorites/FiledQuotes.h"
 #include "platform/QtColor.h"
 
 #include <QTest>
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(page.toast.shown, toast.isEmpty() ? QStringList() : QStringList{toast});
         QCOMPARE(page.manager.addItem()->text(), stored.isEmpty() ? typed : QString());
         if (toast == CommonVariables::Categories_AddExisting) {
-            const QString formatted = favorites::Extensions::FormatCategoryName(typed);
+            const QString formatted = favorites::FiledQuotes::FormatCategoryName(typed);
             QVERIFY(log.Lines().contains(u"Category '"_s + formatted + u"' already exists"_s));
         }
     }
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QVERIFY(!add->text().contains(QChar::ReplacementCharacter));
         page.add(add->text());
         QCOMPARE(page.storedCategories().constLast(),
-                 favorites::Extensions::FormatCategoryName(kept));
+                 favorites::FiledQuotes::FormatCategoryName(kept));
     }
 
     void addItemGoesAtTenAndComesBackAtNine()
@@ -241,7 +241,7 @@ private Q_SLOTS:
         CategoryEditPrefab* second = page.item(u"Doi"_s);
 
         first->RemoveThis();
-        QVERIFY(m.modalShown() && m.isSwitching && !m.isClosing);
+        QVERIFY(m.modalShown() && m.isSwitching() && !m.isClosing());
         QCOMPARE(m.modalOpacity(), 0.0);
         page.clock.AdvanceBy(0.25);
         QVERIFY(m.modalOpacity() > 0.0 && m.modalOpacity() < 1.0);
@@ -251,14 +251,14 @@ private Q_SLOTS:
         m.ConfirmRemoveThisCategory();
         QCOMPARE(page.handler->myQuoteCategories().size(), 3);
         page.clock.AdvanceBy(0.3);
-        QVERIFY(m.modalShown() && !m.isSwitching);
+        QVERIFY(m.modalShown() && !m.isSwitching());
         QCOMPARE(m.modalOpacity(), 1.0);
 
         m.ConfirmRemoveThisCategory();
-        QVERIFY(m.isSwitching && m.isClosing);
+        QVERIFY(m.isSwitching() && m.isClosing());
         m.CancelRemoveThisCategory(); // ignored while closing
         page.clock.AdvanceBy(0.35);
-        QVERIFY(!m.modalShown() && !m.isSwitching && !m.isClosing);
+        QVERIFY(!m.modalShown() && !m.isSwitching() && !m.isClosing());
         QCOMPARE(page.handler->myQuoteCategories(), (QStringList{General, u"Unu"_s}));
         QCOMPARE(first->borderColor(), platform::ToQColor(CommonVariables::AppColor));
 

@@ -2,7 +2,7 @@
 
 #include "FavoritesFixture.h"
 #include "favorites/FavoritesBackup.h"
-#include "favorites/FavoritesExtensions.h"
+#include "favorites/FiledQuotes.h"
 #include "platform/QtColor.h"
 
 #include <QJsonArray>
@@ -163,8 +163,8 @@ private Q_SLOTS:
         QVERIFY(h.CheckThisForFavorite(u"Rândul unu\nrândul doi"_s));
         QVERIFY(!h.TryFavorite(u"Rândul unu\nrândul doi"_s, General));
         QCOMPARE(h.favoriteCount(), 0);
-        QVERIFY(!favorites::Extensions::SameQuote(u"a b", u"a@c"));
-        QVERIFY(!favorites::Extensions::SameQuote(u"a@", u"a@ "));
+        QVERIFY(!favorites::FiledQuotes::SameQuote(u"a b", u"a@c"));
+        QVERIFY(!favorites::FiledQuotes::SameQuote(u"a@", u"a@ "));
     }
 
     void exportThenImportIntoAFreshFolder()

@@ -8,9 +8,11 @@
 
 namespace core {
 
-class Extensions {
+// The rules for text that comes from a file or from the user: colours written in hexadecimal
+// and e-mail addresses.
+class TextRules {
 public:
-    Extensions() = delete;
+    TextRules() = delete;
 
     // "#RRGGBB" or "RRGGBBAA" (hash optional, any letter case) to a colour; six digits mean
     // full opacity. Text that is not hexadecimal has no colour.

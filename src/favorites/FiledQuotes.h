@@ -7,13 +7,13 @@
 
 namespace favorites {
 
-// List operations on favorites. Texts and categories are compared ordinally: exact case,
-// no folding of diacritics, no trimming. A quote's line breaks are the one exception: the
-// stored list writes them as "@" and the home page shows them as line feeds, and both are
-// the same quote.
-class Extensions {
+// The operations on the list of filed quotes (favorites with their categories). Texts and
+// categories are compared ordinally: exact case, no folding of diacritics, no trimming. A quote's
+// line breaks are the one exception: the stored list writes them as "@" and the home page shows
+// them as line feeds, and both are the same quote.
+class FiledQuotes {
 public:
-    Extensions() = delete;
+    FiledQuotes() = delete;
 
     // The form a favorite is filed in: line breaks as line feeds, as the home page shows it.
     static QString CanonicalQuote(const QString& quote);

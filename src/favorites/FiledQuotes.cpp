@@ -1,17 +1,17 @@
-#include "FavoritesExtensions.h"
+#include "FiledQuotes.h"
 
 #include <QLocale>
 
 namespace favorites {
 
-QString Extensions::FormatCategoryName(const QString& name)
+QString FiledQuotes::FormatCategoryName(const QString& name)
 {
     Q_ASSERT(!name.isEmpty());
     const QLocale locale;
     return locale.toUpper(name.left(1)) + locale.toLower(name.mid(1));
 }
 
-QString Extensions::CanonicalQuote(const QString& quote)
+QString FiledQuotes::CanonicalQuote(const QString& quote)
 {
     if (!quote.contains(u'@'))
         return quote;
@@ -19,7 +19,7 @@ QString Extensions::CanonicalQuote(const QString& quote)
     return canonical.replace(u'@', u'\n');
 }
 
-bool Extensions::SameQuote(QStringView a, QStringView b)
+bool FiledQuotes::SameQuote(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
         return false;
@@ -32,26 +32,26 @@ bool Extensions::SameQuote(QStringView a, QStringView b)
     return true;
 }
 
-bool Extensions::ContainsQuote(const QList<core::QuoteWithCategory>& list, const QString& str)
+bool FiledQuotes::ContainsQuote(const QList<core::QuoteWithCategory>& list, const QString& str)
 {
     return std::any_of(list.cbegin(), list.cend(),
                        [&](const core::QuoteWithCategory& q) { return SameQuote(q.Text, str); });
 }
 
-void Extensions::RemoveQuote(QList<core::QuoteWithCategory>& list, const QString& str)
+void FiledQuotes::RemoveQuote(QList<core::QuoteWithCategory>& list, const QString& str)
 {
     list.removeIf([&](const core::QuoteWithCategory& q) { return SameQuote(q.Text, str); });
 }
 
-void Extensions::AddQuote(QList<core::QuoteWithCategory>& list, const QString& str,
-                          const QString& categoryName)
+void FiledQuotes::AddQuote(QList<core::QuoteWithCategory>& list, const QString& str,
+                           const QString& categoryName)
 {
     list.append(core::QuoteWithCategory{str, categoryName});
 }
 
 QList<core::QuoteWithCategory>
-Extensions::SelectFromCategory(const QList<core::QuoteWithCategory>& list,
-                               const QString& categoryName)
+FiledQuotes::SelectFromCategory(const QList<core::QuoteWithCategory>& list,
+                                const QString& categoryName)
 {
     QList<core::QuoteWithCategory> selected;
     for (const core::QuoteWithCategory& q : list) {
@@ -61,8 +61,8 @@ Extensions::SelectFromCategory(const QList<core::QuoteWithCategory>& list,
     return selected;
 }
 
-int Extensions::CountFromCategory(const QList<core::QuoteWithCategory>& list,
-                                  const QString& categoryName)
+int FiledQuotes::CountFromCategory(const QList<core::QuoteWithCategory>& list,
+                                   const QString& categoryName)
 {
     return int(std::count_if(list.cbegin(), list.cend(), [&](const core::QuoteWithCategory& q) {
         return q.Category == categoryName;

@@ -1,8 +1,8 @@
-#include "Extensions.h"
+#include "TextRules.h"
 
 namespace core {
 
-std::optional<Color> Extensions::ToColor(QStringView text)
+std::optional<Color> TextRules::ToColor(QStringView text)
 {
     if (text.startsWith(u'#'))
         text = text.mid(1);
@@ -21,7 +21,7 @@ std::optional<Color> Extensions::ToColor(QStringView text)
                  static_cast<float>(value & 0xFF) / 255.0f};
 }
 
-bool Extensions::IsValidMail(QStringView email)
+bool TextRules::IsValidMail(QStringView email)
 {
     QStringView s = email.trimmed();
     if (s.contains(u'"')) {
