@@ -9,11 +9,12 @@
 // Timings are in process on bytes already in memory, best of several runs after a warm-up,
 // so disk and start-up stay out of them on both sides. A read goes through the parse the app
 // reads its files with, the one fed a piece at a time: the bytes are handed to it as its
-// file hands them, in whatever pieces it asks for, as the peer reads from a stream over them. "Warm" includes the heap: Mono's
-// collector keeps the memory it has grown to from one run to the next, while glibc hands
-// freed blocks back to the kernel and then pays a page fault for every 4 KiB of them again
-// (a third of a 100,000-quote read on a VM where a fault costs about 2.5 µs). The timing
-// process therefore tells glibc to keep its heap; the memory runs use the defaults.
+// file hands them, in whatever pieces it asks for, as the peer reads from a stream over them.
+// "Warm" includes the heap: Mono's collector keeps the memory it has grown to from one run
+// to the next, while glibc hands freed blocks back to the kernel and then pays a page fault
+// for every 4 KiB of them again (a third of a 100,000-quote read on a VM where a fault costs
+// about 2.5 µs). The timing process therefore tells glibc to keep its heap; the memory runs
+// use the defaults.
 //
 // The floor is what no reader can go below: reading the file's bytes (from the page cache)
 // and transcoding the quotes' UTF-8 once, in one piece, with the fastest decoder there is.
@@ -289,8 +290,7 @@ int measurePeak(const QString& path)
     qint64 listBytes = 0;
     qsizetype count = 0;
     {
-        const core::StoredFiles::ParsedFile<Quotes> parsed =
-            core::StoredFiles::Parse<Quotes>(path);
+        const core::StoredFiles::ParsedFile<Quotes> parsed = core::StoredFiles::Parse<Quotes>(path);
         peak = std::max(peakSoFar(wasReset), statusBytes("VmRSS:"));
         if (parsed.status != core::StoredFiles::ReadStatus::Loaded)
             fail(path + u": " + parsed.reason);
