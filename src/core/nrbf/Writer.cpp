@@ -45,7 +45,7 @@ void ByteSink::String(QStringView text)
 
 void RecordWriter::writeStringSlots(const QStringList& list)
 {
-    m_stringIds.Reserve(m_stringIds.Size() + list.size());
+    bool reserved = false; // room for the rest of the list, once a text of it needs an entry
     qsizetype nulls = 0;
     const auto flushNulls = [&] {
         if (nulls == 1) {
@@ -69,6 +69,10 @@ void RecordWriter::writeStringSlots(const QStringList& list)
             continue;
         }
         flushNulls();
+        if (!reserved && !StorageIds::Unshared(text)) {
+            m_stringIds.Reserve(m_stringIds.Size() + list.size() - i);
+            reserved = true;
+        }
         writeString(text);
     }
     flushNulls();
