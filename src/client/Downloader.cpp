@@ -34,7 +34,7 @@ PreparedList prepareList(const platform::WebResponse& response, std::int32_t ver
     PreparedList prepared;
     const std::optional<QByteArray> body =
         platform::DecodedBody(response, Downloader::MaxListBytes);
-    const std::optional<QList<Quote>> quotes =
+    std::optional<QList<Quote>> quotes =
         body ? JsonHelper::getJsonArray<Quote>(*body) : std::nullopt;
     if (!quotes) {
         prepared.refusal = QStringLiteral("not a JSON array of quotes");
@@ -47,8 +47,10 @@ PreparedList prepareList(const platform::WebResponse& response, std::int32_t ver
     }
     core::Quotes record;
     record.List.reserve(quotes->size());
-    for (const Quote& quote : *quotes)
-        record.List.append(quote.quote);
+    // Moved, not copied: a text that only the list holds is written without being looked up
+    // among the texts already written.
+    for (Quote& quote : *quotes)
+        record.List.append(std::move(quote.quote));
     record.BuildNumber = version;
     record.LastUpdateTime = core::DateTime::Now();
     // A check stopped meanwhile (the updates page's cancel) stores nothing.
