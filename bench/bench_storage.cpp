@@ -7,17 +7,21 @@
 //                                 peak_bytes=<n> list_bytes=<n> count=<n>
 //
 // Timings are in process on bytes already in memory, best of several runs after a warm-up,
-// so disk and start-up stay out of them on both sides. "Warm" includes the heap: Mono's
-// collector keeps the memory it has grown to from one run to the next, while glibc hands
-// freed blocks back to the kernel and then pays a page fault for every 4 KiB of them again
-// (a third of a 100,000-quote read on a VM where a fault costs about 2.5 µs). The timing
-// process therefore tells glibc to keep its heap; the memory runs use the defaults.
+// so disk and start-up stay out of them on both sides. A read goes through the parse the app
+// reads its files with, the one fed a piece at a time: the bytes are handed to it as its
+// file hands them, in whatever pieces it asks for, as the peer reads from a stream over them.
+// "Warm" includes the heap: Mono's collector keeps the memory it has grown to from one run
+// to the next, while glibc hands freed blocks back to the kernel and then pays a page fault
+// for every 4 KiB of them again (a third of a 100,000-quote read on a VM where a fault costs
+// about 2.5 µs). The timing process therefore tells glibc to keep its heap; the memory runs
+// use the defaults.
 //
 // The floor is what no reader can go below: reading the file's bytes (from the page cache)
 // and transcoding the quotes' UTF-8 once, in one piece, with the fastest decoder there is.
 
 #include "BenchQuotes.h"
 #include "DateTime.h"
+#include "StoredFiles.h"
 #include "nrbf/RecordFile.h"
 #include "nrbf/Utf8.h"
 #include "records/Quotes.h"
@@ -38,6 +42,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <random>
@@ -49,8 +54,34 @@ namespace {
 
 using bench::makeQuotes;
 using core::Quotes;
-using core::nrbf::ReadRecord;
 using core::nrbf::WriteRecord;
+
+// Bytes in memory as the stream a stored file is read through: each read copies as much as
+// the parse has room for, as the system's read of a file in the page cache does.
+class MemoryStream final : public core::nrbf::ByteStream {
+public:
+    explicit MemoryStream(QByteArrayView bytes) : m_bytes(bytes) {}
+
+    qint64 Read(char* into, qint64 capacity) override
+    {
+        const qint64 count = std::min(capacity, qint64(m_bytes.size()) - m_at);
+        std::memcpy(into, m_bytes.data() + m_at, std::size_t(count));
+        m_at += count;
+        return count;
+    }
+    qint64 ExpectedSize() const override { return m_bytes.size(); }
+
+private:
+    QByteArrayView m_bytes;
+    qint64 m_at = 0;
+};
+
+// A read as the app makes it.
+core::Result<Quotes> readAsTheAppDoes(QByteArrayView bytes)
+{
+    MemoryStream stream(bytes);
+    return core::nrbf::ReadRecord<Quotes>(stream);
+}
 
 struct Size {
     qsizetype quotes;
@@ -234,9 +265,9 @@ qint64 listFootprint(const QStringList& list)
 }
 
 // The child's side: one read of the file, as the app loads it. "Peak" is the highest
-// resident set during the read above the one just before it, so it counts the file's bytes
-// (the app reads the whole file into memory first), the parsed graph that exists while the
-// record is bound, the list, and whatever the allocator holds on to meanwhile.
+// resident set during the read above the one just before it, so it counts the parse's window
+// onto the file, the parsed graph that exists while the record is bound, the list, and
+// whatever the allocator holds on to meanwhile.
 int measurePeak(const QString& path)
 {
     // A read of a tiny file first, so that faulting in the reader's code and Qt's UTF-8
@@ -244,7 +275,7 @@ int measurePeak(const QString& path)
     {
         Quotes tiny;
         tiny.List = {u"Înțelepciunea își are rădăcina în școală."_s};
-        if (!ReadRecord<Quotes>(WriteRecord(tiny)))
+        if (!readAsTheAppDoes(WriteRecord(tiny)))
             fail(u"the tiny warm-up file does not read back"_s);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
@@ -259,16 +290,12 @@ int measurePeak(const QString& path)
     qint64 listBytes = 0;
     qsizetype count = 0;
     {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            fail(path + u": " + file.errorString());
-        const QByteArray bytes = file.readAll();
-        const core::Result<Quotes> quotes = ReadRecord<Quotes>(bytes);
+        const core::StoredFiles::ParsedFile<Quotes> parsed = core::StoredFiles::Parse<Quotes>(path);
         peak = std::max(peakSoFar(wasReset), statusBytes("VmRSS:"));
-        if (!quotes)
-            fail(path + u": " + quotes.GetError().ToString());
-        listBytes = listFootprint(quotes.Value().List);
-        count = quotes.Value().List.size();
+        if (parsed.status != core::StoredFiles::ReadStatus::Loaded)
+            fail(path + u": " + parsed.reason);
+        listBytes = listFootprint(parsed.record.Value().List);
+        count = parsed.record.Value().List.size();
     }
     std::printf("peak_bytes=%lld list_bytes=%lld count=%lld\n",
                 static_cast<long long>(peak - baseline), static_cast<long long>(listBytes),
@@ -309,13 +336,13 @@ void benchmark(const QTemporaryDir& dir, const Size& size)
     }
 
     // Timing something that gives the wrong answer would be pointless.
-    const core::Result<Quotes> readBack = ReadRecord<Quotes>(bytes);
+    const core::Result<Quotes> readBack = readAsTheAppDoes(bytes);
     if (!readBack || !(readBack.Value() == quotes))
         fail(u"%1 quotes do not read back as written"_s.arg(size.quotes));
     if (WriteRecord(readBack.Value()) != bytes)
         fail(u"%1 quotes do not write back byte for byte"_s.arg(size.quotes));
 
-    const double readMs = bestMs(size.runs, [&] { return ReadRecord<Quotes>(bytes); });
+    const double readMs = bestMs(size.runs, [&] { return readAsTheAppDoes(bytes); });
     const double writeMs = bestMs(size.runs, [&] { return WriteRecord(quotes); });
     const std::optional<PeerFigures> peer = peerFigures(file, size.quotes, size.runs);
 

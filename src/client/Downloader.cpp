@@ -38,7 +38,7 @@ PreparedList prepareList(const platform::WebResponse& response, std::int32_t ver
         prepared.refusal = QStringLiteral("the body cannot be inflated or is too large");
         return prepared;
     }
-    const std::optional<QList<Quote>> quotes = Downloader::ReadListAnswer(*body);
+    std::optional<QList<Quote>> quotes = Downloader::ReadListAnswer(*body);
     if (!quotes) {
         prepared.refusal =
             QStringLiteral(
@@ -54,8 +54,10 @@ PreparedList prepareList(const platform::WebResponse& response, std::int32_t ver
     }
     core::Quotes record;
     record.List.reserve(quotes->size());
-    for (const Quote& quote : *quotes)
-        record.List.append(quote.quote);
+    // Moved, not copied: a text that only the list holds is written without being looked up
+    // among the texts already written.
+    for (Quote& quote : *quotes)
+        record.List.append(std::move(quote.quote));
     record.BuildNumber = version;
     record.LastUpdateTime = core::DateTime::Now();
     // A check stopped meanwhile (the updates page's cancel) stores nothing.

@@ -136,6 +136,33 @@ private Q_SLOTS:
         QCOMPARE(roundTrip(favorites), favorites);
     }
 
+    // A text is known by its storage wherever it comes from: one copied into the record many
+    // times is written once, and one made separately with the same letters is written again,
+    // whether it was made at run time (no other string holds it until it is copied), is a
+    // literal or was read from a file.
+    void textsAreKnownByTheirStorage()
+    {
+        const QString copied = u"înțelept "_s.repeated(3);
+        const QByteArray copiedUtf8 = copied.toUtf8();
+        const QString literal = u"literal"_s;
+        Quotes quotes;
+        quotes.List = {copied,     u"înțelept "_s.repeated(3),
+                       literal,    u"înțelept "_s.repeated(3),
+                       copied,     literal,
+                       u"singur"_s};
+        quotes.List.append(quotes.List.first());
+        const QByteArray bytes = WriteRecord(quotes);
+        QCOMPARE(bytes.count(copiedUtf8), 3); // `copied` once, the two made apart from it
+        QCOMPARE(bytes.count("literal"), 1);
+
+        // Read back, the texts share the blocks they were decoded into, and a text stored once
+        // stands in each of its slots.
+        const Result<Quotes> back = ReadRecord<Quotes>(bytes);
+        QVERIFY(back);
+        QCOMPARE(back.Value(), quotes);
+        QCOMPARE(WriteRecord(back.Value()), bytes);
+    }
+
     void daysAreBoxedWeekendDaysValues()
     {
         PersonalData data;

@@ -608,6 +608,12 @@ private:
         }
         const ObjectHandle container = frame.container;
         const MemberType& type = slotType(frame);
+        if (type.binaryType == BinaryType::String && container.kind == ObjectHandle::Kind::Array &&
+            !m_textsAsBytes) {
+            readTextSlots(frame, m_graph.arrays[container.index].values);
+            if (frame.next == frame.count)
+                return;
+        }
         if (type.binaryType == BinaryType::Primitive) {
             const Value value = readPrimitive(type.primitive);
             ++frame.next;
@@ -659,6 +665,55 @@ private:
             break;
         }
         slotValues(container).push_back(value);
+    }
+
+    // The slots of an array of texts for as long as each is a text whose record is wholly in
+    // the window: a quote list is little else, and each is read here without the general
+    // slot's dispatch and checks on every byte. Anything else (an empty slot, a reference, a
+    // record that runs past the window or holds something wrong) is left where it starts, for
+    // readNextSlot to read or to refuse at the same offset with the same words.
+    void readTextSlots(Frame& frame, std::vector<Value>& values)
+    {
+        constexpr qint64 longestHead = 1 + 4 + 5; // record type, id, longest length prefix
+        while (frame.next < frame.count && m_end - m_pos >= longestHead) {
+            const unsigned char* const head = bytesAt(m_pos);
+            if (head[0] != std::uint8_t(RecordType::BinaryObjectString))
+                return;
+            std::int32_t id;
+            std::memcpy(&id, head + 1, 4);
+            std::uint32_t length = 0;
+            int prefix = 0;
+            for (int shift = 0;; shift += 7) {
+                const std::uint8_t b = head[5 + prefix++];
+                if (shift == 28 && b > 0x07)
+                    return;
+                length |= std::uint32_t(b & 0x7F) << shift;
+                if (!(b & 0x80))
+                    break;
+            }
+            const qint64 textAt = m_pos + 5 + prefix;
+            const qint64 textEnd = textAt + qint64(length);
+            if (textEnd > m_end)
+                return;
+            const unsigned char* const bytes = head + 5 + prefix;
+            char16_t* const room = m_graph.texts.Room(length, Utf8::WriteSlack);
+            const qsizetype units = m_readable - textEnd >= Utf8::ReadSlack
+                                        ? Utf8::DecodePadded(bytes, length, room)
+                                        : Utf8::Decode(bytes, length, room);
+            if (units < 0)
+                return;
+            const qint64 at = m_pos;
+            m_pos = textEnd;
+            m_graph.strings.push_back(m_graph.texts.Commit(units));
+            const ObjectHandle handle{ObjectHandle::Kind::String,
+                                      std::uint32_t(m_graph.strings.size() - 1)};
+            registerObject(id, handle, at);
+            ++frame.next;
+            Value value;
+            value.type = Value::Type::Object;
+            value.object = handle;
+            values.push_back(value);
+        }
     }
 
     Value readPrimitive(PrimitiveType type)

@@ -23,17 +23,30 @@ public:
             rehash(std::bit_ceil(std::size_t(2 * (count + 1))));
     }
 
+    // True when no other string holds `text`'s storage, so that no other text of what is
+    // being written can be it: such a text needs no entry, and is never looked up. A quote
+    // list is mostly such texts.
+    static bool Unshared(const QString& text)
+    {
+        const QArrayData* block = const_cast<QString&>(text).data_ptr().d_ptr();
+        return block && block->ref_.loadRelaxed() == 1;
+    }
+
     // Starts fetching the slot that `text` will be looked up in: a large table is all
     // misses, and a list knows its next texts in advance.
     void Prefetch(const QString& text) const
     {
-        if (!m_slots.empty())
+        if (!m_slots.empty() && !Unshared(text))
             __builtin_prefetch(&m_slots[slotOf(text.constData(), text.size())]);
     }
 
     // The id stored for `text`'s storage, 0 for one not seen yet; set it through the reference.
     std::int32_t& operator[](const QString& text)
     {
+        if (Unshared(text)) {
+            m_unshared = 0;
+            return m_unshared;
+        }
         Reserve(m_count + 1);
         Slot& slot = find(text.constData(), text.size());
         if (!slot.data) {
@@ -80,6 +93,7 @@ private:
     }
 
     std::vector<Slot> m_slots;
+    std::int32_t m_unshared = 0; // the id of the last unshared text, kept nowhere else
     int m_shift = 64;
     qsizetype m_count = 0;
 };

@@ -6,25 +6,32 @@
 
 namespace core::nrbf {
 
+void ByteSink::grow(qsizetype count)
+{
+    // Reserved to the size asked for and no more: a resize beyond the capacity would round
+    // the block up to a power of two, which for a large list means twice the memory.
+    constexpr qsizetype smallest = 256;
+    const qsizetype size = std::max({2 * m_bytes.size(), m_size + count, smallest});
+    m_bytes.reserve(size);
+    m_bytes.resize(size);
+    m_data = m_bytes.data();
+}
+
 void ByteSink::String(QStringView text)
 {
     // Encode straight into the buffer behind room for the prefix the shortest encoding would
     // need, then move the text along in the rare case that the encoding is long enough to
     // need a longer one.
-    const qsizetype start = m_bytes.size();
     const qsizetype guess = prefixSize(std::uint32_t(text.size()));
-    const qsizetype room = guess + Utf8::MaxEncodedSize(text.size());
-    if (m_bytes.capacity() - start < room)
-        m_bytes.reserve(std::max(2 * m_bytes.capacity(), start + room));
-    m_bytes.resize(start + room);
-    char* const body = m_bytes.data() + start + guess;
+    char* const start = room(guess + Utf8::MaxEncodedSize(text.size()));
+    char* const body = start + guess;
     const auto length = std::uint32_t(
         Utf8::Encode(reinterpret_cast<const char16_t*>(text.utf16()), text.size(), body));
     const qsizetype actual = prefixSize(length);
     if (actual != guess)
         std::memmove(body + (actual - guess), body, length);
 
-    char* out = m_bytes.data() + start;
+    char* out = start;
     std::uint32_t rest = length;
     do {
         std::uint8_t b = rest & 0x7F;
@@ -33,12 +40,12 @@ void ByteSink::String(QStringView text)
             b |= 0x80;
         *out++ = char(b);
     } while (rest);
-    m_bytes.resize(start + actual + length);
+    m_size += actual + length;
 }
 
 void RecordWriter::writeStringSlots(const QStringList& list)
 {
-    m_stringIds.Reserve(m_stringIds.Size() + list.size());
+    bool reserved = false; // room for the rest of the list, once a text of it needs an entry
     qsizetype nulls = 0;
     const auto flushNulls = [&] {
         if (nulls == 1) {
@@ -62,6 +69,10 @@ void RecordWriter::writeStringSlots(const QStringList& list)
             continue;
         }
         flushNulls();
+        if (!reserved && !StorageIds::Unshared(text)) {
+            m_stringIds.Reserve(m_stringIds.Size() + list.size() - i);
+            reserved = true;
+        }
         writeString(text);
     }
     flushNulls();

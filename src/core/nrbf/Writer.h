@@ -8,27 +8,49 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <cstring>
 #include <deque>
 #include <functional>
 
 namespace core::nrbf {
 
-// Byte-level output of the format's records.
+// Byte-level output of the format's records, written through a cursor into a buffer that
+// grows by doubling: a quote list is a few hundred thousand small writes, each of which would
+// otherwise go through the byte array's own size bookkeeping.
 class ByteSink {
 public:
-    void Byte(std::uint8_t value) { m_bytes.append(char(value)); }
+    void Byte(std::uint8_t value)
+    {
+        *room(1) = char(value);
+        ++m_size;
+    }
     void Record(RecordType type) { Byte(std::uint8_t(type)); }
     void Int32(std::int32_t value) { raw(&value, 4); }
     void UInt32(std::uint32_t value) { raw(&value, 4); }
     void UInt64(std::uint64_t value) { raw(&value, 8); }
     void Single(float value) { raw(&value, 4); }
     void String(QStringView text); // length-prefixed UTF-8
-    QByteArray Take() { return std::move(m_bytes); }
+    QByteArray Take()
+    {
+        m_bytes.resize(m_size);
+        m_size = 0;
+        m_data = nullptr;
+        return std::move(m_bytes);
+    }
 
 private:
+    // Where the next `count` bytes go; the buffer has room for them behind it.
+    char* room(qsizetype count)
+    {
+        if (m_bytes.size() - m_size < count)
+            grow(count);
+        return m_data + m_size;
+    }
+    void grow(qsizetype count);
     void raw(const void* data, qsizetype size)
     {
-        m_bytes.append(static_cast<const char*>(data), size);
+        std::memcpy(room(size), data, std::size_t(size));
+        m_size += size;
     }
     // Bytes of the 7-bit length prefix for `length`.
     static qsizetype prefixSize(std::uint32_t length)
@@ -39,7 +61,9 @@ private:
         return size;
     }
 
-    QByteArray m_bytes;
+    QByteArray m_bytes; // its size is the room; the first m_size bytes are written
+    char* m_data = nullptr;
+    qsizetype m_size = 0;
 };
 
 // Writes one record and everything it holds as a stored file. Objects go out in the order
