@@ -44,10 +44,6 @@ namespace {
 constexpr const char* Tls12Ciphers = "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:"
                                      "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
                                      "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305";
-// TLS 1.3's own three suites, the cheapest of the equally strong first: with the server's
-// preference on, AES-128-GCM encrypts the large list answer faster than AES-256-GCM.
-constexpr const char* Tls13Suites =
-    "TLS_AES_128_GCM_SHA256:TLS_AES_256_GCM_SHA384:TLS_CHACHA20_POLY1305_SHA256";
 
 // Connections over the cap that are answered 503 at once; more than these are closed unanswered.
 constexpr int MostRefusing = 64;
@@ -125,10 +121,6 @@ bool HttpServer::LoadCertificate(std::string* error)
     SSL_CTX_set_options(native, SSL_OP_CIPHER_SERVER_PREFERENCE);
     if (SSL_CTX_set_cipher_list(native, Tls12Ciphers) != 1) {
         *error = "cannot set the TLS 1.2 cipher suites: " + OpenSslError();
-        return false;
-    }
-    if (SSL_CTX_set_ciphersuites(native, Tls13Suites) != 1) {
-        *error = "cannot set the TLS 1.3 cipher suites: " + OpenSslError();
         return false;
     }
     m_tls.use_certificate_chain_file(options.certFile, ec);

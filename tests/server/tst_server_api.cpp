@@ -753,28 +753,6 @@ private Q_SLOTS:
             QCOMPARE(socket.sessionCipher().name(), chosen);
     }
 
-    void tls13PrefersTheCheaperEquallyStrongSuite()
-    {
-        // A client that lists AES-256-GCM first (OpenSSL's own order) still gets AES-128-GCM.
-        QSslConfiguration config = HttpsConnection::TrustingOnly(m_server->CaFile());
-        config.setProtocol(QSsl::TlsV1_3);
-        QList<QSslCipher> ciphers;
-        for (const QString& name :
-             {u"TLS_AES_256_GCM_SHA384"_qs, u"TLS_CHACHA20_POLY1305_SHA256"_qs,
-              u"TLS_AES_128_GCM_SHA256"_qs}) {
-            const QSslCipher cipher(name);
-            if (cipher.isNull())
-                QSKIP(qPrintable(name + u" is not offered by this TLS library"_qs));
-            ciphers.append(cipher);
-        }
-        config.setCiphers(ciphers);
-        QSslSocket socket;
-        socket.setSslConfiguration(config);
-        socket.connectToHostEncrypted(u"127.0.0.1"_qs, m_server->Port());
-        QVERIFY(socket.waitForEncrypted(5000));
-        QCOMPARE(socket.sessionCipher().name(), u"TLS_AES_128_GCM_SHA256"_qs);
-    }
-
     void unsafeOrWrongSettingsDoNotStart_data()
     {
         QTest::addColumn<QStringList>("arguments");
