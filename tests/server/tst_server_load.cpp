@@ -191,9 +191,16 @@ class ServerLoadTest : public QObject {
     }
     QStringList ServeArguments() const
     {
+        // The slow clients' test waits for these time-outs to cut its clients off, so they
+        // are short there. The handshake shares the header's deadline, and hundreds of
+        // clients starting at once on a busy machine can take longer than 2 s to shake
+        // hands, so the other tests have room.
+        const bool slowClients =
+            qstrcmp(QTest::currentTestFunction(), "slowAndOversizedClientsDoNotHoldOthersUp") == 0;
+        const QString timeout = slowClients ? QStringLiteral("2") : QStringLiteral("20");
         return {QStringLiteral("--submission-limit"), QStringLiteral("1000000/12"),
-                QStringLiteral("--header-timeout"),   QStringLiteral("2"),
-                QStringLiteral("--body-timeout"),     QStringLiteral("2")};
+                QStringLiteral("--header-timeout"),   timeout,
+                QStringLiteral("--body-timeout"),     timeout};
     }
 
 private Q_SLOTS:
