@@ -1,5 +1,7 @@
 #include "Networks.h"
 
+#include "HeaderText.h"
+
 #include <charconv>
 
 namespace server {
@@ -7,15 +9,6 @@ namespace server {
 namespace ip = boost::asio::ip;
 
 namespace {
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
 
 // The first `prefix` bits of both addresses agree.
 template <class Bytes>
@@ -46,7 +39,7 @@ bool Networks::Parse(std::string_view text, Networks* out, std::string* error)
     out->m_networks.clear();
     while (!text.empty()) {
         const std::size_t comma = text.find(',');
-        const std::string_view element = Trim(text.substr(0, comma));
+        const std::string_view element = TrimWhitespace(text.substr(0, comma));
         text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
         if (element.empty())
             continue;

@@ -1,5 +1,7 @@
 #include "Router.h"
 
+#include "HeaderText.h"
+
 #include <boost/beast/core/string.hpp>
 
 #include <chrono>
@@ -11,22 +13,13 @@ namespace beast = boost::beast;
 
 namespace {
 
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // Each element of a comma-separated header list, trimmed.
 template <class Visit>
 void ForEachListElement(std::string_view list, Visit&& visit)
 {
     while (!list.empty()) {
         const std::size_t comma = list.find(',');
-        visit(Trim(list.substr(0, comma)));
+        visit(TrimWhitespace(list.substr(0, comma)));
         if (comma == std::string_view::npos)
             break;
         list.remove_prefix(comma + 1);
@@ -108,10 +101,10 @@ bool AcceptsGzip(std::string_view acceptEncoding)
     double anyQuality = -1;
     ForEachListElement(acceptEncoding, [&](std::string_view element) {
         const std::size_t semicolon = element.find(';');
-        const std::string_view coding = Trim(element.substr(0, semicolon));
+        const std::string_view coding = TrimWhitespace(element.substr(0, semicolon));
         double quality = 1;
         if (semicolon != std::string_view::npos) {
-            std::string_view parameter = Trim(element.substr(semicolon + 1));
+            std::string_view parameter = TrimWhitespace(element.substr(semicolon + 1));
             if (parameter.size() >= 2 && (parameter[0] == 'q' || parameter[0] == 'Q') &&
                 parameter[1] == '=')
                 quality = std::strtod(std::string(parameter.substr(2)).c_str(), nullptr);
