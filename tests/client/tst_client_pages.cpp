@@ -62,22 +62,6 @@ void typeKeys(AppSession& s, const QString& text)
     s.ProcessEvents();
 }
 
-// The settings page scrolled, as a user would, until its row `name` is in view.
-bool scrollSettingsTo(AppSession& s, const QString& name)
-{
-    QQuickItem* scroll = s.Item(u"settingsScroll"_s);
-    QQuickItem* row = s.Item(name);
-    if (!scroll || !row)
-        return false;
-    auto* content = scroll->property("contentItem").value<QQuickItem*>();
-    const double y = row->mapToItem(content, QPointF(0, 0)).y();
-    const double most =
-        std::max(0.0, scroll->property("contentHeight").toDouble() - scroll->height());
-    scroll->setProperty("contentY", std::clamp(y - scroll->height() / 3, 0.0, most));
-    s.Run(0.2);
-    return true;
-}
-
 // A page opened as a user does: the settings tab, then its row.
 bool openSettingsRow(AppSession& s, const QString& row, const QString& page)
 {

@@ -32,6 +32,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -442,6 +443,22 @@ inline QMap<QString, FileState> FolderSnapshot(const QString& folder)
             {bytes, info.lastModified(), info.fileTime(QFileDevice::FileMetadataChangeTime)});
     }
     return files;
+}
+
+// The settings page scrolled, as a user would, until its row `name` is in view.
+inline bool scrollSettingsTo(AppSession& s, const QString& name)
+{
+    QQuickItem* scroll = s.Item(QStringLiteral("settingsScroll"));
+    QQuickItem* row = s.Item(name);
+    if (!scroll || !row)
+        return false;
+    auto* content = scroll->property("contentItem").value<QQuickItem*>();
+    const double y = row->mapToItem(content, QPointF(0, 0)).y();
+    const double most =
+        std::max(0.0, scroll->property("contentHeight").toDouble() - scroll->height());
+    scroll->setProperty("contentY", std::clamp(y - scroll->height() / 3, 0.0, most));
+    s.Run(0.2);
+    return true;
 }
 
 } // namespace ui

@@ -47,22 +47,6 @@ NotificationsUIManager& settingsOf(AppSession& s)
     return *s.Root().main()->notifications()->settings();
 }
 
-// Scrolls the settings page until its row `name` is in view, as a user would.
-bool scrollSettingsTo(AppSession& s, const QString& name)
-{
-    QQuickItem* scroll = s.Item(u"settingsScroll"_s);
-    QQuickItem* row = s.Item(name);
-    if (!scroll || !row)
-        return false;
-    auto* content = scroll->property("contentItem").value<QQuickItem*>();
-    const double y = row->mapToItem(content, QPointF(0, 0)).y();
-    const double most =
-        std::max(0.0, scroll->property("contentHeight").toDouble() - scroll->height());
-    scroll->setProperty("contentY", std::clamp(y - scroll->height() / 3, 0.0, most));
-    s.Run(0.2);
-    return true;
-}
-
 // The notifications page on screen, opened as a user does: the settings tab, then its row.
 bool openNotificationsPage(AppSession& s)
 {
