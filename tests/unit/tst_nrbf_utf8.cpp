@@ -216,6 +216,17 @@ void TestNrbfUtf8::encodesLikeQt_data()
     }
     QTest::newRow("Romanian, four times")
         << u"Înțelepciunea își are rădăcina în școală și în țară, până mâine. "_s.repeated(4);
+    // Two-byte letters spread differently over the eight-unit groups of a block: letter i is
+    // ă where bit i of the pattern is set.
+    for (const std::uint32_t pattern :
+         {0xFFFF'FFFFu, 0xAAAA'AAAAu, 0x0F0F'00FFu, 0x8000'0001u, 0x0001'0000u, 0x00FF'FF00u}) {
+        QString text = asciiText(32);
+        for (int i = 0; i < 32; ++i) {
+            if (pattern & (1u << i))
+                text[i] = u'ă';
+        }
+        QTest::addRow("two-byte letters where 0x%08x has bits", pattern) << text;
+    }
 }
 
 void TestNrbfUtf8::encodesLikeQt()

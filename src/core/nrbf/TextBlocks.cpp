@@ -61,37 +61,26 @@ void TextBlocks::release() noexcept
     m_blocks.clear();
 }
 
-char16_t* TextBlocks::Room(qsizetype units, qsizetype slack)
+char16_t* TextBlocks::newBlock(qsizetype needed)
 {
-    const qsizetype needed = units + 1 + slack; // the terminator, then the scratch
-    if (m_end - m_next < needed) {
-        m_blocks.push_back(nullptr); // first, so that a failure below leaks nothing
-        const auto [block, data] = Block::allocate(std::max(needed, m_blockUnits));
-        if (!block)
-            throw std::bad_alloc();
-        m_blocks.back() = block;
-        m_next = data;
-        m_end = data + block->allocatedCapacity();
-        if (m_blockUnits == LargestBlockUnits) {
-            // A large page backs only a range nothing has touched, and the block's header
-            // sits in its first page: the texts start at the first large page after it. The
-            // part skipped is never touched, so it costs address space only.
-            PreferLargePages(block);
-            auto* first = reinterpret_cast<char16_t*>(
-                FirstLargePage(reinterpret_cast<char*>(data), reinterpret_cast<char*>(m_end)));
-            if (m_end - first >= needed)
-                m_next = first;
-        }
+    m_blocks.push_back(nullptr); // first, so that a failure below leaks nothing
+    const auto [block, data] = Block::allocate(std::max(needed, m_blockUnits));
+    if (!block)
+        throw std::bad_alloc();
+    m_blocks.back() = block;
+    m_next = data;
+    m_end = data + block->allocatedCapacity();
+    if (m_blockUnits == LargestBlockUnits) {
+        // A large page backs only a range nothing has touched, and the block's header sits
+        // in its first page: the texts start at the first large page after it. The part
+        // skipped is never touched, so it costs address space only.
+        PreferLargePages(block);
+        auto* first = reinterpret_cast<char16_t*>(
+            FirstLargePage(reinterpret_cast<char*>(data), reinterpret_cast<char*>(m_end)));
+        if (m_end - first >= needed)
+            m_next = first;
     }
     return m_next;
-}
-
-Text TextBlocks::Commit(qsizetype units)
-{
-    const Text text{m_blocks.back(), m_next, units};
-    m_next[units] = u'\0';
-    m_next += units + 1;
-    return text;
 }
 
 QString TextBlocks::String(const Text& text)

@@ -29,13 +29,25 @@ public:
     ~TextBlocks();
 
     // Room for a text of up to `units` units and `slack` units of scratch after it.
-    char16_t* Room(qsizetype units, qsizetype slack);
+    char16_t* Room(qsizetype units, qsizetype slack)
+    {
+        const qsizetype needed = units + 1 + slack; // the terminator, then the scratch
+        return m_end - m_next >= needed ? m_next : newBlock(needed);
+    }
     // Keeps the first `units` units written into the last Room as a text.
-    Text Commit(qsizetype units);
+    Text Commit(qsizetype units)
+    {
+        const Text text{m_blocks.back(), m_next, units};
+        m_next[units] = u'\0';
+        m_next += units + 1;
+        return text;
+    }
 
     static QString String(const Text& text);
 
 private:
+    // Starts a block with room for `needed` units.
+    char16_t* newBlock(qsizetype needed);
     void release() noexcept;
 
     qsizetype m_blockUnits;

@@ -409,6 +409,33 @@ TOVI_AVX2 inline void encodeGroupAvx2(__m128i units, char*& o)
     o += 8 + std::popcount(mask);
 }
 
+// Sixteen units whose code points are all below U+0800, as two groups of eight: worked out
+// side by side in one register, then stored one group after the other.
+TOVI_AVX2 inline void encodeGroupsAvx2(__m256i units, char*& o)
+{
+    const __m256i twoByte = _mm256_cmpgt_epi16(units, _mm256_set1_epi16(0x7F));
+    const __m256i letter = _mm256_or_si256(
+        _mm256_or_si256(_mm256_srli_epi16(units, 6), _mm256_set1_epi16(0xC0)),
+        _mm256_slli_epi16(_mm256_or_si256(_mm256_and_si256(units, _mm256_set1_epi16(0x3F)),
+                                          _mm256_set1_epi16(0x80)),
+                          8));
+    const __m256i lanes = _mm256_blendv_epi8(units, letter, twoByte);
+    // Per half: the eight flags in its low bytes, so bits 0-7 and 16-23 of the mask.
+    const auto mask =
+        unsigned(_mm256_movemask_epi8(_mm256_packs_epi16(twoByte, _mm256_setzero_si256())));
+    const unsigned low = mask & 0xFF;
+    const unsigned high = (mask >> 16) & 0xFF;
+    const __m256i shuffle = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(ExpandLanes[low].data()))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(ExpandLanes[high].data())), 1);
+    const __m256i bytes = _mm256_shuffle_epi8(lanes, shuffle);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(bytes));
+    o += 8 + std::popcount(low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_extracti128_si256(bytes, 1));
+    o += 8 + std::popcount(high);
+}
+
 TOVI_AVX2 qsizetype encodeAvx2(const char16_t* data, qsizetype size, char* out)
 {
     // Stores run up to sixteen bytes past what is kept; with eight or more units left the
@@ -424,8 +451,7 @@ TOVI_AVX2 qsizetype encodeAvx2(const char16_t* data, qsizetype size, char* out)
             o += 16;
             i += 16;
         } else if (_mm256_testz_si256(units, _mm256_set1_epi16(short(0xF800)))) {
-            encodeGroupAvx2(_mm256_castsi256_si128(units), o);
-            encodeGroupAvx2(_mm256_extracti128_si256(units, 1), o);
+            encodeGroupsAvx2(units, o);
             i += 16;
         } else {
             for (const qsizetype stop = i + 16; i < stop;)
