@@ -77,7 +77,8 @@ MainScene::MainScene(Services s, QObject* parent)
                             .favorites = *m_favorites.logic(),
                             .pages = m_pages,
                             .toast = s.toast,
-                            .clock = s.clock}})
+                            .clock = s.clock,
+                            .ownQuotes = &s.quotes.OwnQuotes}})
     , m_notifications({.page = page(notifications::NotificationsScope::PageName),
                        .pages = m_pages,
                        .personalData = s.quotes.PersonalData,

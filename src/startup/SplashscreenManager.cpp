@@ -35,11 +35,13 @@ engine::Task SplashscreenManager::InitPersonalData()
                           files.Files().Exists(CommonVariables::QuotesListPathFile);
     if (laterRun) {
         quotes.PersonalData = files.LoadPersonalData();
+        files.LoadOwnQuotesFile();
         co_await GetFileQuotesInBackground(files, m_services.clock, m_services.prefetch);
         nextScene = CommonVariables::ScenesApplication;
     } else {
         storeFirstRunMark();
         quotes.PersonalData = files.LoadPersonalData();
+        files.LoadOwnQuotesFile();
         files.SetUpCategories();
         if (files.Files().Exists(CommonVariables::QuotesListPathFile)) {
             // The mark can be lost with the preferences while the data stays: the stored
@@ -60,7 +62,8 @@ void SplashscreenManager::removeLeftoverSaves()
 {
     m_services.fileManager.Files().RemoveLeftoverSaves(
         {CommonVariables::PersonalDataPathFile, CommonVariables::QuotesListPathFile,
-         CommonVariables::FavoriteListPathFile, CommonVariables::CategoriesPathFile});
+         CommonVariables::FavoriteListPathFile, CommonVariables::CategoriesPathFile,
+         CommonVariables::OwnQuotesPathFile});
 }
 
 void SplashscreenManager::storeFirstRunMark()
