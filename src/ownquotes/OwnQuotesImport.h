@@ -34,6 +34,8 @@ public:
     // `known`: the quotes already there, own and stored, in their stored form.
     explicit OwnQuotesImport(const QStringList& known);
     void AddKnown(const QStringList& known);
+    // Whether a quote (in its stored form) is among those known, as the search compares.
+    bool Knows(const QString& stored) const { return m_keys.contains(KeyOf(stored)); }
 
     Plan Read(QByteArrayView bytes, Format format);
 
