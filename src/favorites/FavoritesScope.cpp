@@ -20,6 +20,7 @@ FavoritesScope::FavoritesScope(Services services, QObject* parent)
                    .toast = services.toast,
                    .page = services.ownQuotesPage})
 {
+    m_backup.SetOwnQuotes(&m_ownQuotes);
     // Each opening of a page rebuilds it.
     connect(&m_favoritesPage, &engine::Page::shownChanged, &m_logic, [this](bool shown) {
         if (shown)

@@ -274,6 +274,29 @@ QString OwnQuotesManager::previewRefused() const
     return m_preview ? OwnQuotesImport::RefusedLines(*m_preview) : QString();
 }
 
+std::optional<int> OwnQuotesManager::TakeInCopy(const QStringList& stored)
+{
+    OwnQuotesImport known(m_services.quotes.OwnQuotes + m_services.cache.GetCacheList());
+    QStringList added;
+    for (const QString& entry : stored) {
+        const OwnQuote from = OwnQuote::FromStored(entry);
+        const OwnQuote quote = OwnQuote::Cleaned(from.text, from.author);
+        const QString form = quote.Stored();
+        if (quote.Check() != OwnQuote::Problem::None || known.Knows(form))
+            continue;
+        known.AddKnown({form});
+        added.append(form);
+    }
+    if (added.isEmpty())
+        return 0;
+    if (!m_services.files.SaveOwnQuotes(m_services.quotes.OwnQuotes + added))
+        return std::nullopt;
+    beginResetModel();
+    endResetModel();
+    Q_EMIT listChanged();
+    return int(added.size());
+}
+
 void OwnQuotesManager::SendForReview(int row)
 {
     const qsizetype at = indexOf(row);

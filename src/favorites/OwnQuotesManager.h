@@ -81,6 +81,12 @@ public:
     // The submission form, filled in with the row's quote.
     Q_INVOKABLE void SendForReview(int row);
 
+    // The own quotes as stored, oldest first, for a copy of the favorites.
+    const QStringList& StoredQuotes() const { return m_services.quotes.OwnQuotes; }
+    // Own quotes from such a copy: those that are not there yet (as the search compares) and
+    // keep the limits are added. How many were, or nothing when they could not be stored.
+    std::optional<int> TakeInCopy(const QStringList& stored);
+
     int count() const { return int(m_services.quotes.OwnQuotes.size()); }
     QString countText() const;
     bool includeInDraw() const { return m_services.quotes.PersonalData.IncludeOwnQuotes; }
