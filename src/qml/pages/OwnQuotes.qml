@@ -171,12 +171,15 @@ Item {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: row.title
             }
-            Row {
+            // On as many lines as the card's width asks for.
+            Flow {
                 id: buttons
                 anchors.top: quoteText.bottom
                 anchors.topMargin: 25 * ownPage.ratio
+                anchors.left: parent.left
+                anchors.leftMargin: 40 * ownPage.ratio
                 anchors.right: parent.right
-                anchors.rightMargin: 30 * ownPage.ratio
+                anchors.rightMargin: 40 * ownPage.ratio
                 spacing: 16 * ownPage.ratio
                 PillButton {
                     objectName: "sendOwnQuote"
