@@ -31,7 +31,6 @@ OwnQuotesManager::OwnQuotesManager(Services services, QObject* parent)
         beginResetModel();
         endResetModel();
         Q_EMIT listChanged();
-        Q_EMIT includeInDrawChanged();
     });
 }
 
@@ -217,13 +216,6 @@ void OwnQuotesManager::ConfirmDelete()
         now.insert(std::min(at, now.size()), removed);
         store(now);
     });
-}
-
-void OwnQuotesManager::SetIncludeInDraw(bool include)
-{
-    if (include != includeInDraw() && !m_services.files.SetIncludeOwnQuotes(include))
-        m_services.toast.Show(CommonVariables::Storage_SaveFailed);
-    Q_EMIT includeInDrawChanged();
 }
 
 void OwnQuotesManager::PreviewImport(const QUrl& file)

@@ -22,7 +22,6 @@ class OwnQuotesManager : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY listChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY listChanged)
-    Q_PROPERTY(bool includeInDraw READ includeInDraw NOTIFY includeInDrawChanged)
     Q_PROPERTY(bool editorOpen READ editorOpen NOTIFY editorChanged)
     Q_PROPERTY(bool editingExisting READ editingExisting NOTIFY editorChanged)
     Q_PROPERTY(QString editorText READ editorText NOTIFY editorChanged)
@@ -70,9 +69,6 @@ public:
     Q_INVOKABLE void ConfirmDelete();
     Q_INVOKABLE void CancelDelete();
 
-    // The whole draw of the home page takes the own quotes in, or leaves them out.
-    Q_INVOKABLE void SetIncludeInDraw(bool include);
-
     // A file picked for import: read and checked, its counts shown; nothing stored yet.
     Q_INVOKABLE void PreviewImport(const QUrl& file);
     Q_INVOKABLE void ConfirmImport();
@@ -89,7 +85,6 @@ public:
 
     int count() const { return int(m_services.quotes.OwnQuotes.size()); }
     QString countText() const;
-    bool includeInDraw() const { return m_services.quotes.PersonalData.IncludeOwnQuotes; }
     bool editorOpen() const { return m_editorOpen; }
     bool editingExisting() const { return m_editing >= 0; }
     QString editorText() const { return m_editorText; }
@@ -105,7 +100,6 @@ public:
 
 Q_SIGNALS:
     void listChanged();
-    void includeInDrawChanged();
     void editorChanged();
     void deleteAskedChanged();
     void previewChanged();

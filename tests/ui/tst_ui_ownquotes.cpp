@@ -12,6 +12,7 @@
 #include "records/Categories.h"
 #include "records/FavoritesList.h"
 #include "records/OwnQuotes.h"
+#include "records/PersonalData.h"
 #include "records/Quotes.h"
 
 #include <QTemporaryDir>
@@ -293,6 +294,56 @@ private Q_SLOTS:
         s.Home()->globalManager()->AssignQuote(own);
         s.Run(0.2);
         QVERIFY(s.Home()->globalManager()->isFavorite());
+    }
+
+    // The settings switch takes them out of the draw and puts them back, stored each time.
+    void settingsSwitchTakesThemOutOfTheDraw()
+    {
+        const QString own = u"Al meu, doar când vreau."_s;
+        LaterRun run({own});
+        QVERIFY(run.ok);
+        AppSession s(run.folder.path(), run.preferences);
+        QVERIFY(openMainScene(s));
+        QVERIFY(s.Click(u"navSettings"_s));
+        s.Run(0.5);
+        QQuickItem* row = s.Item(u"ownQuotesToggle"_s);
+        QQuickItem* scroll = s.Item(u"settingsScroll"_s);
+        QVERIFY(row && scroll);
+        scroll->setProperty(
+            "contentY",
+            row->mapToItem(scroll->property("contentItem").value<QQuickItem*>(), QPointF()).y());
+        s.ProcessEvents();
+        QVERIFY(s.Item(u"ownQuotesToggleSwitch"_s)->property("checked").toBool());
+
+        const auto stored = [&] {
+            core::StoredFiles files(run.folder.path());
+            return files.Read<core::PersonalData>(CommonVariables::PersonalDataPathFile)
+                .record.IncludeOwnQuotes;
+        };
+        QVERIFY(s.Click(u"ownQuotesToggleSwitch"_s));
+        s.Run(0.3);
+        QVERIFY(!stored());
+        QVERIFY(!s.Root().quoteState().UnseenQuotes.contains(own));
+        // The draws come from the stored quote alone.
+        QVERIFY(s.Click(u"navHome"_s));
+        s.Run(0.5);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(s.Click(u"generateButton"_s));
+            s.Run(1.0);
+            QVERIFY(s.Home()->globalManager()->currentQuoteText() != own);
+        }
+
+        QVERIFY(s.Click(u"navSettings"_s));
+        s.Run(0.5);
+        scroll->setProperty(
+            "contentY",
+            row->mapToItem(scroll->property("contentItem").value<QQuickItem*>(), QPointF()).y());
+        s.ProcessEvents();
+        QVERIFY(!s.Item(u"ownQuotesToggleSwitch"_s)->property("checked").toBool());
+        QVERIFY(s.Click(u"ownQuotesToggleSwitch"_s));
+        s.Run(0.3);
+        QVERIFY(stored());
+        QVERIFY(s.Root().quoteState().UnseenQuotes.contains(own));
     }
 };
 

@@ -53,70 +53,11 @@ Item {
         }
     }
 
-    Item {
-        id: drawRow
-        objectName: "includeOwnQuotes"
-        anchors.top: actions.bottom
-        anchors.topMargin: 20 * ownPage.ratio
-        anchors.left: parent.left
-        anchors.right: parent.right
-        height: Math.max(48, drawLabel.implicitHeight + 60 * ownPage.ratio)
-        Accessible.role: Accessible.CheckBox
-        Accessible.name: drawLabel.text
-        Accessible.checked: ownPage.manager.includeInDraw
-        MouseArea {
-            anchors.fill: parent
-            onClicked: ownPage.manager.SetIncludeInDraw(!ownPage.manager.includeInDraw)
-        }
-        Text {
-            id: drawLabel
-            anchors.left: parent.left
-            anchors.leftMargin: 72 * ownPage.ratio
-            anchors.right: drawSwitch.left
-            anchors.verticalCenter: parent.verticalCenter
-            text: "Include citatele mele"
-            wrapMode: Text.WordWrap
-            color: Theme.text
-            font.family: Theme.sans
-            font.pixelSize: Math.max(14, 42 * ownPage.ratio)
-        }
-        Switch {
-            id: drawSwitch
-            objectName: "includeOwnQuotesSwitch"
-            anchors.right: parent.right
-            anchors.rightMargin: 50 * ownPage.ratio
-            anchors.verticalCenter: parent.verticalCenter
-            checked: ownPage.manager.includeInDraw
-            Accessible.name: drawLabel.text
-            onToggled: {
-                ownPage.manager.SetIncludeInDraw(checked)
-                checked = Qt.binding(() => ownPage.manager.includeInDraw)
-            }
-            indicator: Rectangle {
-                implicitWidth: Math.max(40, 130 * ownPage.ratio)
-                implicitHeight: Math.max(22, 72 * ownPage.ratio)
-                x: drawSwitch.leftPadding
-                y: (drawSwitch.height - height) / 2
-                radius: height / 2
-                color: drawSwitch.checked ? Theme.accent : Theme.inactiveButton
-                border.color: drawSwitch.visualFocus ? Theme.text : "transparent"
-                Rectangle {
-                    width: parent.height - 8 * ownPage.ratio
-                    height: width
-                    radius: width / 2
-                    y: 4 * ownPage.ratio
-                    x: drawSwitch.checked ? parent.width - width - 4 * ownPage.ratio : 4 * ownPage.ratio
-                    color: Theme.text
-                }
-            }
-        }
-    }
-
     Text {
         id: count
         objectName: "ownQuoteCount"
-        anchors.top: drawRow.bottom
-        anchors.topMargin: 10 * ownPage.ratio
+        anchors.top: actions.bottom
+        anchors.topMargin: 40 * ownPage.ratio
         anchors.left: parent.left
         anchors.leftMargin: 72 * ownPage.ratio
         text: ownPage.manager.countText

@@ -262,6 +262,13 @@ Rectangle {
                     detail: "Propune un citat al tău"
                     onClicked: page.manager.OpenPage(PagesManipulator.Request)
                 }
+                SwitchRow {
+                    objectName: "ownQuotesToggle"
+                    box: page.scope.ownQuotesToggle
+                    toggler: page.scope.ownQuotesToggler
+                    label: "Include citatele mele"
+                    detail: "Citatele tale apar și pe pagina de start"
+                }
             }
 
             SettingsSection {
