@@ -160,7 +160,7 @@ void MainScene::BackKeyPressed()
 {
     if (m_share.open())
         m_share.Close();
-    else if (!m_home.templates()->CloseOnBack())
+    else if (!m_home.templates()->CloseOnBack() && !m_favorites.ownQuotes()->CloseOnBack())
         m_pages.BackKeyPressed();
 }
 

@@ -181,6 +181,22 @@ void OwnQuotesManager::closeEditor()
     Q_EMIT editorChanged();
 }
 
+bool OwnQuotesManager::CloseOnBack()
+{
+    if (!m_services.page.shown())
+        return false;
+    if (m_editorOpen) {
+        closeEditor();
+    } else if (m_deleteAsked >= 0) {
+        CancelDelete();
+    } else if (m_preview) {
+        CancelImport();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void OwnQuotesManager::AskDelete(int row)
 {
     if (indexOf(row) < 0)

@@ -74,6 +74,10 @@ public:
     Q_INVOKABLE void ConfirmImport();
     Q_INVOKABLE void CancelImport();
 
+    // The back key closes the editor or a panel first, without storing anything; false when
+    // none was open.
+    bool CloseOnBack();
+
     // The submission form, filled in with the row's quote.
     Q_INVOKABLE void SendForReview(int row);
 

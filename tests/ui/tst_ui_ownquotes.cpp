@@ -198,6 +198,19 @@ private Q_SLOTS:
         QCOMPARE(run.storedOwn(), (QStringList{u"Cel mai vechi citat al meu."_s,
                                                u"Schimbat, pe un singur rând."_s}));
         QCOMPARE(rowText(s, 1), u"Cel mai vechi citat al meu."_s);
+
+        // The back key closes the editor first, storing nothing, and only then leaves.
+        QVERIFY(s.Click(u"addOwnQuote"_s));
+        s.Run(0.3);
+        typeText(s, u"Pe jumătate scris"_s);
+        s.PressKey(Qt::Key_Escape);
+        s.Run(0.3);
+        QVERIFY(!s.Shown(u"ownQuoteEditor"_s));
+        QCOMPARE(s.Root().main()->pages()->currentPageName(), u"OwnQuotes"_s);
+        QCOMPARE(run.storedOwn().size(), 2);
+        s.PressKey(Qt::Key_Escape);
+        s.Run(0.5);
+        QCOMPARE(s.Root().main()->pages()->currentPageName(), CommonVariables::HomepageObjectName);
     }
 
     // The counts come before anything is stored; cancelling stores nothing, adding stores
