@@ -6,7 +6,7 @@
 //
 //   bench_own_import   prints
 //                      import 10000 own quotes beside 100000 stored: T ms (read R ms,
-//                      plan P ms, write W ms); search with them: S ms
+//                      plan P ms, write W ms); search with them: S ms, without: L ms
 //
 // Best of several runs after a warm-up; the files are in the page cache. Each import starts
 // from the same folder, without the own quotes of the run before.
@@ -121,6 +121,17 @@ int main(int argc, char** argv)
 
     const QStringList ownList = StoredFiles::Parse<core::OwnQuotes>(ownPath).record.Value().List;
     double search = std::numeric_limits<double>::max();
+    double listOnly = std::numeric_limits<double>::max();
+    for (int run = 0; run < WarmUpRuns + Runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        QByteArray bytes;
+        QString reason;
+        StoredFiles::ReadBytes(files.PathOf(CommonVariables::QuotesListPathFile), bytes, reason);
+        if (!search::StringHelper::SearchStoredQuotes(bytes, u"ța"_s))
+            fail(u"the stored list could not be searched"_s);
+        if (run >= WarmUpRuns)
+            listOnly = std::min(listOnly, msSince(start));
+    }
     for (int run = 0; run < WarmUpRuns + Runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         QByteArray bytes;
@@ -135,8 +146,8 @@ int main(int argc, char** argv)
     }
 
     std::printf("import %d own quotes beside %lld stored: %.1f ms (read %.1f ms, plan %.1f ms, "
-                "write %.1f ms); search with them: %.1f ms\n",
+                "write %.1f ms); search with them: %.1f ms, without: %.1f ms\n",
                 OwnCount, static_cast<long long>(StoredCount), best.total, best.read, best.plan,
-                best.write, search);
+                best.write, search, listOnly);
     return best.total < 1000.0 ? 0 : 1;
 }

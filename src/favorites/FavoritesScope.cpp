@@ -18,7 +18,8 @@ FavoritesScope::FavoritesScope(Services services, QObject* parent)
                    .files = services.fileManager,
                    .cache = services.cache,
                    .toast = services.toast,
-                   .page = services.ownQuotesPage})
+                   .page = services.ownQuotesPage,
+                   .favorites = &m_logic})
 {
     m_backup.SetOwnQuotes(&m_ownQuotes);
     // Each opening of a page rebuilds it.

@@ -1,6 +1,7 @@
 #include "OwnQuotesManager.h"
 
 #include "CommonVariables.h"
+#include "FavoritesExtensions.h"
 #include "StoredFiles.h"
 #include "SubmissionLimits.h"
 #include "ownquotes/OwnQuote.h"
@@ -154,16 +155,36 @@ bool OwnQuotesManager::Save(const QString& text, const QString& author)
         Q_EMIT editorChanged();
         return false;
     }
+    const QString before = m_editing >= 0 ? list.at(m_editing) : QString();
     if (m_editing >= 0)
         list[m_editing] = stored;
     else
         list.append(stored);
     if (!store(list))
         return false;
+    if (!before.isEmpty() && before != stored)
+        carryFavorite(before, stored);
     qCDebug(lcOwnQuotes) << (m_editing >= 0 ? "[#] Changed an own quote"
                                             : "[#] Added an own quote");
     closeEditor();
     return true;
+}
+
+void OwnQuotesManager::carryFavorite(const QString& before, const QString& after)
+{
+    FavoritesLogicHandler* favorites = m_services.favorites;
+    if (!favorites)
+        return;
+    QList<core::QuoteWithCategory> changed = favorites->favoriteTovis();
+    bool found = false;
+    for (core::QuoteWithCategory& favorite : changed) {
+        if (Extensions::SameQuote(favorite.Text, before)) {
+            favorite.Text = Extensions::CanonicalQuote(after);
+            found = true;
+        }
+    }
+    if (found && !favorites->ReplaceFavorites(changed, favorites->myQuoteCategories()))
+        m_services.toast.Show(CommonVariables::Storage_SaveFailed);
 }
 
 void OwnQuotesManager::CancelEditing()

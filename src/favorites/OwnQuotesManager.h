@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FavoritesLogicHandler.h"
 #include "FileManager.h"
 #include "QuotesManager.h"
 #include "SharedState.h"
@@ -50,6 +51,8 @@ public:
         const core::QuotesManager& cache;
         platform::Toast& toast;
         engine::Page& page;
+        // The favorites, which follow an own quote that is changed; none when not handed.
+        FavoritesLogicHandler* favorites = nullptr;
     };
 
     explicit OwnQuotesManager(Services services, QObject* parent = nullptr);
@@ -114,6 +117,8 @@ private:
     // The stored list's index of a row (rows are newest first), -1 for none.
     qsizetype indexOf(int row) const;
     bool store(const QStringList& list);
+    // A favorite of the quote as it was becomes one of the quote as it is now.
+    void carryFavorite(const QString& before, const QString& after);
     void closeEditor();
 
     Services m_services;

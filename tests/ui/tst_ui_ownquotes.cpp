@@ -161,6 +161,10 @@ private Q_SLOTS:
         QCOMPARE(rowText(s, 1), u"Cel mai vechi citat al meu."_s);
         QCOMPARE(s.Text(u"ownQuoteCount"_s), u"2 citate"_s);
 
+        // A favorite of it follows it when it changes.
+        QVERIFY(s.Root().main()->favorites()->logic()->TryFavorite(
+            u"Primul rând@al doilea rând@— Ana Pop"_s, CommonVariables::DefaultCategory));
+
         // The editor shows the line breaks as real ones; a duplicate of the other is refused.
         QVERIFY(clickInRow(s, 0, u"editOwnQuote"_s));
         QCOMPARE(s.Item(u"ownQuoteTextInput"_s)->property("text").toString(),
@@ -176,6 +180,13 @@ private Q_SLOTS:
         s.Run(0.3);
         QCOMPARE(run.storedOwn(), (QStringList{u"Cel mai vechi citat al meu."_s,
                                                u"Schimbat, pe un singur rând."_s}));
+        {
+            core::StoredFiles files(run.folder.path());
+            const auto favorites =
+                files.Read<core::FavoritesList>(CommonVariables::FavoriteListPathFile).record;
+            QCOMPARE(favorites.Quotes.size(), 1);
+            QCOMPARE(favorites.Quotes.front().Text, u"Schimbat, pe un singur rând."_s);
+        }
 
         // Delete asks first; "Renunță" keeps it.
         QVERIFY(clickInRow(s, 1, u"deleteOwnQuote"_s));
