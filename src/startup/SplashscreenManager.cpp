@@ -54,7 +54,14 @@ engine::Task SplashscreenManager::InitPersonalData()
         }
         nextScene = CommonVariables::ScenesOnBoarding;
     }
-    m_services.quotesManager.InitCacheList(quotes.UnseenQuotes);
+    // The cache is the stored list alone: the own quotes that joined the draw at its end
+    // stay out of it.
+    QStringList stored = quotes.UnseenQuotes;
+    for (auto own = quotes.OwnQuotes.crbegin(); own != quotes.OwnQuotes.crend(); ++own) {
+        if (!stored.isEmpty() && stored.back() == *own)
+            stored.removeLast();
+    }
+    m_services.quotesManager.InitCacheList(stored);
     Q_EMIT startupFinished();
 }
 
