@@ -21,7 +21,15 @@ OwnQuote OwnQuote::Cleaned(const QString& text, const QString& author)
         line = line.trimmed();
     OwnQuote quote;
     quote.text = lines.join(u'\n').trimmed();
-    quote.author = author.simplified();
+    // An "@" in the author would be a line break once stored.
+    quote.author = QString(author).replace(u'@', u' ').simplified();
+    // Stored, a line of the text opened by "— " marks an author as every quote's does: taken
+    // as the author, so that the quote reads back as it is shown.
+    const qsizetype mark = quote.text.lastIndexOf(QStringLiteral("\n— "));
+    if (quote.author.isEmpty() && mark > 0) {
+        quote.author = quote.text.mid(mark + 3).replace(u'\n', u' ').simplified();
+        quote.text = quote.text.left(mark).trimmed();
+    }
     return quote;
 }
 

@@ -16,6 +16,8 @@ struct OwnQuote {
 
     // Trimmed as the submission form's inputs are: no blanks around the text, the author or
     // any of the text's lines, Windows line ends made plain ones, "@" taken for a line break.
+    // Without an author, a line of the text opened by "— " and what follows it are the
+    // author, as the home page would show them.
     static OwnQuote Cleaned(const QString& text, const QString& author);
     static OwnQuote FromStored(const QString& stored);
     QString Stored() const;
