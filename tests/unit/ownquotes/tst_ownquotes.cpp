@@ -32,8 +32,7 @@ private Q_SLOTS:
         QTest::newRow("a last line opened by a dash is the author")
             << u"Fii bun.\n— Ana\n"_s << QString() << u"Fii bun.@— Ana"_s << u"Fii bun."_s;
         QTest::newRow("lines after the dash's are the author's")
-            << u"Fii bun.\n— Ana\n\nPop"_s << QString() << u"Fii bun.@— Ana Pop"_s
-            << u"Fii bun."_s;
+            << u"Fii bun.\n— Ana\n\nPop"_s << QString() << u"Fii bun.@— Ana Pop"_s << u"Fii bun."_s;
         QTest::newRow("with an author given, the dash's line is the text's")
             << u"Fii bun.\n— zise ea"_s << u"Ana@Pop"_s << u"Fii bun.@— zise ea@— Ana Pop"_s
             << u"Fii bun.\n— zise ea"_s;
