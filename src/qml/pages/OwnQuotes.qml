@@ -63,6 +63,7 @@ Item {
         text: ownPage.manager.countText
         color: Theme.softText
         font.family: Theme.sans
+        font.capitalization: Font.AllUppercase
         font.letterSpacing: 3 * ownPage.ratio
         font.pixelSize: Math.max(12, 34 * ownPage.ratio)
     }
