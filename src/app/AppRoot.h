@@ -97,6 +97,8 @@ public:
 
     engine::FrameClock& clock() { return m_clock; }
     core::QuoteState& quoteState() { return m_quoteState; }
+    core::FavoritesState& favoritesState() { return m_favoritesState; }
+    core::FileManager& fileManager() { return m_fileManager; }
     core::StoredFiles& storedFiles() { return m_files; }
     engine::Singletons& singletons() { return m_singletons; }
     engine::Random& random() { return m_random; }

@@ -41,6 +41,9 @@ MainScene::MainScene(Services s, QObject* parent)
                    .fileManager = s.fileManager,
                    .favoritesPage = page(favorites::FavoritesScope::FavoritesPageName),
                    .categoriesPage = page(favorites::FavoritesScope::CategoriesPageName),
+                   .ownQuotesPage = page(favorites::FavoritesScope::OwnQuotesPageName),
+                   .quotes = s.quotes,
+                   .cache = *s.singletons.Instance<core::QuotesManager>(),
                    .switchPageTo = [this](const QString& name) { m_pages.SwitchPageTo(name); },
                    .toast = s.toast,
                    .clock = s.clock})
@@ -77,7 +80,8 @@ MainScene::MainScene(Services s, QObject* parent)
                             .favorites = *m_favorites.logic(),
                             .pages = m_pages,
                             .toast = s.toast,
-                            .clock = s.clock}})
+                            .clock = s.clock,
+                            .ownQuotes = &s.quotes.OwnQuotes}})
     , m_notifications({.page = page(notifications::NotificationsScope::PageName),
                        .pages = m_pages,
                        .personalData = s.quotes.PersonalData,
@@ -126,6 +130,15 @@ MainScene::MainScene(Services s, QObject* parent)
             m_home.globalManager(), showOnHome);
     connect(&s.notifications, &notifications::NotificationsManager::quoteNotificationTapped,
             m_home.globalManager(), showOnHome);
+    // An own quote sent for review opens the submission form with it filled in.
+    connect(m_favorites.ownQuotes(), &favorites::OwnQuotesManager::submitRequested,
+            m_client.requests(), [this](const QString& quote) {
+                client::RequestsHandler& form = *m_client.requests();
+                form.SetForceMaintainInputs();
+                form.SetupInputFields(form.fullName(), form.age(), quote, form.instagram(),
+                                      form.email(), form.hashtag());
+                m_pages.Open(startup::PagesManipulator::PageId::Request);
+            });
     // The quote of the notification that opened the app comes first.
     m_home.globalManager()->pressedNotificationContent =
         std::exchange(s.notifications.pressedNotificationContent, QString());
@@ -147,7 +160,7 @@ void MainScene::BackKeyPressed()
 {
     if (m_share.open())
         m_share.Close();
-    else if (!m_home.templates()->CloseOnBack())
+    else if (!m_home.templates()->CloseOnBack() && !m_favorites.ownQuotes()->CloseOnBack())
         m_pages.BackKeyPressed();
 }
 

@@ -72,8 +72,8 @@ public:
 
     explicit MainScene(Services services, QObject* parent = nullptr);
 
-    // The back key closes what lies on top first: the share sheet, the picture page, and only
-    // then the page (which the switcher leads home).
+    // The back key closes what lies on top first: the share sheet, the picture page, the own
+    // quotes' editor or panel, and only then the page (which the switcher leads home).
     Q_INVOKABLE void BackKeyPressed();
 
     startup::PagesManipulator* pages() { return &m_pages; }

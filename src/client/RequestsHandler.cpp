@@ -49,7 +49,7 @@ bool RequestsHandler::IsValidEmailInput(const QString& text)
 
 bool RequestsHandler::IsValidQuoteInput(const QString& text)
 {
-    return text.size() >= 6;
+    return text.size() >= core::SubmissionLimits::QuoteMinLength;
 }
 
 bool RequestsHandler::setInput(QString& field, const QString& text, int maxLength)
@@ -116,8 +116,7 @@ QString RequestsHandler::quoteLimitText() const
 {
     const qsizetype left = QuoteMaxLength - m_quote.size();
     if (m_quoteOverflowed)
-        return QStringLiteral("Citatul este prea lung: poate avea cel mult %1 de caractere.")
-            .arg(QuoteMaxLength);
+        return CommonVariables::Request_QuoteTooLong.arg(QuoteMaxLength);
     if (left <= 0)
         return QStringLiteral("Ai ajuns la limita de %1 de caractere.").arg(QuoteMaxLength);
     if (left == 1)

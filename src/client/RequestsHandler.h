@@ -2,14 +2,13 @@
 
 #include "Downloader.h"
 #include "RequestFormRows.h"
+#include "SubmissionLimits.h"
 #include "engine/Page.h"
 #include "platform/Toast.h"
 #include "startup/PagesManipulator.h"
 
 #include <QColor>
 #include <QObject>
-
-#include <string_view>
 
 namespace client {
 
@@ -44,25 +43,17 @@ public:
     // The web client's cap on the answer to a submission, which sets the call's deadline.
     static constexpr qint64 MaxAnswerBytes = 64 * 1024;
 
-    // What tovi-server takes of a request's body; a larger one it refuses unread (413).
-    static constexpr qsizetype ServerBodyLimit = 8 * 1024;
-    // The longest texts the inputs take, in UTF-16 units. They are set so that the whole
-    // form fits the server's limit whatever is typed: a unit is at most three UTF-8 bytes,
-    // and the form encoding makes each of them three characters ("%c8").
-    static constexpr int EncodedBytesPerUnit = 9;
-    static constexpr int FullNameMaxLength = 60;
-    static constexpr int AgeMaxLength = 10;
-    static constexpr int EmailMaxLength = 100;
-    static constexpr int HashtagMaxLength = 40;
-    static constexpr int InstagramMaxLength = 31;
-    // The names, "=" and "&" of the six fields.
-    static constexpr qsizetype FormFramingBytes =
-        std::string_view("fullName=&age=&quote=&instagram=&email=&hashtag=").size();
-    static constexpr int QuoteMaxLength =
-        int((ServerBodyLimit - FormFramingBytes -
-             EncodedBytesPerUnit * (FullNameMaxLength + AgeMaxLength + EmailMaxLength +
-                                    HashtagMaxLength + InstagramMaxLength)) /
-            EncodedBytesPerUnit);
+    // What tovi-server takes of a request's body and the longest texts the inputs take, in
+    // UTF-16 units (core::SubmissionLimits says how they are set).
+    static constexpr qsizetype ServerBodyLimit = core::SubmissionLimits::ServerBodyLimit;
+    static constexpr int EncodedBytesPerUnit = core::SubmissionLimits::EncodedBytesPerUnit;
+    static constexpr int FullNameMaxLength = core::SubmissionLimits::FullNameMaxLength;
+    static constexpr int AgeMaxLength = core::SubmissionLimits::AgeMaxLength;
+    static constexpr int EmailMaxLength = core::SubmissionLimits::EmailMaxLength;
+    static constexpr int HashtagMaxLength = core::SubmissionLimits::HashtagMaxLength;
+    static constexpr int InstagramMaxLength = core::SubmissionLimits::InstagramMaxLength;
+    static constexpr qsizetype FormFramingBytes = core::SubmissionLimits::FormFramingBytes;
+    static constexpr int QuoteMaxLength = core::SubmissionLimits::QuoteMaxLength;
     // The quote's remaining room is shown from this many units before its limit.
     static constexpr int QuoteRemainingShownFrom = 100;
 

@@ -18,6 +18,7 @@ public:
     static inline const QString QuotesListPathFile = QStringLiteral("Quotes.plimo");
     static inline const QString FavoriteListPathFile = QStringLiteral("Favorites.plimo");
     static inline const QString CategoriesPathFile = QStringLiteral("Categories.plimo");
+    static inline const QString OwnQuotesPathFile = QStringLiteral("OwnQuotes.plimo");
     static inline const QString Obsolete_QuotesPath = QStringLiteral("tovisList.tovi");
     static inline const QString Obsolete_FavoritesPath = QStringLiteral("userFavorites.tovi");
     static inline const QString Obsolete_UserDataPath = QStringLiteral("userInfo.tovi");
@@ -82,6 +83,8 @@ public:
         QStringLiteral("Introduceți o adresă de email validă.");
     static inline const QString Request_Fields_QuoteError =
         QStringLiteral("Introduceți citatul dumnevoastră.");
+    static inline const QString Request_QuoteTooLong =
+        QStringLiteral("Citatul este prea lung: poate avea cel mult %1 de caractere.");
     static inline const QString Request_Error_TopText = QStringLiteral("Ups...");
     static inline const QString Request_Error_InfoText =
         QStringLiteral("Ceva nu a mers bine cu confirmarea formularului. Te rugăm să mai încerci "
@@ -120,6 +123,8 @@ public:
         QStringLiteral("Fișierul cu favoritele (%1)");
     static inline const QString Storage_FileOf_Categories =
         QStringLiteral("Fișierul cu categoriile (%1)");
+    static inline const QString Storage_FileOf_OwnQuotes =
+        QStringLiteral("Fișierul cu citatele tale (%1)");
     static inline const QString Storage_FileOf_Other = QStringLiteral("Fișierul de date %1");
     // Shown when a chosen audio file turns out not to be playable.
     static inline const QString Music_CannotPlay =

@@ -3,6 +3,7 @@
 #include "CommonVariables.h"
 #include "records/Categories.h"
 #include "records/FavoritesList.h"
+#include "records/OwnQuotes.h"
 #include "records/Quotes.h"
 
 namespace core {
@@ -92,6 +93,7 @@ void FileManager::takeQuotesList(const Quotes& record)
     m_quotes.UnseenQuotes = record.List;
     m_quotes.LastQuoteUpdates = record.LastUpdateTime;
     m_quotes.CurrentVersion = record.BuildNumber;
+    addOwnToUnseen();
     qCDebug(lcStorage) << "[#] Created quotes list with success";
 }
 
@@ -111,6 +113,7 @@ FileManager::LoadResult FileManager::ApplyQuotesFile(StoredFiles::ParsedFile<Quo
         // The stored list stays as it is; this run shows the built-in quotes.
         m_quotes.UnseenQuotes = SplitQuoteText(m_builtInQuotes());
         m_quotes.LastQuoteUpdates = DateTime::Now();
+        addOwnToUnseen();
         m_cache.InitCacheList(m_quotes.UnseenQuotes);
     }
     if (outcome.status != StoredFiles::ReadStatus::Loaded)
@@ -119,9 +122,63 @@ FileManager::LoadResult FileManager::ApplyQuotesFile(StoredFiles::ParsedFile<Quo
     m_quotes.CurrentVersion = outcome.record.BuildNumber;
     m_quotes.LastQuoteUpdates = outcome.record.LastUpdateTime;
     m_cache.InitCacheList(outcome.record.List);
+    addOwnToUnseen();
     qCDebug(lcStorage).noquote() << "[#] Loaded quotes from local file with version"
                                  << outcome.record.BuildNumber;
     return LoadResult::Loaded;
+}
+
+void FileManager::addOwnToUnseen()
+{
+    if (!m_quotes.PersonalData.IncludeOwnQuotes)
+        return;
+    for (const QString& quote : std::as_const(m_quotes.OwnQuotes)) {
+        if (!m_quotes.UnseenQuotes.contains(quote))
+            m_quotes.UnseenQuotes.append(quote);
+    }
+}
+
+FileManager::LoadResult FileManager::LoadOwnQuotesFile()
+{
+    auto outcome = m_files.Read<OwnQuotes>(CommonVariables::OwnQuotesPathFile);
+    m_quotes.OwnQuotes = outcome.record.List;
+    if (outcome.status == StoredFiles::ReadStatus::Loaded)
+        qCDebug(lcStorage).noquote()
+            << "[#] Loaded total" << m_quotes.OwnQuotes.size() << "own quotes";
+    return outcome.status;
+}
+
+bool FileManager::SaveOwnQuotes(const QStringList& list)
+{
+    OwnQuotes record;
+    record.List = list;
+    if (!m_files.Write(CommonVariables::OwnQuotesPathFile, record))
+        return false;
+    // Quotes no longer among them leave the draw; new ones join it.
+    for (const QString& quote : std::as_const(m_quotes.OwnQuotes)) {
+        if (!list.contains(quote))
+            m_quotes.UnseenQuotes.removeAll(quote);
+    }
+    m_quotes.OwnQuotes = list;
+    addOwnToUnseen();
+    return true;
+}
+
+bool FileManager::SetIncludeOwnQuotes(bool include)
+{
+    const bool before = m_quotes.PersonalData.IncludeOwnQuotes;
+    m_quotes.PersonalData.IncludeOwnQuotes = include;
+    if (!SavePersonalData()) {
+        m_quotes.PersonalData.IncludeOwnQuotes = before;
+        return false;
+    }
+    if (include) {
+        addOwnToUnseen();
+    } else {
+        for (const QString& quote : std::as_const(m_quotes.OwnQuotes))
+            m_quotes.UnseenQuotes.removeAll(quote);
+    }
+    return true;
 }
 
 bool FileManager::SetUpCategories()

@@ -57,11 +57,21 @@ public:
     bool SaveFavoritesFile();
     bool SaveFavoritesCategories();
 
+    // The user's own quotes. Loading fills QuoteState::OwnQuotes (a damaged file is put
+    // aside and the list starts empty, as when it is missing); saving writes `list` and only
+    // then makes it the one in use, with UnseenQuotes following it.
+    LoadResult LoadOwnQuotesFile();
+    bool SaveOwnQuotes(const QStringList& list);
+    // Whether the home page draws the own quotes too: stored, then UnseenQuotes follows.
+    bool SetIncludeOwnQuotes(bool include);
+
     StoredFiles& Files() { return m_files; }
 
 private:
     QStringList categoriesInUse() const;
     void takeQuotesList(const Quotes& record);
+    // UnseenQuotes takes in the own quotes it lacks, when the home page draws them.
+    void addOwnToUnseen();
 
     StoredFiles& m_files;
     QuoteState& m_quotes;

@@ -15,6 +15,9 @@ struct QuoteState {
     std::int32_t CurrentVersion = 0;
     DateTime LastQuoteUpdates;
     core::PersonalData PersonalData;
+    // The user's own quotes as stored, oldest first; they join UnseenQuotes while
+    // PersonalData.IncludeOwnQuotes is on.
+    QStringList OwnQuotes;
 };
 
 // The favorites and the user's categories, as the favorites logic shares them.

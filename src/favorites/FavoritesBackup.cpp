@@ -22,8 +22,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The favorites of a copy, or nothing when the JSON is not a copy of ours.
-std::optional<QList<QuoteWithCategory>> readCopy(const QByteArray& json)
+struct Copy {
+    QList<QuoteWithCategory> favorites;
+    QStringList ownQuotes;
+};
+
+// The favorites and own quotes of a copy, or nothing when the JSON is not a copy of ours.
+std::optional<Copy> readCopy(const QByteArray& json)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
@@ -44,7 +49,16 @@ std::optional<QList<QuoteWithCategory>> readCopy(const QByteArray& json)
             return std::nullopt;
         quotes.append({text.toString(), category.toString()});
     }
-    return quotes;
+    Copy copy{quotes, {}};
+    const QJsonValue own = root.value(u"ownQuotes"_s);
+    if (!own.isUndefined() && !own.isArray())
+        return std::nullopt;
+    for (const QJsonValue& entry : own.toArray()) {
+        if (!entry.isString())
+            return std::nullopt;
+        copy.ownQuotes.append(entry.toString());
+    }
+    return copy;
 }
 
 } // namespace
@@ -80,6 +94,7 @@ QByteArray FavoritesBackup::ExportJson() const
         {u"exported"_s, now().toString(Qt::ISODate)},
         {u"categories"_s, QJsonArray::fromStringList(m_favorites.myQuoteCategories())},
         {u"favorites"_s, entries},
+        {u"ownQuotes"_s, QJsonArray::fromStringList(m_own ? m_own->StoredQuotes() : QStringList())},
     };
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -96,9 +111,21 @@ FavoritesBackup::Outcome FavoritesBackup::Export(const QString& path) const
 
 FavoritesBackup::Outcome FavoritesBackup::ImportJson(const QByteArray& json)
 {
-    const std::optional<QList<QuoteWithCategory>> copy = readCopy(json);
-    if (!copy)
+    const std::optional<Copy> read = readCopy(json);
+    if (!read)
         return {false, 0, Text_Refused};
+    const QList<QuoteWithCategory>* copy = &read->favorites;
+    // The own quotes first: favorites of them then find them there.
+    int ownAdded = 0;
+    if (m_own && !read->ownQuotes.isEmpty()) {
+        const std::optional<int> taken = m_own->TakeInCopy(read->ownQuotes);
+        if (!taken)
+            return {false, 0, CommonVariables::Storage_SaveFailed};
+        ownAdded = *taken;
+    }
+    const QString ownText =
+        ownAdded == 0 ? QString()
+                      : u" Printre citatele tale: "_s + QuotesText(ownAdded) + u" în plus."_s;
 
     QList<QuoteWithCategory> favorites = m_favorites.favoriteTovis();
     QStringList categories = m_favorites.myQuoteCategories();
@@ -124,11 +151,13 @@ FavoritesBackup::Outcome FavoritesBackup::ImportJson(const QByteArray& json)
         FiledQuotes::AddQuote(favorites, FiledQuotes::CanonicalQuote(quote.Text), category);
         ++added;
     }
-    if (added == 0)
+    if (added == 0 && ownAdded == 0)
         return {true, 0, u"Nimic nou: toate citatele copiei sunt deja la favorite."_s};
+    if (added == 0)
+        return {true, 0, (u"Nimic nou la favorite."_s + ownText)};
     if (!m_favorites.ReplaceFavorites(favorites, categories))
         return {false, 0, CommonVariables::Storage_SaveFailed};
-    return {true, added, u"Au fost adăugate la favorite "_s + QuotesText(added) + u'.'};
+    return {true, added, u"Au fost adăugate la favorite "_s + QuotesText(added) + u'.' + ownText};
 }
 
 FavoritesBackup::Outcome FavoritesBackup::Import(const QString& path)

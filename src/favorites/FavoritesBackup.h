@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FavoritesLogicHandler.h"
+#include "OwnQuotesManager.h"
 #include "platform/Toast.h"
 
 #include <QDateTime>
@@ -9,8 +10,10 @@
 namespace favorites {
 
 // A copy of the favorites in a file of the user's choosing: every favorite with its
-// category, as readable JSON with the app's version and the time of the export. Importing
-// merges a copy into the favorites: nothing already there is lost or doubled.
+// category, and the user's own quotes, as readable JSON with the app's version and the time
+// of the export. Importing merges a copy into the favorites and the own quotes: nothing
+// already there is lost or doubled. A copy without own quotes (from an earlier version)
+// reads as before, and earlier versions pass over them.
 class FavoritesBackup : public QObject {
     Q_OBJECT
 
@@ -35,6 +38,9 @@ public:
     FavoritesBackup(FavoritesLogicHandler& favorites, platform::Toast& toast, QString appVersion,
                     QObject* parent = nullptr);
 
+    // The own quotes the copy carries; none when not set.
+    void SetOwnQuotes(OwnQuotesManager* own) { m_own = own; }
+
     // The clock of the export's time stamp; tests fix it.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
@@ -55,6 +61,7 @@ private:
     FavoritesLogicHandler& m_favorites;
     platform::Toast& m_toast;
     QString m_appVersion;
+    OwnQuotesManager* m_own = nullptr;
 };
 
 } // namespace favorites

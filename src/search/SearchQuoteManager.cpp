@@ -4,6 +4,7 @@
 #include "LimiterHandler.h"
 #include "QuotePrefab.h"
 #include "StringHelper.h"
+#include "ownquotes/OwnQuotesSearch.h"
 #include "records/Quotes.h"
 
 #include <QLocale>
@@ -23,6 +24,7 @@ SearchQuoteManager::SearchQuoteManager(Services services, QObject* parent)
     , m_pages(services.pages)
     , m_toast(services.toast)
     , m_clock(services.clock)
+    , m_ownQuotes(services.ownQuotes)
     , m_searchAdapter({.favorites = services.favorites, .clock = services.clock})
 {
 }
@@ -73,6 +75,8 @@ engine::Task SearchQuoteManager::SearchThis(QString keyword)
     m_quotesUnreadable = !found || !*found;
     if (!m_quotesUnreadable) {
         m_searchAdapter.searchedQuotes = std::move(*found).Value();
+        if (m_ownQuotes)
+            ownquotes::AppendOwnMatches(m_searchAdapter.searchedQuotes, *m_ownQuotes, keyword);
     } else {
         m_searchAdapter.searchedQuotes.clear();
         qCDebug(lcSearch) << "[#] ERROR! Please contact a game developer.";

@@ -15,7 +15,7 @@ namespace search {
 
 // The search page: a start view with the input, and a results view with the searched
 // text, the number of results and the list. Every search reads the stored quote list anew
-// and matches it ignoring letter case and the Romanian diacritics.
+// and matches it ignoring letter case and the Romanian diacritics, then the own quotes.
 class SearchQuoteManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString searchInput READ searchInput WRITE setSearchInput NOTIFY searchInputChanged)
@@ -34,6 +34,8 @@ public:
         startup::PagesManipulator& pages;
         platform::Toast& toast;
         engine::FrameClock& clock;
+        // The user's own quotes, searched after the stored list; none when not handed.
+        const QStringList* ownQuotes = nullptr;
     };
 
     explicit SearchQuoteManager(Services services, QObject* parent = nullptr);
@@ -69,6 +71,7 @@ private:
     startup::PagesManipulator& m_pages;
     platform::Toast& m_toast;
     engine::FrameClock& m_clock;
+    const QStringList* m_ownQuotes;
     SearchAdapter m_searchAdapter;
     engine::TaskSet m_tasks;
     QString m_searchInput;

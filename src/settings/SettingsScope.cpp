@@ -1,5 +1,7 @@
 #include "SettingsScope.h"
 
+#include "CommonVariables.h"
+
 namespace settings {
 
 SettingsScope::SettingsScope(Services s, QObject* parent)
@@ -27,6 +29,20 @@ SettingsScope::SettingsScope(Services s, QObject* parent)
                   .clock = s.clock})
     , m_credits(s.links)
 {
+    // The switch shows what is stored each time the page opens; a change that could not be
+    // stored is undone, and the user told.
+    connect(&m_page, &engine::Page::shownChanged, this, [this, &quotes = s.quotes](bool shown) {
+        if (shown)
+            m_ownQuotesToggle.SetIsOnWithoutNotify(quotes.PersonalData.IncludeOwnQuotes);
+    });
+    m_ownQuotesToggle.SetIsOnWithoutNotify(s.quotes.PersonalData.IncludeOwnQuotes);
+    connect(&m_ownQuotesToggle, &CheckBox::valueChanged, this,
+            [this, &files = s.fileManager, &toast = s.toast](bool on) {
+                if (files.SetIncludeOwnQuotes(on))
+                    return;
+                m_ownQuotesToggle.SetIsOnWithoutNotify(!on);
+                toast.Show(core::CommonVariables::Storage_SaveFailed);
+            });
 }
 
 } // namespace settings

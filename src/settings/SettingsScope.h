@@ -39,6 +39,9 @@ class SettingsScope : public QObject {
     Q_PROPERTY(settings::CheckBox* trayToggle READ trayToggle CONSTANT)
     Q_PROPERTY(settings::CheckBoxToggler* trayToggler READ trayToggler CONSTANT)
     Q_PROPERTY(bool hasTray READ hasTray NOTIFY hasTrayChanged)
+    // Whether the home page draws the user's own quotes too (stored in the personal data).
+    Q_PROPERTY(settings::CheckBox* ownQuotesToggle READ ownQuotesToggle CONSTANT)
+    Q_PROPERTY(settings::CheckBoxToggler* ownQuotesToggler READ ownQuotesToggler CONSTANT)
 
 public:
     static inline const QString SettingsPageName = QStringLiteral("Settings");
@@ -70,6 +73,8 @@ public:
     CheckBox* trayToggle() { return &m_trayToggle; }
     CheckBoxToggler* trayToggler() { return &m_trayToggler; }
     bool hasTray() const { return m_hasTray; }
+    CheckBox* ownQuotesToggle() { return &m_ownQuotesToggle; }
+    CheckBoxToggler* ownQuotesToggler() { return &m_ownQuotesToggler; }
     void SetHasTray(bool hasTray)
     {
         if (hasTray != m_hasTray) {
@@ -92,6 +97,8 @@ private:
     CheckBox m_trayToggle;
     CheckBoxToggler m_trayToggler{&m_trayToggle};
     bool m_hasTray = false;
+    CheckBox m_ownQuotesToggle;
+    CheckBoxToggler m_ownQuotesToggler{&m_ownQuotesToggle};
 };
 
 } // namespace settings

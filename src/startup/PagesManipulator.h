@@ -43,6 +43,7 @@ public:
         Updates,
         Request,
         RequestSubmit,
+        OwnQuotes,
     };
     Q_ENUM(PageId)
 

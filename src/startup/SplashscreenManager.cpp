@@ -35,11 +35,13 @@ engine::Task SplashscreenManager::InitPersonalData()
                           files.Files().Exists(CommonVariables::QuotesListPathFile);
     if (laterRun) {
         quotes.PersonalData = files.LoadPersonalData();
+        files.LoadOwnQuotesFile();
         co_await GetFileQuotesInBackground(files, m_services.clock, m_services.prefetch);
         nextScene = CommonVariables::ScenesApplication;
     } else {
         storeFirstRunMark();
         quotes.PersonalData = files.LoadPersonalData();
+        files.LoadOwnQuotesFile();
         files.SetUpCategories();
         if (files.Files().Exists(CommonVariables::QuotesListPathFile)) {
             // The mark can be lost with the preferences while the data stays: the stored
@@ -52,7 +54,14 @@ engine::Task SplashscreenManager::InitPersonalData()
         }
         nextScene = CommonVariables::ScenesOnBoarding;
     }
-    m_services.quotesManager.InitCacheList(quotes.UnseenQuotes);
+    // The cache is the stored list alone: the own quotes that joined the draw at its end
+    // stay out of it.
+    QStringList stored = quotes.UnseenQuotes;
+    for (auto own = quotes.OwnQuotes.crbegin(); own != quotes.OwnQuotes.crend(); ++own) {
+        if (!stored.isEmpty() && stored.back() == *own)
+            stored.removeLast();
+    }
+    m_services.quotesManager.InitCacheList(stored);
     Q_EMIT startupFinished();
 }
 
@@ -60,7 +69,8 @@ void SplashscreenManager::removeLeftoverSaves()
 {
     m_services.fileManager.Files().RemoveLeftoverSaves(
         {CommonVariables::PersonalDataPathFile, CommonVariables::QuotesListPathFile,
-         CommonVariables::FavoriteListPathFile, CommonVariables::CategoriesPathFile});
+         CommonVariables::FavoriteListPathFile, CommonVariables::CategoriesPathFile,
+         CommonVariables::OwnQuotesPathFile});
 }
 
 void SplashscreenManager::storeFirstRunMark()

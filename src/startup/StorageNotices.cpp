@@ -11,15 +11,16 @@ namespace {
 
 QString fileAsTheUserKnowsIt(const QString& fileName)
 {
-    const QString& words = fileName == CommonVariables::PersonalDataPathFile
-                               ? CommonVariables::Storage_FileOf_PersonalData
-                           : fileName == CommonVariables::QuotesListPathFile
-                               ? CommonVariables::Storage_FileOf_Quotes
-                           : fileName == CommonVariables::FavoriteListPathFile
-                               ? CommonVariables::Storage_FileOf_Favorites
-                           : fileName == CommonVariables::CategoriesPathFile
-                               ? CommonVariables::Storage_FileOf_Categories
-                               : CommonVariables::Storage_FileOf_Other;
+    const QString& words =
+        fileName == CommonVariables::PersonalDataPathFile
+            ? CommonVariables::Storage_FileOf_PersonalData
+        : fileName == CommonVariables::QuotesListPathFile ? CommonVariables::Storage_FileOf_Quotes
+        : fileName == CommonVariables::FavoriteListPathFile
+            ? CommonVariables::Storage_FileOf_Favorites
+        : fileName == CommonVariables::CategoriesPathFile
+            ? CommonVariables::Storage_FileOf_Categories
+        : fileName == CommonVariables::OwnQuotesPathFile ? CommonVariables::Storage_FileOf_OwnQuotes
+                                                         : CommonVariables::Storage_FileOf_Other;
     return words.arg(fileName);
 }
 

@@ -9,6 +9,7 @@
 #include "StoredFiles.h"
 #include "records/Categories.h"
 #include "records/FavoritesList.h"
+#include "records/OwnQuotes.h"
 #include "records/PersonalData.h"
 #include "records/Quotes.h"
 #include "startup/OnBoardingUIManager.h"
@@ -398,6 +399,10 @@ public:
             core::FavoritesList{{{quotes.at(0), u"General"_s},
                                  {quotes.at(1), u"General"_s},
                                  {QString(quotes.at(2)).replace(u'@', u'\n'), u"General"_s}}});
+        files.Write(
+            CommonVariables::OwnQuotesPathFile,
+            core::OwnQuotes{{u"Fii tu însuți; toți ceilalți sunt deja luați.@— Oscar Wilde"_s,
+                             u"Primul rând al meu@și al doilea, tot al meu."_s, quotes.at(1)}});
         {
             AppSession s(folder.path(), preferences, m_size);
             if (!openMainScene(s))
@@ -410,6 +415,17 @@ public:
             s.Run(0.5);
             settle(s);
             Shoot(s, u"12-categories-general-only"_s);
+            s.Click(u"categoriesBack"_s);
+            s.Run(0.5);
+            clickAndShoot(s, u"openOwnQuotes"_s, 0.5, u"12a-own-quotes"_s, "no own quotes button");
+            clickAndShoot(s, u"addOwnQuote"_s, 0.3, u"12b-own-quote-editor"_s, "no add button");
+            s.Click(u"cancelOwnQuote"_s);
+            s.Run(0.3);
+            Check(s.Click(s.ItemIn(u"ownQuote0"_s, u"deleteOwnQuote"_s)), "no delete button");
+            s.Run(0.3);
+            settle(s);
+            Shoot(s, u"12c-own-quote-delete"_s);
+            s.Click(u"cancelOwnQuoteDelete"_s);
         }
 
         QStringList categories{u"General"_s,      WideName,      u"Muncă"_s,  u"Familie"_s,

@@ -149,6 +149,17 @@ private Q_SLOTS:
             << u"switch:gestureSwipeSwitch"_s;
         QTest::newRow("Gestures: Escape")
             << u"Gestures"_s << QStringList{} << u"Escape"_s << u"page:Home"_s;
+        QTest::newRow("Favorites: Tab to Citatele mele, Return")
+            << u"Favorites"_s << QStringList{u"focus:openOwnQuotes"_s} << u"Return"_s
+            << u"page:OwnQuotes"_s;
+        QTest::newRow("OwnQuotes: Tab to add, Return")
+            << u"OwnQuotes"_s << QStringList{u"focus:addOwnQuote"_s} << u"Return"_s
+            << u"shown:ownQuoteEditor"_s;
+        QTest::newRow("OwnQuotes: Escape closes the editor")
+            << u"OwnQuotes"_s << QStringList{u"focus:addOwnQuote"_s, u"Return"_s} << u"Escape"_s
+            << u"page:OwnQuotes"_s;
+        QTest::newRow("OwnQuotes: Escape")
+            << u"OwnQuotes"_s << QStringList{} << u"Escape"_s << u"page:Home"_s;
     }
 
     void keyTable()
@@ -204,6 +215,8 @@ private Q_SLOTS:
         if (effect.startsWith(u"page:")) {
             QVERIFY(s.RunUntil([&] { return !pages->isSwitching(); }, 2.0));
             QCOMPARE(pages->currentPageName(), effect.mid(5));
+        } else if (effect.startsWith(u"shown:")) {
+            QVERIFY(s.Shown(effect.mid(6)));
         } else if (effect.startsWith(u"switch:")) {
             QVERIFY(toggled);
             QCOMPARE(toggled->property("checked").toBool(), !wasOn);

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "records/Categories.h"
 #include "records/FavoritesList.h"
+#include "records/OwnQuotes.h"
 #include "records/Quotes.h"
 
 #include <QDir>
@@ -76,6 +77,8 @@ StoredFiles::ReadStatus loadAsTheAppDoes(Fixture& f, const QString& fileName)
         return f.manager.LoadQuotesFile();
     if (fileName == CommonVariables::FavoriteListPathFile)
         return f.manager.LoadFavoritesFile();
+    if (fileName == CommonVariables::OwnQuotesPathFile)
+        return f.manager.LoadOwnQuotesFile();
     return f.manager.LoadFavoritesCategories();
 }
 
@@ -91,6 +94,8 @@ bool saveAsTheAppDoes(Fixture& f, const QString& fileName)
         f.favorites.favoriteCount = 1;
         return f.manager.SaveFavoritesFile();
     }
+    if (fileName == CommonVariables::OwnQuotesPathFile)
+        return f.manager.SaveOwnQuotes({u"Al meu, nou"_s});
     return f.manager.SaveFavoritesCategories();
 }
 
@@ -117,6 +122,23 @@ void runUnprivileged(const QString& folder, const std::function<void()>& check)
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the unprivileged check failed");
 }
+
+// PersonalData as versions before the own quotes wrote and read it.
+struct EarlierPersonalData {
+    static constexpr QStringView ClassName = u"PersonalData";
+    core::Notifications Notifications;
+    core::Gestures Gestures;
+    core::Music Music;
+    core::Requests Requests;
+    template <class Self, class Visitor>
+    static void Members(Self& self, Visitor&& visit)
+    {
+        visit(u"Notifications", self.Notifications);
+        visit(u"Gestures", self.Gestures);
+        visit(u"Music", self.Music);
+        visit(u"Requests", self.Requests);
+    }
+};
 
 } // namespace
 
@@ -329,7 +351,8 @@ private Q_SLOTS:
         const QByteArray truncated = nrbf::WriteRecord(PersonalData{}).left(80);
         for (const QString& name :
              {CommonVariables::PersonalDataPathFile, CommonVariables::QuotesListPathFile,
-              CommonVariables::FavoriteListPathFile, CommonVariables::CategoriesPathFile}) {
+              CommonVariables::FavoriteListPathFile, CommonVariables::CategoriesPathFile,
+              CommonVariables::OwnQuotesPathFile}) {
             QTest::addRow("%s, garbage", qPrintable(name)) << name << garbage;
             QTest::addRow("%s, truncated", qPrintable(name)) << name << truncated;
         }
@@ -360,6 +383,11 @@ private Q_SLOTS:
             QCOMPARE(f.manager.LoadFavoritesFile(), FileManager::LoadResult::Damaged);
             QVERIFY(f.favorites.favoriteTovis.isEmpty());
             QVERIFY(!f.exists(fileName));
+        } else if (fileName == CommonVariables::OwnQuotesPathFile) {
+            f.quotes.OwnQuotes = {u"din altă parte"_s};
+            QCOMPARE(f.manager.LoadOwnQuotesFile(), FileManager::LoadResult::Damaged);
+            QVERIFY(f.quotes.OwnQuotes.isEmpty());
+            QVERIFY(!f.exists(fileName));
         } else {
             QCOMPARE(f.manager.LoadFavoritesCategories(), FileManager::LoadResult::Damaged);
             QCOMPARE(f.favorites.myQuoteCategories, QStringList{u"General"_s});
@@ -380,6 +408,77 @@ private Q_SLOTS:
         QCOMPARE(f.files.Problems().size(), 1);
         QCOMPARE(f.files.Problems().front().kind, StorageProblem::Kind::Damaged);
         QCOMPARE(f.files.Problems().front().keptAs, kept.front());
+    }
+
+    // The own quotes have a file of their own, which a new list from the server never
+    // touches; they join the draw as long as the home page is to draw them, before and after
+    // the update and after a restart.
+    void ownQuotesOutliveAServerUpdateAndARestart()
+    {
+        Fixture f;
+        QVERIFY(f.manager.CreateQuotesList({u"Din listă"_s}));
+        const QStringList own{u"Al meu@— Eu"_s, u"Încă unul, tot al meu"_s};
+        QVERIFY(f.manager.SaveOwnQuotes(own));
+        QCOMPARE(f.read<OwnQuotes>(CommonVariables::OwnQuotesPathFile).List, own);
+        QCOMPARE(f.quotes.UnseenQuotes, QStringList{u"Din listă"_s} + own);
+
+        f.quotes.CurrentVersion = 7;
+        QVERIFY(f.manager.CreateQuotesList({u"Nou de pe server"_s, u"Din listă"_s}));
+        QCOMPARE(f.quotes.UnseenQuotes, (QStringList{u"Nou de pe server"_s, u"Din listă"_s} + own));
+        QCOMPARE(f.read<Quotes>(CommonVariables::QuotesListPathFile).List.size(), 2);
+        QCOMPARE(f.read<OwnQuotes>(CommonVariables::OwnQuotesPathFile).List, own);
+
+        QuoteState later;
+        FileManager restarted{f.files, later, f.favorites, f.cache};
+        QCOMPARE(restarted.LoadOwnQuotesFile(), FileManager::LoadResult::Loaded);
+        QCOMPARE(restarted.LoadQuotesFile(), FileManager::LoadResult::Loaded);
+        QCOMPARE(later.OwnQuotes, own);
+        QCOMPARE(later.UnseenQuotes, (QStringList{u"Nou de pe server"_s, u"Din listă"_s} + own));
+
+        // A quote taken out of the own ones leaves the draw with it.
+        QVERIFY(restarted.SaveOwnQuotes({own[1]}));
+        QCOMPARE(later.UnseenQuotes, (QStringList{u"Nou de pe server"_s, u"Din listă"_s, own[1]}));
+    }
+
+    void ownQuotesLeaveTheDrawWhenSwitchedOff()
+    {
+        Fixture f;
+        f.quotes.PersonalData = f.manager.LoadPersonalData();
+        QVERIFY(f.quotes.PersonalData.IncludeOwnQuotes);
+        QVERIFY(f.manager.CreateQuotesList({u"Din listă"_s}));
+        QVERIFY(f.manager.SaveOwnQuotes({u"Al meu"_s}));
+
+        QVERIFY(f.manager.SetIncludeOwnQuotes(false));
+        QCOMPARE(f.quotes.UnseenQuotes, QStringList{u"Din listă"_s});
+        QVERIFY(!f.read<PersonalData>(CommonVariables::PersonalDataPathFile).IncludeOwnQuotes);
+        QVERIFY(f.manager.CreateQuotesList({u"Din listă"_s}));
+        QCOMPARE(f.quotes.UnseenQuotes, QStringList{u"Din listă"_s});
+
+        QVERIFY(f.manager.SetIncludeOwnQuotes(true));
+        QCOMPARE(f.quotes.UnseenQuotes, (QStringList{u"Din listă"_s, u"Al meu"_s}));
+        QVERIFY(f.read<PersonalData>(CommonVariables::PersonalDataPathFile).IncludeOwnQuotes);
+    }
+
+    // The switch is a member that earlier versions did not write: their files load with it
+    // on, and they read the files written now, passing over it.
+    void includeOwnQuotesReadsAcrossVersions()
+    {
+        EarlierPersonalData earlier;
+        earlier.Music.MusicIndex = 3;
+        const Result<PersonalData> fromEarlier =
+            nrbf::ReadRecord<PersonalData>(nrbf::WriteRecord(earlier));
+        QVERIFY(fromEarlier);
+        QVERIFY(fromEarlier.Value().IncludeOwnQuotes);
+        QCOMPARE(fromEarlier.Value().Music.MusicIndex, 3);
+
+        PersonalData now;
+        now.IncludeOwnQuotes = false;
+        now.Music.MusicIndex = 2;
+        const Result<EarlierPersonalData> byEarlier =
+            nrbf::ReadRecord<EarlierPersonalData>(nrbf::WriteRecord(now));
+        QVERIFY(byEarlier);
+        QCOMPARE(byEarlier.Value().Music.MusicIndex, 2);
+        QVERIFY(!nrbf::ReadRecord<PersonalData>(nrbf::WriteRecord(now)).Value().IncludeOwnQuotes);
     }
 
     void secondDamageIsKeptBesideTheFirst()
@@ -466,7 +565,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("directory"); // in place of the file, rather than no permission
         for (const QString& name :
              {CommonVariables::PersonalDataPathFile, CommonVariables::QuotesListPathFile,
-              CommonVariables::FavoriteListPathFile, CommonVariables::CategoriesPathFile})
+              CommonVariables::FavoriteListPathFile, CommonVariables::CategoriesPathFile,
+              CommonVariables::OwnQuotesPathFile})
             QTest::addRow("%s, no permission", qPrintable(name)) << name << false;
         QTest::newRow("a folder as favorites") << CommonVariables::FavoriteListPathFile << true;
     }
@@ -487,6 +587,7 @@ private Q_SLOTS:
                           FavoritesList{{{u"Păstrat"_s, u"Iubire"_s}}});
             f.files.Write(CommonVariables::CategoriesPathFile,
                           Categories{{u"General"_s, u"Iubire"_s}});
+            f.files.Write(CommonVariables::OwnQuotesPathFile, OwnQuotes{{u"Al meu"_s}});
             before = FileContent(f.path(fileName));
             QVERIFY(QFile::setPermissions(f.path(fileName), QFileDevice::Permissions{}));
         }

@@ -15,6 +15,9 @@ struct PersonalData {
     core::Gestures Gestures;
     core::Music Music;
     core::Requests Requests;
+    // Whether the home page draws the user's own quotes too. Files of earlier versions lack
+    // it and load with it on; earlier versions pass over it.
+    bool IncludeOwnQuotes = true;
 
     template <class Self, class Visitor>
     static void Members(Self& self, Visitor&& visit)
@@ -23,6 +26,7 @@ struct PersonalData {
         visit(u"Gestures", self.Gestures);
         visit(u"Music", self.Music);
         visit(u"Requests", self.Requests);
+        visit(u"IncludeOwnQuotes", self.IncludeOwnQuotes);
     }
 
     friend bool operator==(const PersonalData&, const PersonalData&) = default;

@@ -7,6 +7,7 @@ ToastOverlay::ToastOverlay(QObject* parent) : QObject(parent)
     m_hide.setSingleShot(true);
     connect(&m_hide, &QTimer::timeout, this, [this] {
         m_shown = false;
+        m_action = nullptr;
         Q_EMIT changed();
     });
 }
@@ -23,9 +24,38 @@ int ToastOverlay::ShowMillisecondsFor(const QString& text)
 void ToastOverlay::Show(const QString& text)
 {
     m_text = text;
+    m_actionText.clear();
+    m_action = nullptr;
     m_shown = true;
     m_hide.start(ShowMillisecondsFor(text));
     Q_EMIT changed();
+}
+
+} // namespace platform
+
+namespace platform {
+
+void ToastOverlay::ShowWithAction(const QString& text, const QString& actionText,
+                                  std::function<void()> action)
+{
+    m_text = text;
+    m_actionText = actionText;
+    m_action = std::move(action);
+    m_shown = true;
+    m_hide.start(ShowMillisecondsFor(text) + ActionExtraMilliseconds);
+    Q_EMIT changed();
+}
+
+void ToastOverlay::Act()
+{
+    std::function<void()> action = std::exchange(m_action, nullptr);
+    if (!action)
+        return;
+    m_shown = false;
+    m_actionText.clear();
+    m_hide.stop();
+    Q_EMIT changed();
+    action();
 }
 
 } // namespace platform

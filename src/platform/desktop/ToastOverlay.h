@@ -14,16 +14,24 @@ class ToastOverlay : public QObject, public Toast {
     Q_OBJECT
     Q_PROPERTY(QString text READ text NOTIFY changed)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    Q_PROPERTY(QString actionText READ actionText NOTIFY changed)
 
 public:
     static constexpr int ShowMilliseconds = 2000;
     static constexpr int LongestShowMilliseconds = 8000;
+    static constexpr int ActionExtraMilliseconds = 3000;
     static int ShowMillisecondsFor(const QString& text);
 
     explicit ToastOverlay(QObject* parent = nullptr);
 
     void Show(const QString& text) override;
+    // Shown a little longer, so that there is time to act.
+    void ShowWithAction(const QString& text, const QString& actionText,
+                        std::function<void()> action) override;
+    // The action's button: done once, and the toast goes.
+    Q_INVOKABLE void Act();
     QString text() const { return m_text; }
+    QString actionText() const { return m_actionText; }
     bool shown() const { return m_shown; }
 
 Q_SIGNALS:
@@ -31,6 +39,8 @@ Q_SIGNALS:
 
 private:
     QString m_text;
+    QString m_actionText;
+    std::function<void()> m_action;
     bool m_shown = false;
     QTimer m_hide;
 };

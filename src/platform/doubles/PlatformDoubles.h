@@ -30,8 +30,27 @@ public:
 
 class RecordingToast : public Toast {
 public:
-    void Show(const QString& text) override { shown.append(text); }
+    void Show(const QString& text) override
+    {
+        shown.append(text);
+        action = nullptr;
+    }
+    void ShowWithAction(const QString& text, const QString& actionText,
+                        std::function<void()> act) override
+    {
+        shown.append(text);
+        this->actionText = actionText;
+        action = std::move(act);
+    }
+    // The user taps the last toast's action.
+    void Act()
+    {
+        if (std::function<void()> act = std::exchange(action, nullptr))
+            act();
+    }
     QStringList shown;
+    QString actionText;
+    std::function<void()> action;
 };
 
 class RecordingScreenAwake : public ScreenAwake {

@@ -35,6 +35,13 @@ PageFrame {
             onClicked: favoritesPage.fileDialogs.Open(importDialog)
         },
         IconButton {
+            objectName: "openOwnQuotes"
+            ratio: favoritesPage.ratio * 0.8
+            text: "Citatele mele"
+            path: "M 28 74 L 30 60 L 62 28 L 70 36 L 38 68 Z M 56 34 L 64 42"
+            onClicked: favoritesPage.scope.OpenOwnQuotes()
+        }
+        IconButton {
             objectName: "openCategories"
             ratio: favoritesPage.ratio * 0.8
             text: "Categorii"

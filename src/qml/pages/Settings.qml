@@ -90,6 +90,13 @@ PageFrame {
                     detail: "Propune un citat al tău"
                     onClicked: settingsPage.manager.OpenPage(PagesManipulator.Request)
                 }
+                SwitchRow {
+                    objectName: "ownQuotesToggle"
+                    box: page.scope.ownQuotesToggle
+                    toggler: page.scope.ownQuotesToggler
+                    label: "Include citatele mele"
+                    detail: "Citatele tale apar și pe pagina de start"
+                }
             }
             AboutSection {
                 width: parent.width

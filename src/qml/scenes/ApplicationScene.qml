@@ -72,6 +72,11 @@ Item {
             anchors.fill: parent
             scope: scene.mainScene.favorites
         }
+        OwnQuotes {
+            anchors.fill: parent
+            scope: scene.mainScene.favorites
+            fileDialogs: scene.mainScene.fileDialogs
+        }
         Settings {
             anchors.fill: parent
             scope: scene.mainScene.settings

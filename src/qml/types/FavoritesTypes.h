@@ -9,6 +9,7 @@
 #include "favorites/FavoritesLogicHandler.h"
 #include "favorites/FavoritesScope.h"
 #include "favorites/HomeCategories.h"
+#include "favorites/OwnQuotesManager.h"
 
 TOVI_FOREIGN(favorites::FavoritesScope, FavoritesScope);
 TOVI_FOREIGN(favorites::FavoritesLogicHandler, FavoritesLogicHandler);
@@ -20,3 +21,4 @@ TOVI_FOREIGN(favorites::CategoriesManager, CategoriesManager);
 TOVI_FOREIGN(favorites::CategoryEditPrefab, CategoryEditPrefab);
 TOVI_FOREIGN(favorites::AddCategoryPrefab, AddCategoryPrefab);
 TOVI_FOREIGN(favorites::FavoritesBackup, FavoritesBackup);
+TOVI_FOREIGN(favorites::OwnQuotesManager, OwnQuotesManager);

@@ -30,6 +30,7 @@ public class PersonalData
     public Gestures Gestures;
     public Music Music;
     public Requests Requests;
+    public bool IncludeOwnQuotes;
 }
 
 [Serializable]
@@ -319,6 +320,7 @@ static class Samples
             Gestures = new Gestures(),
             Music = new Music { CustomMusicLocation = "" },
             Requests = new Requests(),
+            IncludeOwnQuotes = true,
         });
 
         add("personal_two_days", new PersonalData {
@@ -333,6 +335,7 @@ static class Samples
             Gestures = new Gestures { DoubleTap = true, SlideTap = false, LongTap = true },
             Music = new Music { Play = true, MusicIndex = 3, CustomMusicLocation = "/storage/emulated/0/Muzică/Țară și râu 🎵.mp3" },
             Requests = new Requests { NextResetDate = Kind3(Oct2023Dst + 1), CurrentRequestsSent = 42 },
+            IncludeOwnQuotes = false,
         });
 
         // Capacity 10 for 7 days: the backing enum array carries spare slots.
@@ -350,6 +353,7 @@ static class Samples
             Gestures = new Gestures { DoubleTap = false, SlideTap = true, LongTap = false },
             Music = new Music { Play = false, MusicIndex = int.MinValue, CustomMusicLocation = null },
             Requests = new Requests { NextResetDate = Local(DateTime.MaxValue.Ticks), CurrentRequestsSent = -1 },
+            IncludeOwnQuotes = true,
         });
 
         add("personal_nulls", new PersonalData {

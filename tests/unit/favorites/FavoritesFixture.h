@@ -2,6 +2,7 @@
 
 #include "CommonVariables.h"
 #include "FileManager.h"
+#include "engine/Page.h"
 #include "favorites/FavoritesLogicHandler.h"
 #include "platform/doubles/PlatformDoubles.h"
 #include "records/Categories.h"
@@ -61,5 +62,6 @@ struct FavoritesFolder {
     core::FileManager fileManager{files, quotes, state, cache};
     engine::FrameClock clock;
     platform::doubles::RecordingToast toast;
+    engine::Page page{QStringLiteral("OwnQuotes")};
     std::unique_ptr<favorites::FavoritesLogicHandler> handler;
 };

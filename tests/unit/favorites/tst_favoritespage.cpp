@@ -3,7 +3,9 @@
 #include "FavoritesFixture.h"
 #include "favorites/FavoritesBackup.h"
 #include "favorites/FiledQuotes.h"
+#include "favorites/OwnQuotesManager.h"
 #include "platform/QtColor.h"
+#include "records/OwnQuotes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -203,6 +205,53 @@ private Q_SLOTS:
         const FavoritesBackup::Outcome again = importer.Import(path);
         QCOMPARE(again.count, 0);
         QCOMPARE(fresh.storedFavorites(), expected);
+    }
+
+    // The copy carries the own quotes too, and favorites of them: on a fresh folder both come
+    // back, and nothing comes twice.
+    void ownQuotesTravelWithTheCopy()
+    {
+        const QStringList own{u"Al meu, cu autor.@— Ana"_s, u"Al meu, fără autor."_s};
+        FavoritesFolder source({General}, {{u"Al meu, cu autor.\n— Ana"_s, General}});
+        source.quotes.OwnQuotes = own;
+        favorites::OwnQuotesManager sourceOwn({.quotes = source.quotes,
+                                               .files = source.fileManager,
+                                               .cache = source.cache,
+                                               .toast = source.toast,
+                                               .page = source.page});
+        FavoritesBackup exporter(*source.handler, source.toast, u"1"_s);
+        exporter.SetOwnQuotes(&sourceOwn);
+        const QString path = source.folder.filePath(u"copie.json"_s);
+        QVERIFY(exporter.Export(path).ok);
+
+        FavoritesFolder fresh({General});
+        fresh.quotes.OwnQuotes = {u"AL MEU, fără autor."_s};
+        fresh.cache.InitCacheList({u"Din listă."_s});
+        favorites::OwnQuotesManager freshOwn({.quotes = fresh.quotes,
+                                              .files = fresh.fileManager,
+                                              .cache = fresh.cache,
+                                              .toast = fresh.toast,
+                                              .page = fresh.page});
+        FavoritesBackup importer(*fresh.handler, fresh.toast, u"1"_s);
+        importer.SetOwnQuotes(&freshOwn);
+        const FavoritesBackup::Outcome in = importer.Import(path);
+        QVERIFY(in.ok);
+        QCOMPARE(
+            in.message,
+            u"Au fost adăugate la favorite 1 citat. Printre citatele tale: 1 citat în plus."_s);
+        QCOMPARE(fresh.read<core::OwnQuotes>(core::CommonVariables::OwnQuotesPathFile).List,
+                 (QStringList{u"AL MEU, fără autor."_s, own.at(0)}));
+        QCOMPARE(fresh.storedFavorites(), (Favorites{{u"Al meu, cu autor.\n— Ana"_s, General}}));
+
+        const FavoritesBackup::Outcome again = importer.Import(path);
+        QCOMPARE(again.message, u"Nimic nou: toate citatele copiei sunt deja la favorite."_s);
+        QCOMPARE(fresh.quotes.OwnQuotes.size(), 2);
+
+        // A copy without own quotes, as earlier versions write it, still reads.
+        const QJsonObject earlier{{u"format"_s, FavoritesBackup::Format},
+                                  {u"formatVersion"_s, FavoritesBackup::FormatVersion},
+                                  {u"favorites"_s, QJsonArray{}}};
+        QVERIFY(importer.ImportJson(QJsonDocument(earlier).toJson()).ok);
     }
 
     void importedCategoriesFollowTheNameRules()

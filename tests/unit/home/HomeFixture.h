@@ -32,6 +32,9 @@ struct HomeFixture {
                                                                    .fileManager = fileManager,
                                                                    .favoritesPage = favoritesPage,
                                                                    .categoriesPage = categoriesPage,
+                                                                   .ownQuotesPage = ownQuotesPage,
+                                                                   .quotes = quotes,
+                                                                   .cache = cache,
                                                                    .switchPageTo = {},
                                                                    .toast = toastToUse,
                                                                    .clock = clock});
@@ -70,6 +73,7 @@ struct HomeFixture {
     engine::Page homePage{core::CommonVariables::HomepageObjectName};
     engine::Page favoritesPage{favorites::FavoritesScope::FavoritesPageName};
     engine::Page categoriesPage{favorites::FavoritesScope::CategoriesPageName};
+    engine::Page ownQuotesPage{favorites::FavoritesScope::OwnQuotesPageName};
     std::optional<favorites::FavoritesScope> favoritesScope;
     std::optional<home::HomeScope> scope;
 };

@@ -86,8 +86,13 @@ struct SearchPage : FavoritesFolder {
 
     startup::PagesManipulator pages{
         clock, {CommonVariables::HomepageObjectName, SearchQuoteManager::PageName}, {}};
-    SearchQuoteManager manager{
-        {.files = files, .favorites = *handler, .pages = pages, .toast = toast, .clock = clock}};
+    QStringList own; // the user's own quotes
+    SearchQuoteManager manager{{.files = files,
+                                .favorites = *handler,
+                                .pages = pages,
+                                .toast = toast,
+                                .clock = clock,
+                                .ownQuotes = &own}};
 };
 
 // Quotes made of every kind of letter the folding and the lower-casing treat apart: the ten
@@ -287,6 +292,18 @@ private Q_SLOTS:
         page.pages.BackKeyPressed();
         page.clock.AdvanceBy(0.5);
         QCOMPARE(page.pages.currentPageName(), CommonVariables::HomepageObjectName);
+    }
+
+    // The own quotes are found as the stored ones are, after them, in their own order.
+    void ownQuotesAreFoundAfterTheStoredOnes()
+    {
+        SearchPage page;
+        page.own = {u"Țara mea@— Eu"_s, u"Fără legătură"_s, u"O TARĂ a mea"_s, Stored.at(0)};
+        QCOMPARE(page.search(u"țară"_s), (QStringList{Stored.at(0), Stored.at(1), Stored.at(8),
+                                                      page.own.at(0), page.own.at(2)}));
+        QCOMPARE(page.manager.resultCountText(), u"Rezultate - 5 citate"_s);
+        const QModelIndex mine = page.manager.searchAdapter()->index(3);
+        QCOMPARE(mine.data(search::SearchAdapter::TitleRole).toString(), u"Țara mea\n— Eu"_s);
     }
 
     void tooShortAndMissingList()

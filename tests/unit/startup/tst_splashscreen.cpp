@@ -5,6 +5,7 @@
 #include "records/Categories.h"
 #include "records/FavoritesList.h"
 #include "records/ObsoleteRecords.h"
+#include "records/OwnQuotes.h"
 #include "records/Quotes.h"
 #include "startup/QuoteListPrefetch.h"
 #include "startup/SplashscreenManager.h"
@@ -266,6 +267,37 @@ private Q_SLOTS:
         QCOMPARE(r.quotes.UnseenQuotes, BuiltInQuotes);
         QCOMPARE(r.cache.GetCacheList(), BuiltInQuotes);
         QVERIFY(r.toast.shown.isEmpty());
+    }
+
+    // The own quotes join the draw at every start, after the list, and stay out of the cache
+    // of the stored list; a damaged file of them is put aside and told.
+    void ownQuotesJoinTheDrawAtStart()
+    {
+        Device d;
+        d.installedEarlier();
+        const QStringList own{u"Al meu.@— Eu"_s, ServerQuotes.front()};
+        d.write(CommonVariables::OwnQuotesPathFile, core::OwnQuotes{own});
+        {
+            Run r(d);
+            r.finishStartup();
+            QVERIFY(r.splash->StartupDone());
+            QCOMPARE(r.quotes.OwnQuotes, own);
+            QCOMPARE(r.quotes.UnseenQuotes, ServerQuotes + QStringList{own.front()});
+            QCOMPARE(r.cache.GetCacheList(), ServerQuotes);
+        }
+
+        d.writeRaw(CommonVariables::OwnQuotesPathFile, "not a stored file");
+        Run r(d);
+        r.finishStartup();
+        r.frames(3);
+        QVERIFY(r.quotes.OwnQuotes.isEmpty());
+        QCOMPARE(r.quotes.UnseenQuotes, ServerQuotes);
+        QVERIFY(!QFile::exists(d.path(CommonVariables::OwnQuotesPathFile)));
+        QCOMPARE(r.files.Problems().size(), 1);
+        QCOMPARE(r.files.Problems().front().fileName, CommonVariables::OwnQuotesPathFile);
+        QVERIFY2(startup::StorageNotices::TextFor(r.files.Problems())
+                     .startsWith(u"Fișierul cu citatele tale (OwnQuotes.plimo) era deteriorat."_s),
+                 qPrintable(startup::StorageNotices::TextFor(r.files.Problems())));
     }
 
     void laterRunLoadsTheDataAndWritesNothing()

@@ -2,6 +2,7 @@
 #include "StoredFiles.h"
 #include "records/Categories.h"
 #include "records/FavoritesList.h"
+#include "records/OwnQuotes.h"
 #include "records/PersonalData.h"
 #include "records/Quotes.h"
 
@@ -173,9 +174,11 @@ private Q_SLOTS:
                             Quotes{{u"Unu"_s, u"Doi@— Autor"_s}, 318, DateTime::Now()}));
         QVERIFY(files.Write(u"Favorites.plimo"_s, FavoritesList{{{u"Unu"_s, u"Iubire"_s}}}));
         QVERIFY(files.Write(u"Categories.plimo"_s, Categories{{u"General"_s, u"Iubire"_s}}));
+        QVERIFY(files.Write(u"OwnQuotes.plimo"_s, OwnQuotes{{u"Al meu@— Eu"_s}}));
 
-        for (const QString& name : {u"PersonalData.plimo"_s, u"Quotes.plimo"_s,
-                                    u"Favorites.plimo"_s, u"Categories.plimo"_s}) {
+        for (const QString& name :
+             {u"PersonalData.plimo"_s, u"Quotes.plimo"_s, u"Favorites.plimo"_s,
+              u"Categories.plimo"_s, u"OwnQuotes.plimo"_s}) {
             const Finished dump = run(DataTool, {u"dump"_s, folder.filePath(name)});
             QCOMPARE(dump.exitCode, 0);
             const QString copy = folder.filePath(u"copy-"_s + name);
@@ -183,6 +186,51 @@ private Q_SLOTS:
             QVERIFY2(write.exitCode == 0, qPrintable(write.err));
             QCOMPARE(FileContent(copy), FileContent(folder.filePath(name)));
         }
+    }
+
+    // A file of quotes goes into the own quotes, beside the stored list and never into it;
+    // the counts are told, a refused line makes the exit status 1 and names its number, and
+    // the search finds the quotes taken in after the list's.
+    void importedOwnQuotesAreFoundBySearch()
+    {
+        QTemporaryDir folder;
+        StoredFiles files(folder.path());
+        const Quotes list{{u"Țara din listă"_s, u"Alt citat"_s}, 12, DateTime::Now()};
+        QVERIFY(files.Write(u"Quotes.plimo"_s, list));
+        const QByteArray listBytes = FileContent(folder.filePath(u"Quotes.plimo"_s));
+        const QString text = folder.filePath(u"citate.txt"_s);
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("O \xc8\x9b"
+                   "ar\xc4\x83 a mea \xe2\x80\x94 Eu\n\nTara din lista\nr\xe2u\n");
+        file.close();
+
+        const Finished first =
+            run(DataTool, {u"import-own"_s, text, u"--data-dir"_s, folder.path()});
+        QCOMPARE(first.exitCode, 1);
+        QCOMPARE(first.out, u"1 citat adăugat, 2 sărite, 1 refuzat\n"_s);
+        QVERIFY2(first.err.contains(text + u":4: "_s), qPrintable(first.err));
+        QCOMPARE(FileContent(folder.filePath(u"Quotes.plimo"_s)), listBytes);
+
+        const QString csv = folder.filePath(u"citate.csv"_s);
+        QFile csvFile(csv);
+        QVERIFY(csvFile.open(QIODevice::WriteOnly));
+        csvFile.write("text,author\n\"\xc8\x9a"
+                      "ara, altfel\",Ana\n\"O \xc8\x9b"
+                      "ar\xc4\x83 a mea\",Eu\n");
+        csvFile.close();
+        const Finished second =
+            run(DataTool, {u"--data-dir"_s, folder.path(), u"import-own"_s, csv});
+        QCOMPARE(second.exitCode, 2); // the command comes first
+        const Finished third =
+            run(DataTool, {u"import-own"_s, csv, u"--data-dir"_s, folder.path()});
+        QCOMPARE(third.exitCode, 0);
+        QCOMPARE(third.out, u"1 citat adăugat, 1 sărit, 0 refuzate\n"_s);
+
+        const Finished found =
+            run(DataTool, {u"search"_s, u"tara"_s, u"--data-dir"_s, folder.path()});
+        QCOMPARE(found.exitCode, 0);
+        QCOMPARE(found.out, u"Țara din listă\nO țară a mea@— Eu\nȚara, altfel@— Ana\n"_s);
     }
 };
 

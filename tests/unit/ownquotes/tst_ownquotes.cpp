@@ -1,0 +1,226 @@
+#include "SubmissionLimits.h"
+#include "ownquotes/OwnQuote.h"
+#include "ownquotes/OwnQuotesImport.h"
+#include "ownquotes/OwnQuotesSearch.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace ownquotes;
+using core::SubmissionLimits;
+
+using Format = OwnQuotesImport::Format;
+
+class TestOwnQuotes : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // What the editor takes in is stored as the list's quotes are, and comes back as typed.
+    void quoteIsStoredAsTheListsQuotesAre_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("textBack");
+        QTest::newRow("text alone")
+            << u"Fii bun cu tine."_s << QString() << u"Fii bun cu tine."_s << u"Fii bun cu tine."_s;
+        QTest::newRow("with an author") << u"Fii bun cu tine."_s << u"Ana"_s
+                                        << u"Fii bun cu tine.@— Ana"_s << u"Fii bun cu tine."_s;
+        QTest::newRow("line breaks and blanks trimmed")
+            << u"  Primul rând  \r\n  al doilea\n"_s << u"  Ion   Popescu "_s
+            << u"Primul rând@al doilea@— Ion Popescu"_s << u"Primul rând\nal doilea"_s;
+        QTest::newRow("a last line opened by a dash is the author")
+            << u"Fii bun.\n— Ana\n"_s << QString() << u"Fii bun.@— Ana"_s << u"Fii bun."_s;
+        QTest::newRow("lines after the dash's are the author's")
+            << u"Fii bun.\n— Ana\n\nPop"_s << QString() << u"Fii bun.@— Ana Pop"_s << u"Fii bun."_s;
+        QTest::newRow("with an author given, the dash's line is the text's")
+            << u"Fii bun.\n— zise ea"_s << u"Ana@Pop"_s << u"Fii bun.@— zise ea@— Ana Pop"_s
+            << u"Fii bun.\n— zise ea"_s;
+        QTest::newRow("an @ is a line break")
+            << u"Unu@doi și trei"_s << QString() << u"Unu@doi și trei"_s << u"Unu\ndoi și trei"_s;
+    }
+    void quoteIsStoredAsTheListsQuotesAre()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, author);
+        QFETCH(QString, stored);
+        QFETCH(QString, textBack);
+        const OwnQuote quote = OwnQuote::Cleaned(text, author);
+        QCOMPARE(quote.Stored(), stored);
+        const OwnQuote back = OwnQuote::FromStored(stored);
+        QCOMPARE(back.text, textBack);
+        QCOMPARE(back.author, quote.author);
+    }
+
+    void limitsAreTheSubmissionForms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<int>("problem");
+        const int max = SubmissionLimits::QuoteMaxLength;
+        QTest::newRow("empty") << u"   "_s << QString() << int(OwnQuote::Problem::Empty);
+        QTest::newRow("five letters")
+            << u"Scurt"_s << QString() << int(OwnQuote::Problem::TooShort);
+        QTest::newRow("six letters") << u"Scurt!"_s << QString() << int(OwnQuote::Problem::None);
+        QTest::newRow("at the limit")
+            << QString(max, u'a') << QString() << int(OwnQuote::Problem::None);
+        QTest::newRow("one over") << QString(max + 1, u'a') << QString()
+                                  << int(OwnQuote::Problem::TooLong);
+        // The author line counts: the whole quote must fit the form's quote input.
+        QTest::newRow("with its author over")
+            << QString(max - 4, u'a') << u"Ion"_s << int(OwnQuote::Problem::TooLong);
+        QTest::newRow("author at its limit")
+            << u"Citat destul de lung."_s << QString(SubmissionLimits::FullNameMaxLength, u'b')
+            << int(OwnQuote::Problem::None);
+        QTest::newRow("author over its limit")
+            << u"Citat destul de lung."_s << QString(SubmissionLimits::FullNameMaxLength + 1, u'b')
+            << int(OwnQuote::Problem::AuthorTooLong);
+    }
+    void limitsAreTheSubmissionForms()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, author);
+        QFETCH(int, problem);
+        const OwnQuote quote = OwnQuote::Cleaned(text, author);
+        QCOMPARE(int(quote.Check()), problem);
+        QCOMPARE(OwnQuote::TextOf(quote.Check()).isEmpty(), problem == 0);
+    }
+
+    void importReadsTextAndCsv_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<int>("skipped");
+        QTest::addColumn<QList<int>>("refusedLines");
+        const QString tooLong(SubmissionLimits::QuoteMaxLength + 1, u'x');
+
+        QTest::newRow("text, authors after either dash")
+            << "Prima zi din restul vie\xc8\x9bii \xe2\x80\x94 Ana\n"
+               "Cine cite\xc8\x99te, cre\xc8\x99te - Proverb\n"
+               "F\xc4\x83r\xc4\x83 autor aici.\n"_ba
+            << int(Format::Text)
+            << QStringList{u"Prima zi din restul vieții@— Ana"_s,
+                           u"Cine citește, crește@— Proverb"_s, u"Fără autor aici."_s}
+            << 0 << QList<int>{};
+        QTest::newRow("text, a dash with nothing after is the text's")
+            << "Un gând - \n - doar autor\n"_ba << int(Format::Text)
+            << QStringList{u"Un gând -"_s, u"- doar autor"_s} << 0 << QList<int>{};
+        QTest::newRow("text, empty lines and Windows line ends")
+            << "\xef\xbb\xbfUnu din dou\xc4\x83\r\n\r\n   \r\nDoi din dou\xc4\x83\r\n"_ba
+            << int(Format::Text) << QStringList{u"Unu din două"_s, u"Doi din două"_s} << 2
+            << QList<int>{};
+        QTest::newRow("text, duplicates as the search compares them")
+            << "\xc8\x9a"
+               "ara mea \xe2\x80\x94 Eu\nTARA MEA \xe2\x80\x94 eu\nDin list\xc4\x83 deja\n"
+               "Al meu de dinainte\n"_ba
+            << int(Format::Text) << QStringList{u"Țara mea@— Eu"_s} << 3 << QList<int>{};
+        QTest::newRow("text, too long, too short and not UTF-8, by line")
+            << ("Bun de p\xc4\x83strat.\n" + tooLong.toUtf8() +
+                "\nScurt\nr\xe2u\xff\n"
+                "Tot bun de p\xc4\x83strat.\n")
+            << int(Format::Text) << QStringList{u"Bun de păstrat."_s, u"Tot bun de păstrat."_s} << 0
+            << QList<int>{2, 3, 4};
+        QTest::newRow("csv with its header, quoted fields")
+            << "text,author\n\"Un citat, cu virgul\xc4\x83\",Autor Unu\n"
+               "\"Pe dou\xc4\x83\nr\xc3\xa2nduri \"\"citat\"\"\",\n"
+               "F\xc4\x83r\xc4\x83 coloana autorului\n"
+               ",\n"
+               "Scurt,Ion\n"_ba
+            << int(Format::Csv)
+            << QStringList{u"Un citat, cu virgulă@— Autor Unu"_s, u"Pe două@rânduri \"citat\""_s,
+                           u"Fără coloana autorului"_s}
+            << 1 << QList<int>{7};
+        QTest::newRow("csv without a header, Romanian header, semicolons")
+            << "citat;autor\nPrimul citat;Ana\nAl doilea citat;\n"_ba << int(Format::Csv)
+            << QStringList{u"Primul citat@— Ana"_s, u"Al doilea citat"_s} << 0 << QList<int>{};
+        QTest::newRow("csv whose first row is a quote")
+            << "Primul citat,Ana\n\"Al doilea, \xc3\xaen ghilimele\"\n"_ba << int(Format::Csv)
+            << QStringList{u"Primul citat@— Ana"_s, u"Al doilea, în ghilimele"_s} << 0
+            << QList<int>{};
+        QTest::newRow("csv, invalid UTF-8 and an open quote, by the line they start on")
+            << "text,author\n\"Citat\nbun de tot\",Ana\nr\xe2u r\xe2u,Ion\n\"f\xc4\x83r\xc4\x83 sf\xc3\xa2r\xc8\x99it\n"_ba
+            << int(Format::Csv) << QStringList{u"Citat@bun de tot@— Ana"_s} << 0
+            << QList<int>{4, 5};
+        QTest::newRow("empty file")
+            << QByteArray() << int(Format::Text) << QStringList{} << 0 << QList<int>{};
+    }
+    void importReadsTextAndCsv()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, format);
+        QFETCH(QStringList, added);
+        QFETCH(int, skipped);
+        QFETCH(QList<int>, refusedLines);
+        OwnQuotesImport import({u"Din listă deja"_s, u"Al meu de dinainte"_s});
+        const OwnQuotesImport::Plan plan = import.Read(file, Format(format));
+        QCOMPARE(plan.added, added);
+        QCOMPARE(plan.skipped, skipped);
+        QList<int> lines;
+        for (const OwnQuotesImport::Refusal& refusal : plan.refused) {
+            lines.append(refusal.line);
+            QVERIFY(!refusal.reason.isEmpty());
+        }
+        QCOMPARE(lines, refusedLines);
+    }
+
+    void formatFollowsTheFileName()
+    {
+        QCOMPARE(OwnQuotesImport::FormatOf(u"/tmp/citate.CSV"_s), Format::Csv);
+        QCOMPARE(OwnQuotesImport::FormatOf(u"/tmp/citate.txt"_s), Format::Text);
+        QCOMPARE(OwnQuotesImport::FormatOf(u"/tmp/citate"_s), Format::Text);
+    }
+
+    void largeFileImportsWhole()
+    {
+        QByteArray file;
+        for (int i = 0; i < 10000; ++i)
+            file += "Citatul meu cu num\xc4\x83rul " + QByteArray::number(i) + " \xe2\x80\x94 Eu\n";
+        file += "Citatul meu cu num\xc4\x83rul 17 \xe2\x80\x94 eu\n";
+        OwnQuotesImport import({});
+        const OwnQuotesImport::Plan plan = import.Read(file, Format::Text);
+        QCOMPARE(plan.added.size(), 10000);
+        QCOMPARE(plan.added.back(), u"Citatul meu cu numărul 9999@— Eu"_s);
+        QCOMPARE(plan.skipped, 1);
+        QVERIFY(plan.refused.isEmpty());
+    }
+
+    void summaryCountsInRomanian_data()
+    {
+        QTest::addColumn<int>("added");
+        QTest::addColumn<int>("skipped");
+        QTest::addColumn<int>("refused");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("ones") << 1 << 1 << 1 << u"1 citat adăugat, 1 sărit, 1 refuzat"_s;
+        QTest::newRow("few") << 3 << 0 << 2 << u"3 citate adăugate, 0 sărite, 2 refuzate"_s;
+        QTest::newRow("many") << 20 << 101 << 119
+                              << u"20 de citate adăugate, 101 sărite, 119 refuzate"_s;
+    }
+    void summaryCountsInRomanian()
+    {
+        QFETCH(int, added);
+        QFETCH(int, skipped);
+        QFETCH(int, refused);
+        QFETCH(QString, summary);
+        OwnQuotesImport::Plan plan;
+        for (int i = 0; i < added; ++i)
+            plan.added.append(QString::number(i));
+        plan.skipped = skipped;
+        for (int i = 0; i < refused; ++i)
+            plan.refused.append({i + 1, u"motiv"_s});
+        QCOMPARE(OwnQuotesImport::Summary(plan), summary);
+    }
+
+    // After the stored quotes found, in their own order, and never twice.
+    void searchFindsOwnQuotesAfterTheList()
+    {
+        QStringList found{u"Țara din listă"_s};
+        ownquotes::AppendOwnMatches(
+            found, {u"Alt citat"_s, u"O țară a mea"_s, u"Țara din listă"_s, u"TARA mea@— Eu"_s},
+            u"tara"_s);
+        QCOMPARE(found, (QStringList{u"Țara din listă"_s, u"O țară a mea"_s, u"TARA mea@— Eu"_s}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOwnQuotes)
+#include "tst_ownquotes.moc"
