@@ -50,6 +50,7 @@ QtObject {
     readonly property string iconSaveCopy: "M48 16 V 60 M 30 42 L 48 60 L 66 42 M 24 72 H 72"
     readonly property string iconLoadCopy: "M48 60 V 16 M 30 34 L 48 16 L 66 34 M 24 72 H 72"
     readonly property string iconList: "M 22 30 H 74 M 22 48 H 74 M 22 66 H 52"
+    readonly property string iconPen: "M 28 74 L 30 60 L 62 28 L 70 36 L 38 68 Z M 56 34 L 64 42"
     readonly property string iconSpeak: "M 16 38 H 30 L 48 22 V 74 L 30 58 H 16 Z M 60 36 Q 68 48 60 60 M 68 26 Q 84 48 68 70"
     readonly property string iconStop: "M 30 30 H 66 V 66 H 30 Z"
     readonly property string iconQuoteMark: "M14 60c0-22 11-38 29-45l4 8c-11 5-17 14-18 24 11 0 18 7 18 17 0 10-8 18-18 18-9 0-15-8-15-22zm42 0c0-22 11-38 29-45l4 8c-11 5-17 14-18 24 11 0 18 7 18 17 0 10-8 18-18 18-9 0-15-8-15-22z"

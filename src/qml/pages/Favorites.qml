@@ -38,9 +38,9 @@ PageFrame {
             objectName: "openOwnQuotes"
             ratio: favoritesPage.ratio * 0.8
             text: "Citatele mele"
-            path: "M 28 74 L 30 60 L 62 28 L 70 36 L 38 68 Z M 56 34 L 64 42"
+            path: Theme.iconPen
             onClicked: favoritesPage.scope.OpenOwnQuotes()
-        }
+        },
         IconButton {
             objectName: "openCategories"
             ratio: favoritesPage.ratio * 0.8
