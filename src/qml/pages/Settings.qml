@@ -92,10 +92,11 @@ PageFrame {
                 }
                 SwitchRow {
                     objectName: "ownQuotesToggle"
-                    box: page.scope.ownQuotesToggle
-                    toggler: page.scope.ownQuotesToggler
+                    checked: settingsPage.scope.ownQuotesToggle.isOn
+                    enabled: settingsPage.scope.ownQuotesToggle.interactable
                     label: "Include citatele mele"
                     detail: "Citatele tale apar și pe pagina de start"
+                    onToggled: on => settingsPage.scope.ownQuotesToggle.SetIsOn(on)
                 }
             }
             AboutSection {
