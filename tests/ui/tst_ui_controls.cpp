@@ -507,7 +507,7 @@ QList<Control> controls()
          [](AppSession& s) { return favoritesPage(s) && clickAndSettle(s, u"openCategories"_s); },
          pageShown(u"Favorites"_s)},
         {u"favorites: own quotes"_s, u"openOwnQuotes"_s, favoritesPage, pageShown(u"OwnQuotes"_s)},
-        {u"own quotes: back"_s, u"backButton"_s,
+        {u"own quotes: back"_s, u"ownQuotesBack"_s,
          [](AppSession& s) { return favoritesPage(s) && clickAndSettle(s, u"openOwnQuotes"_s); },
          pageShown(u"Favorites"_s)},
         {u"settings: gestures"_s, u"openGestures"_s, settingsPage, pageShown(u"Gestures"_s)},

@@ -150,7 +150,7 @@ private Q_SLOTS:
             {u"Favorites"_s, favorites, {}, {}},
             {u"Categories"_s, favorites + QStringList{u"openCategories"_s}, u"categoriesBack"_s,
              u"Favorites"_s},
-            {u"OwnQuotes"_s, favorites + QStringList{u"openOwnQuotes"_s}, u"backButton"_s,
+            {u"OwnQuotes"_s, favorites + QStringList{u"openOwnQuotes"_s}, u"ownQuotesBack"_s,
              u"Favorites"_s},
             {u"Settings"_s, settings, {}, {}},
             {u"Gestures"_s, settings + QStringList{u"openGestures"_s}, u"gesturesBack"_s,

@@ -28,6 +28,8 @@ Item {
         anchors.right: parent.right
         ratio: ownPage.ratio
         title: "Citatele mele"
+        backName: "ownQuotesBack"
+        backLabel: "Înapoi la favorite"
         onBack: ownPage.scope.BackToFavorites()
     }
 
@@ -295,7 +297,7 @@ Item {
         signal confirmed()
 
         anchors.fill: parent
-        color: "#CC000000"
+        color: Theme.overlay
         Accessible.role: Accessible.Dialog
         Accessible.name: panelTitle.text
         onVisibleChanged: if (visible) (confirm.visible ? confirm : cancel).forceActiveFocus()
