@@ -8,6 +8,7 @@ write_settings() {
     "$tool" write "$folder/PersonalData.plimo" <<JSON
 {"class": "PersonalData", "value": {
  "Gestures": {"DoubleTap": false, "LongTap": false, "SlideTap": false},
+ "IncludeOwnQuotes": true,
  "Music": {"CustomMusicLocation": "", "MusicIndex": 1, "Play": false},
  "Notifications": {"Days": [], "EndingTime": {"kind": 0, "ticks": 639343368000000000},
   "NewQuotesNotification": true, "QuotesPerDay": 0, "ScheduledNotification": $on,
