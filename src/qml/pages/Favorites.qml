@@ -158,6 +158,9 @@ PageFrame {
     overlays: [
         FileDialog {
             id: exportDialog
+            // Qt has no Romanian for its own dialog's buttons.
+            acceptLabel: "Salvează"
+            rejectLabel: "Renunță"
             title: "Salvează o copie a favoritelor"
             fileMode: FileDialog.SaveFile
             defaultSuffix: "json"
@@ -166,6 +169,9 @@ PageFrame {
         },
         FileDialog {
             id: importDialog
+            // Qt has no Romanian for its own dialog's buttons.
+            acceptLabel: "Deschide"
+            rejectLabel: "Renunță"
             title: "Adaugă favorite dintr-o copie"
             fileMode: FileDialog.OpenFile
             nameFilters: ["Copie Tovi (*.json)", "Toate fișierele (*)"]

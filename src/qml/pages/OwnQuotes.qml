@@ -390,6 +390,9 @@ Item {
 
     FileDialog {
         id: importDialog
+        // Qt has no Romanian for its own dialog's buttons.
+        acceptLabel: "Deschide"
+        rejectLabel: "Renunță"
         objectName: "ownQuotesImportDialog"
         title: "Adaugă citate dintr-un fișier"
         fileMode: FileDialog.OpenFile

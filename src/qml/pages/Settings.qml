@@ -129,6 +129,9 @@ PageFrame {
         // desktop's classes), so the linter cannot see its members.
         FileDialog {
             id: fileDialog
+            // Qt has no Romanian for its own dialog's buttons.
+            acceptLabel: "Alege"
+            rejectLabel: "Renunță"
             title: "Alege o melodie"
             nameFilters: settingsPage.scope.fileDialog ? settingsPage.scope.fileDialog.nameFilters : [] // qmllint disable
             currentFolder: settingsPage.scope.fileDialog ? settingsPage.scope.fileDialog.startFolder : "" // qmllint disable
