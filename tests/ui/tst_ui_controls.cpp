@@ -533,6 +533,12 @@ QList<Control> controls()
                      picturePageShowing(i), templateChosen(i)});
     rows.append({
         {u"key help: a click closes it"_s, u"closeKeyHelp"_s, keyHelpOpen, closed(u"keyHelp"_s)},
+        {u"home: read aloud"_s, u"readAloudButton"_s, homePage,
+         [](AppSession& s, const Before& before) {
+             return expect(s.Speech().said.size() == 1 &&
+                               s.Speech().said.last().contains(before.quoteText.left(12)),
+                           u"nothing was read aloud"_s);
+         }},
         {u"share: by e-mail"_s, u"shareEmail"_s, shareSheetOpen, closed(u"shareSheet"_s)},
         {u"share: beside the sheet"_s, u"shareBackdrop"_s, shareSheetOpen, shareSheetClosed},
 
