@@ -244,19 +244,35 @@ bool favoritesWithAQuote(AppSession& s)
            clickAndSettle(s, u"generateButton"_s) && favoritesPage(s) && inView(s, u"favorite0"_s);
 }
 
-// The search page with the results of a word every built-in quote list has.
-bool searchResults(AppSession& s)
+// Types `text` into the input of that objectName, as the keyboard would.
+bool typeInto(AppSession& s, const QString& input, const QString& text)
 {
-    if (!clickAndSettle(s, u"navSearch"_s) || !s.Shown(u"searchInput"_s))
+    QQuickItem* field = s.Item(input);
+    if (!field)
         return false;
-    s.Item(u"searchInput"_s)->forceActiveFocus();
-    for (const QChar key : u"ta"_s) {
+    field->forceActiveFocus();
+    for (const QChar key : text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
         QCoreApplication::sendEvent(s.Window(), &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
         QCoreApplication::sendEvent(s.Window(), &release);
     }
     s.ProcessEvents();
+    return field->property("text").toString() == text;
+}
+
+// The search page's start view with a word typed in.
+bool searchTyped(AppSession& s)
+{
+    return clickAndSettle(s, u"navSearch"_s) && s.Shown(u"searchInput"_s) &&
+           typeInto(s, u"searchInput"_s, u"ta"_s);
+}
+
+// The search page with the results of a word every built-in quote list has.
+bool searchResults(AppSession& s)
+{
+    if (!searchTyped(s))
+        return false;
     s.PressKey(Qt::Key_Return);
     s.Run(0.2);
     settle(s);
@@ -532,6 +548,13 @@ QList<Control> controls()
                      picturePageShowing(i), templateChosen(i)});
     rows.append({
         {u"key help: a click closes it"_s, u"closeKeyHelp"_s, keyHelpOpen, closed(u"keyHelp"_s)},
+        {u"home: read aloud"_s, u"readAloudButton"_s, homePage,
+         [](AppSession& s, const Before& before) {
+             return expect(s.Speech().said.size() == 1 &&
+                               s.Speech().said.last().contains(before.quoteText.left(12)),
+                           u"nothing was read aloud"_s);
+         }},
+        {u"share: by e-mail"_s, u"shareEmail"_s, shareSheetOpen, closed(u"shareSheet"_s)},
         {u"share: beside the sheet"_s, u"shareBackdrop"_s, shareSheetOpen, shareSheetClosed},
 
         {u"settings: notifications"_s, u"openNotifications"_s, settingsPage,
@@ -603,6 +626,15 @@ QList<Control> controls()
          }},
         {u"favorites: a quote opens at home"_s, u"favorite0/quoteText"_s, favoritesWithAQuote,
          [](AppSession& s, const Before& before) { return quoteOnHome(s, before); }},
+        {u"categories: a new one"_s, u"addCategory"_s,
+         [](AppSession& s) {
+             return categoriesPage(s) && typeInto(s, u"categoryNameInput"_s, u"Vise"_s);
+         },
+         [](AppSession& s, const Before& before) {
+             return expect(s.Shown(u"category_Vise"_s) &&
+                               ui::FolderSnapshot(before.folder) != before.files,
+                           u"the new category is not listed, or not stored"_s);
+         }},
         {u"categories: removal asked"_s, u"remove_"_s + Categories[2], categoriesPage,
          shown(u"confirmationModal"_s)},
         {u"categories: removal cancelled"_s, u"cancelRemove"_s, removalAsked,
@@ -610,6 +642,12 @@ QList<Control> controls()
         {u"categories: removal confirmed"_s, u"confirmRemove"_s, removalAsked,
          categoryRemoved(true)},
 
+        {u"search: the search button"_s, u"searchButton"_s, searchTyped,
+         [](AppSession& s, const Before&) {
+             return expect(s.Shown(u"resultSearching"_s) && inView(s, u"result0"_s) &&
+                               s.Text(u"searchedKeyword"_s) == u"ta"_s,
+                           u"no results for the typed word"_s);
+         }},
         {u"search: search again"_s, u"searchAgain"_s, searchResults,
          [](AppSession& s, const Before&) {
              return expect(s.Shown(u"startSearching"_s) && !s.Shown(u"resultSearching"_s),
