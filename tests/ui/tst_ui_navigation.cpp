@@ -197,6 +197,12 @@ private Q_SLOTS:
         QVERIFY(clickThrough(s, route));
         QCOMPARE(pageOnScreen(s), page);
         QCOMPARE(s.Main()->pages()->currentPageName(), page);
+        // The tab lit is the one the way to the page started from.
+        const QString section = route.isEmpty() ? u"navHome"_s : route.first();
+        for (const QString& tab :
+             {u"navHome"_s, u"navSearch"_s, u"navFavorites"_s, u"navSettings"_s})
+            QVERIFY2(s.Item(tab)->property("current").toBool() == (tab == section),
+                     qPrintable(tab));
 
         if (back == BackKey) {
             s.PressKey(Qt::Key_Escape);

@@ -13,10 +13,11 @@ Item {
     objectName: "applicationScene"
 
     // The tab a page belongs under: the pages reached from the settings are the settings'
-    // section, the categories the favorites'.
+    // section, the categories and the user's own quotes the favorites'.
     function sectionOf(pageId) {
         switch (pageId) {
         case PagesManipulator.Categories:
+        case PagesManipulator.OwnQuotes:
             return PagesManipulator.Favorites
         case PagesManipulator.Gestures:
         case PagesManipulator.Notifications:
