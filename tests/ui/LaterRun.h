@@ -45,6 +45,14 @@ inline bool prepareLaterRun(const QString& folder,
            files.Write(core::CommonVariables::CategoriesPathFile, core::Categories{categories});
 }
 
+// Starts the run and waits for the main scene, half a second into its fade from the dark.
+inline bool openMainScene(AppSession& s)
+{
+    s.Start();
+    return s.Loaded() && s.RunUntil([&] { return startupDone(s); }) &&
+           s.RunUntilScene(core::CommonVariables::ScenesApplication) && (s.Run(0.5), true);
+}
+
 // Starts the run and waits for the home page, its first quote `firstQuote` when given.
 inline bool openHome(AppSession& s, const QString& firstQuote = {})
 {

@@ -3,6 +3,7 @@
 // counts, the submission form filled in, and the own quotes drawn on the home page, filed as
 // favorites and kept through a server update and a restart.
 
+#include "LaterRun.h"
 #include "UiHarness.h"
 
 #include "CommonVariables.h"
@@ -26,6 +27,7 @@ using namespace Qt::StringLiterals;
 using core::CommonVariables;
 using platform::doubles::MemoryPreferences;
 using ui::AppSession;
+using ui::openMainScene;
 
 namespace {
 
@@ -58,14 +60,6 @@ struct LaterRun {
     MemoryPreferences preferences;
     bool ok = false;
 };
-
-bool openMainScene(AppSession& s)
-{
-    s.Start();
-    return s.Loaded() &&
-           s.RunUntil([&] { return s.Root().splash() && s.Root().splash()->StartupDone(); }) &&
-           s.RunUntilScene(CommonVariables::ScenesApplication) && (s.Run(0.5), true);
-}
 
 bool openOwnQuotes(AppSession& s)
 {

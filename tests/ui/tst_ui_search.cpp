@@ -1,6 +1,7 @@
 // The search, favorites and category pages in the real window on a later run, driven by
 // mouse and key events with every frame ticked on the hand clock.
 
+#include "LaterRun.h"
 #include "UiHarness.h"
 
 #include "CommonVariables.h"
@@ -23,6 +24,7 @@ using core::CommonVariables;
 using core::QuoteWithCategory;
 using platform::doubles::MemoryPreferences;
 using ui::AppSession;
+using ui::openMainScene;
 using Favorites = QList<QuoteWithCategory>;
 
 namespace core {
@@ -73,14 +75,6 @@ struct LaterRun {
     MemoryPreferences preferences;
     bool ok = false;
 };
-
-bool openMainScene(AppSession& s)
-{
-    s.Start();
-    return s.Loaded() &&
-           s.RunUntil([&] { return s.Root().splash() && s.Root().splash()->StartupDone(); }) &&
-           s.RunUntilScene(CommonVariables::ScenesApplication) && (s.Run(0.5), true);
-}
 
 bool openPage(AppSession& s, const QString& navigationTab)
 {
