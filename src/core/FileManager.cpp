@@ -6,6 +6,8 @@
 #include "records/OwnQuotes.h"
 #include "records/Quotes.h"
 
+#include <QSet>
+
 namespace core {
 
 FileManager::FileManager(StoredFiles& files, QuoteState& quotes, FavoritesState& favorites,
@@ -130,12 +132,23 @@ FileManager::LoadResult FileManager::ApplyQuotesFile(StoredFiles::ParsedFile<Quo
 
 void FileManager::addOwnToUnseen()
 {
-    if (!m_quotes.PersonalData.IncludeOwnQuotes)
+    if (!m_quotes.PersonalData.IncludeOwnQuotes || m_quotes.OwnQuotes.isEmpty())
         return;
+    // A set, not a look-up in the list for each own quote: the list may hold 100,000 quotes
+    // and the own ones thousands, and this runs at every start.
+    QSet<QString> unseen(m_quotes.UnseenQuotes.cbegin(), m_quotes.UnseenQuotes.cend());
     for (const QString& quote : std::as_const(m_quotes.OwnQuotes)) {
-        if (!m_quotes.UnseenQuotes.contains(quote))
+        if (!unseen.contains(quote)) {
+            unseen.insert(quote);
             m_quotes.UnseenQuotes.append(quote);
+        }
     }
+}
+
+void FileManager::removeFromUnseen(const QSet<QString>& quotes)
+{
+    if (!quotes.isEmpty())
+        m_quotes.UnseenQuotes.removeIf([&](const QString& q) { return quotes.contains(q); });
 }
 
 FileManager::LoadResult FileManager::LoadOwnQuotesFile()
@@ -155,10 +168,10 @@ bool FileManager::SaveOwnQuotes(const QStringList& list)
     if (!m_files.Write(CommonVariables::OwnQuotesPathFile, record))
         return false;
     // Quotes no longer among them leave the draw; new ones join it.
-    for (const QString& quote : std::as_const(m_quotes.OwnQuotes)) {
-        if (!list.contains(quote))
-            m_quotes.UnseenQuotes.removeAll(quote);
-    }
+    QSet<QString> gone(m_quotes.OwnQuotes.cbegin(), m_quotes.OwnQuotes.cend());
+    for (const QString& quote : list)
+        gone.remove(quote);
+    removeFromUnseen(gone);
     m_quotes.OwnQuotes = list;
     addOwnToUnseen();
     return true;
@@ -175,8 +188,7 @@ bool FileManager::SetIncludeOwnQuotes(bool include)
     if (include) {
         addOwnToUnseen();
     } else {
-        for (const QString& quote : std::as_const(m_quotes.OwnQuotes))
-            m_quotes.UnseenQuotes.removeAll(quote);
+        removeFromUnseen(QSet<QString>(m_quotes.OwnQuotes.cbegin(), m_quotes.OwnQuotes.cend()));
     }
     return true;
 }

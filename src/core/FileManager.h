@@ -5,6 +5,8 @@
 #include "StoredFiles.h"
 #include "records/Quotes.h"
 
+#include <QSet>
+
 #include <functional>
 #include <optional>
 
@@ -72,6 +74,7 @@ private:
     void takeQuotesList(const Quotes& record);
     // UnseenQuotes takes in the own quotes it lacks, when the home page draws them.
     void addOwnToUnseen();
+    void removeFromUnseen(const QSet<QString>& quotes);
 
     StoredFiles& m_files;
     QuoteState& m_quotes;
