@@ -10,10 +10,13 @@ endfunction()
 
 # tovi_add_library(NAME SOURCES a.cpp a.h... LIBS lib...)
 # A subsystem's static library: the shared settings, includes from src/ ("home/HomeScope.h"),
-# and its types' metatypes extracted, which the QML module's registration reads.
+# and its types' metatypes extracted, which the QML module's registration reads. A page's own
+# controller (<Id>Page.h and .cpp in the folder, cmake/ToviPages.cmake) joins it by its name.
 function(tovi_add_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
+    file(GLOB page_controllers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/?*Page.h
+         ${CMAKE_CURRENT_SOURCE_DIR}/?*Page.cpp)
+    add_library(${name} STATIC ${ARG_SOURCES} ${page_controllers})
     tovi_target_defaults(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})

@@ -1,8 +1,10 @@
 #include "MainScene.h"
 
 #include "CommonVariables.h"
+#include "startup/PageRegistry.h"
 
 #include <QLoggingCategory>
+#include <QQmlEngine>
 
 namespace app {
 
@@ -11,6 +13,33 @@ using core::CommonVariables;
 namespace {
 Q_LOGGING_CATEGORY(lcScene, "tovi.scene")
 }
+
+namespace {
+
+using startup::PageEntry;
+
+// Every page's entry, as its subsystem wrote it; linking this list is what makes a page's
+// layout without an entry fail to build.
+const QList<const PageEntry*>& PageEntries()
+{
+    static const QList<const PageEntry*> entries{
+#define TOVI_PAGE_ID(Id) &startup::pages::Id,
+#include "startup/PageList.inc"
+#undef TOVI_PAGE_ID
+    };
+    return entries;
+}
+
+const PageEntry* entryOf(startup::PagesManipulator::PageId page)
+{
+    for (const PageEntry* entry : PageEntries()) {
+        if (entry->id == page)
+            return entry;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 QStringList MainScene::PageNames()
 {
@@ -22,6 +51,46 @@ QStringList MainScene::PageNames()
             qFatal("The main scene has no page named %s", qUtf8Printable(name));
     }
     return names;
+}
+
+void MainScene::placePages()
+{
+    const QList<QObject*> scopes{&m_favorites, &m_home,          &m_settings,
+                                 &m_search,    &m_notifications, &m_client};
+    for (const PageEntry* entry : PageEntries()) {
+        const QString name = startup::PagesManipulator::PageName(entry->id);
+        QObject* scope = nullptr;
+        for (QObject* candidate : scopes) {
+            if (candidate->metaObject() == entry->scope)
+                scope = candidate;
+        }
+        // A page owned by a subsystem the scene does not build is a wiring fault: stop at once.
+        if (!scope)
+            qFatal("The main scene has no %s for the page %s", entry->scope->className(),
+                   qUtf8Printable(name));
+        if (entry->makeController) {
+            m_pageControllers.emplace_back(entry->makeController(*scope, page(name)));
+            scope = m_pageControllers.back().get();
+        }
+        // Handed to the layouts by a call, which would give a parentless object to the
+        // engine's collector; the scene owns them.
+        QQmlEngine::setObjectOwnership(scope, QQmlEngine::CppOwnership);
+        m_pageScopes.insert(entry->id, scope);
+    }
+}
+
+QObject* MainScene::scopeOf(startup::PagesManipulator::PageId page) const
+{
+    QObject* scope = m_pageScopes.value(page);
+    if (!scope)
+        qCWarning(lcScene).noquote() << "[!] No page has the id" << int(page);
+    return scope;
+}
+
+startup::PagesManipulator::PageId MainScene::sectionOf(startup::PagesManipulator::PageId page) const
+{
+    const PageEntry* entry = entryOf(page);
+    return entry ? entry->section : page;
 }
 
 engine::Page& MainScene::page(const QString& name)
@@ -152,6 +221,7 @@ MainScene::MainScene(Services s, QObject* parent)
     connect(&day, &QuoteOfTheDay::trayShownChanged, this,
             [this, &day] { m_settings.SetHasTray(day.trayShown()); });
 
+    placePages();
     m_home.Start();
     m_client.Start();
 }

@@ -23,7 +23,11 @@
 #include "settings/SettingsScope.h"
 #include "startup/PagesManipulator.h"
 
+#include <QMap>
 #include <QObject>
+
+#include <memory>
+#include <vector>
 
 namespace app {
 
@@ -41,6 +45,8 @@ class MainScene : public QObject {
     Q_PROPERTY(notifications::NotificationsScope* notifications READ notifications CONSTANT)
     Q_PROPERTY(client::ClientScope* client READ client CONSTANT)
     Q_PROPERTY(app::FileDialogOpener* fileDialogs READ fileDialogs CONSTANT)
+    // Every page's name, in the order of PageId: the scene's layout makes one page of each.
+    Q_PROPERTY(QStringList pageNames READ pageNames CONSTANT)
 
 public:
     struct Services {
@@ -66,8 +72,7 @@ public:
         QuoteOfTheDay& quoteOfTheDay;
     };
 
-    // The pages the switcher knows (every PageId), "Home" first; the scene's layout holds one
-    // item for each.
+    // The pages the switcher knows, every PageId; the scene's layout holds one item for each.
     static QStringList PageNames();
 
     explicit MainScene(Services services, QObject* parent = nullptr);
@@ -76,6 +81,13 @@ public:
     // quotes' editor or panel, and only then the page (which the switcher leads home).
     Q_INVOKABLE void BackKeyPressed();
 
+    // What the page's layout is handed: its own controller, or the scope that owns it.
+    Q_INVOKABLE QObject* scopeOf(startup::PagesManipulator::PageId page) const;
+    // The page whose tab is lit while `page` is shown.
+    Q_INVOKABLE startup::PagesManipulator::PageId
+    sectionOf(startup::PagesManipulator::PageId page) const;
+
+    QStringList pageNames() const { return PageNames(); }
     startup::PagesManipulator* pages() { return &m_pages; }
     platform::DesktopShare* share() { return &m_share; }
     favorites::FavoritesScope* favorites() { return &m_favorites; }
@@ -88,6 +100,8 @@ public:
 
 private:
     engine::Page& page(const QString& name);
+    // Finds each page's scope and makes the pages' own controllers.
+    void placePages();
 
     platform::DesktopShare& m_share;
     startup::PagesManipulator m_pages;
@@ -98,6 +112,10 @@ private:
     notifications::NotificationsScope m_notifications;
     client::ClientScope m_client;
     FileDialogOpener m_fileDialogs;
+    // Each page's scope or controller, by PageId. The controllers made for the pages come
+    // after the scopes, so they go before the scopes they work on.
+    QMap<startup::PagesManipulator::PageId, QObject*> m_pageScopes;
+    std::vector<std::unique_ptr<QObject>> m_pageControllers;
 };
 
 } // namespace app

@@ -1,5 +1,7 @@
 #include "ClientScope.h"
 
+#include "startup/PageRegistry.h"
+
 #include "CommonVariables.h"
 
 namespace client {
@@ -59,3 +61,7 @@ void ClientScope::GoHome()
 }
 
 } // namespace client
+
+TOVI_PAGE(Updates, client::ClientScope, Settings);
+TOVI_PAGE(Request, client::ClientScope, Settings);
+TOVI_PAGE(RequestSubmit, client::ClientScope, Settings);

@@ -1,5 +1,7 @@
 #include "FavoritesScope.h"
 
+#include "startup/PageRegistry.h"
+
 #include <QCoreApplication>
 
 namespace favorites {
@@ -52,3 +54,7 @@ void FavoritesScope::BackToFavorites()
 }
 
 } // namespace favorites
+
+TOVI_PAGE(Favorites, favorites::FavoritesScope, Favorites);
+TOVI_PAGE(Categories, favorites::FavoritesScope, Favorites);
+TOVI_PAGE(OwnQuotes, favorites::FavoritesScope, Favorites);

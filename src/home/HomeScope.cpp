@@ -1,5 +1,7 @@
 #include "HomeScope.h"
 
+#include "startup/PageRegistry.h"
+
 namespace home {
 
 HomeScope::HomeScope(Services s, QObject* parent)
@@ -54,3 +56,5 @@ void HomeScope::Start()
 }
 
 } // namespace home
+
+TOVI_PAGE(Home, home::HomeScope, Home);

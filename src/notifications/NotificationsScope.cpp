@@ -1,5 +1,7 @@
 #include "NotificationsScope.h"
 
+#include "startup/PageRegistry.h"
+
 namespace notifications {
 
 NotificationsScope::NotificationsScope(Services s, QObject* parent)
@@ -25,3 +27,5 @@ void NotificationsScope::Back()
 }
 
 } // namespace notifications
+
+TOVI_PAGE(Notifications, notifications::NotificationsScope, Settings);

@@ -1,5 +1,7 @@
 #include "SearchScope.h"
 
+#include "startup/PageRegistry.h"
+
 namespace search {
 
 SearchScope::SearchScope(Services s, QObject* parent)
@@ -10,3 +12,5 @@ SearchScope::SearchScope(Services s, QObject* parent)
 }
 
 } // namespace search
+
+TOVI_PAGE(Search, search::SearchScope, Search);

@@ -1,5 +1,7 @@
 #include "SettingsScope.h"
 
+#include "startup/PageRegistry.h"
+
 #include "CommonVariables.h"
 
 namespace settings {
@@ -46,3 +48,6 @@ SettingsScope::SettingsScope(Services s, QObject* parent)
 }
 
 } // namespace settings
+
+TOVI_PAGE(Settings, settings::SettingsScope, Settings);
+TOVI_PAGE(Gestures, settings::SettingsScope, Settings);

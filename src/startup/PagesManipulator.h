@@ -29,22 +29,15 @@ class PagesManipulator : public QObject {
     Q_PROPERTY(bool isSwitching READ isSwitching NOTIFY isSwitchingChanged)
 
 public:
-    // Every page of the main scene, named as its page object is. 0 is no page, so a value
-    // the layouts could not resolve (undefined turns into 0) is refused instead of opening
-    // the first page.
+    // Every page of the main scene, named as its page object and its layout are: the build
+    // lists them from the layouts (src/qml/pages/<Id>.qml). 0 is no page, so a value the
+    // layouts could not resolve (undefined turns into 0) is refused instead of opening the
+    // first page.
+    // clang-format off
     enum class PageId {
-        Home = 1,
-        Search,
-        Favorites,
-        Categories,
-        Settings,
-        Gestures,
-        Notifications,
-        Updates,
-        Request,
-        RequestSubmit,
-        OwnQuotes,
+#include "startup/PageIds.inc"
     };
+    // clang-format on
     Q_ENUM(PageId)
 
     static constexpr double FadeSeconds = 0.3;
@@ -69,17 +62,41 @@ public:
     void HandleBackKey();
 
     Q_INVOKABLE engine::Page* page(const QString& name) const;
-    const QList<Page*>& allPages() const { return m_allPages; }
+    const QList<Page*>& allPages() const
+    {
+        return m_allPages;
+    }
     // The search page's two views; the back key returns from the results to the start.
-    Page* startSearching() const { return m_startSearching; }
-    Page* resultSearching() const { return m_resultSearching; }
+    Page* startSearching() const
+    {
+        return m_startSearching;
+    }
+    Page* resultSearching() const
+    {
+        return m_resultSearching;
+    }
 
-    Page* currentPage() const { return m_currentPage; }
-    Page* previousPage() const { return m_previousPage; }
-    Page* requestedPage() const { return m_requestedPage; }
-    QString currentPageName() const { return m_currentPage ? m_currentPage->name() : QString(); }
+    Page* currentPage() const
+    {
+        return m_currentPage;
+    }
+    Page* previousPage() const
+    {
+        return m_previousPage;
+    }
+    Page* requestedPage() const
+    {
+        return m_requestedPage;
+    }
+    QString currentPageName() const
+    {
+        return m_currentPage ? m_currentPage->name() : QString();
+    }
     PageId currentPageId() const;
-    bool isSwitching() const { return m_isSwitching; }
+    bool isSwitching() const
+    {
+        return m_isSwitching;
+    }
 
     void tweenOnUpdateCallBack(int newValue);
     void tweenOnCompleteCallBack();

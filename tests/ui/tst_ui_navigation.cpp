@@ -1,6 +1,8 @@
 // The pages of the main scene as a user finds them: every page the layouts open is one the
 // switcher has, each is reached by clicks from the home page, and its back control (or the
-// back key) leads where the user expects.
+// back key) leads where the user expects. The way to each page is found by walking the app
+// from the home page by the controls that say which page they open (`opens`), so a new page
+// is walked without a line here.
 
 #include "UiHarness.h"
 
@@ -8,12 +10,15 @@
 #include "LaterRun.h"
 
 #include <QDirIterator>
+#include <QMap>
 #include <QMetaEnum>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(ToviPlugin)
 
@@ -80,6 +85,114 @@ QString pageOnScreen(AppSession& s)
     return shown.front();
 }
 
+// What a form asks before its control opens the next page: the fields filled in, in order.
+// Sent without a server to answer, the form's result page says so and offers home.
+const QMap<QString, QStringList> FilledInFirst{
+    {u"submitButton"_s, {u"emailInput=ana@example.ro"_s, u"quoteInput=Rabdarea aduce roade."_s}},
+};
+
+// The page an item lies on: the page whose item holds it, or empty for what lies outside
+// every page (the navigation bar).
+QString pageOf(QQuickItem* item)
+{
+    const QStringList pages = PagesManipulator::AllPageNames();
+    for (; item; item = item->parentItem()) {
+        if (pages.contains(item->objectName()))
+            return item->objectName();
+    }
+    return {};
+}
+
+// A control on screen that says which page it opens.
+struct Opener {
+    QString control;
+    QString page;
+};
+
+// The controls on screen that open a page, on the page shown or outside every page.
+QList<Opener> openersOnScreen(AppSession& s, const QString& shownPage)
+{
+    QList<Opener> found;
+    std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        const QVariant opens = item->property("opens");
+        if (opens.isValid() && opens.toInt() > 0 && !item->objectName().isEmpty()) {
+            const QString where = pageOf(item);
+            if (where.isEmpty() || where == shownPage)
+                found.append({item->objectName(),
+                              PagesManipulator::PageName(PagesManipulator::PageId(opens.toInt()))});
+        }
+        const QList<QQuickItem*> children = item->childItems();
+        for (QQuickItem* child : children)
+            visit(child);
+    };
+    visit(s.Window()->contentItem());
+    return found;
+}
+
+// The page's own back control (the one its head shows), if it has one.
+QString backControlOf(AppSession& s, const QString& page)
+{
+    QList<QQuickItem*> queue{s.Item(page)};
+    while (!queue.isEmpty()) {
+        QQuickItem* item = queue.takeFirst();
+        if (!item)
+            continue;
+        // A page's head is the first item, nearest the page's own, that names a back control.
+        if (item->property("backName").isValid())
+            return item->property("backShown").toBool() ? item->property("backName").toString()
+                                                        : QString();
+        queue.append(item->childItems());
+    }
+    return {};
+}
+
+// The steps that lead from the home page to the page and the page just before it, and the
+// controls seen on the way that open a page the route does not go through.
+struct Walk {
+    QMap<QString, QStringList> routes;
+    QMap<QString, QString> cameFrom;
+    // Each page's own back control, where its head shows one.
+    QMap<QString, QString> backControls;
+    QList<std::pair<QStringList, Opener>> otherOpeners;
+};
+
+// Every page reached from the home page, breadth first, by the controls that say which page
+// they open; each page is visited in a session of its own, reached by its route.
+bool walkTheApp(Walk& walk)
+{
+    walk.routes.insert(CommonVariables::HomepageObjectName, {});
+    QStringList queue{CommonVariables::HomepageObjectName};
+    while (!queue.isEmpty()) {
+        const QString page = queue.takeFirst();
+        const QStringList route = walk.routes.value(page);
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        if (!ui::PrepareLaterRun(folder.path(), preferences))
+            return false;
+        AppSession s(folder.path(), preferences);
+        if (!ui::openHome(s) || !clickThrough(s, route) || pageOnScreen(s) != page) {
+            qWarning("%s is not reached by %s", qPrintable(page), qPrintable(route.join(u", "_s)));
+            return false;
+        }
+        const QString back = backControlOf(s, page);
+        if (!back.isEmpty())
+            walk.backControls.insert(page, back);
+        for (const Opener& opener : openersOnScreen(s, page)) {
+            const QStringList steps =
+                route + FilledInFirst.value(opener.control) + QStringList{opener.control};
+            if (!walk.routes.contains(opener.page)) {
+                walk.routes.insert(opener.page, steps);
+                walk.cameFrom.insert(opener.page, page);
+                queue.append(opener.page);
+            } else if (opener.page != page && !(walk.routes.value(opener.page) == steps)) {
+                walk.otherOpeners.append({route + FilledInFirst.value(opener.control), opener});
+            }
+        }
+    }
+    return true;
+}
 } // namespace
 
 class TestUiNavigation : public QObject {
@@ -129,59 +242,38 @@ private Q_SLOTS:
             QVERIFY2(opened.contains(page), qPrintable(page + u" is opened by no layout"_s));
     }
 
-    void everyPageIsReachedAndLeft_data()
+    // Every page of the switcher is reached from the home page by clicks.
+    void everyPageIsReached()
+    {
+        QVERIFY(walked());
+        const QStringList all = PagesManipulator::AllPageNames();
+        for (const QString& page : all)
+            QVERIFY2(m_walk.routes.contains(page),
+                     qPrintable(page + u" is opened by no control on the way from home"_s));
+    }
+
+    void everyPageIsLeft_data()
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QStringList>("route");
         QTest::addColumn<QString>("back");
         QTest::addColumn<QString>("after");
 
-        const QStringList favorites{u"navFavorites"_s};
-        const QStringList settings{u"navSettings"_s};
-        struct Row {
-            QString page;
-            QStringList route;
-            QString backControl; // the page's own back control, if it has one
-            QString backTo;      // where that control leads
-        };
-        const QList<Row> rows{
-            {u"Home"_s, {}, {}, {}},
-            {u"Search"_s, {u"navSearch"_s}, {}, {}},
-            {u"Favorites"_s, favorites, {}, {}},
-            {u"Categories"_s, favorites + QStringList{u"openCategories"_s}, u"categoriesBack"_s,
-             u"Favorites"_s},
-            {u"OwnQuotes"_s, favorites + QStringList{u"openOwnQuotes"_s}, u"ownQuotesBack"_s,
-             u"Favorites"_s},
-            {u"Settings"_s, settings, {}, {}},
-            {u"Gestures"_s, settings + QStringList{u"openGestures"_s}, u"gesturesBack"_s,
-             u"Settings"_s},
-            {u"Notifications"_s, settings + QStringList{u"openNotifications"_s},
-             u"notificationsBack"_s, u"Settings"_s},
-            {u"Updates"_s, settings + QStringList{u"openUpdates"_s}, u"backButton"_s,
-             u"Settings"_s},
-            {u"Request"_s, settings + QStringList{u"openRequest"_s}, u"backButton"_s,
-             u"Settings"_s},
-            // Sent without a server to answer: the page says so and offers home.
-            {u"RequestSubmit"_s,
-             settings + QStringList{u"openRequest"_s, u"emailInput=ana@example.ro"_s,
-                                    u"quoteInput=Rabdarea aduce roade."_s, u"submitButton"_s},
-             u"resultHomeBtn"_s, u"Home"_s},
-        };
-        QSet<QString> covered;
-        for (const Row& row : rows) {
-            covered.insert(row.page);
-            if (!row.backControl.isEmpty())
-                QTest::addRow("%s: %s", qPrintable(row.page), qPrintable(row.backControl))
-                    << row.page << row.route << row.backControl << row.backTo;
+        if (!walked())
+            QSKIP("the app could not be walked");
+        for (auto it = m_walk.routes.cbegin(); it != m_walk.routes.cend(); ++it) {
+            // The page's own back control leads to the page it was opened from.
+            if (m_walk.backControls.contains(it.key()))
+                QTest::addRow("%s: %s", qPrintable(it.key()),
+                              qPrintable(m_walk.backControls.value(it.key())))
+                    << it.key() << it.value() << m_walk.backControls.value(it.key())
+                    << m_walk.cameFrom.value(it.key());
             // The back key always leads home.
-            QTest::addRow("%s: back key", qPrintable(row.page))
-                << row.page << row.route << BackKey << CommonVariables::HomepageObjectName;
+            QTest::addRow("%s: back key", qPrintable(it.key()))
+                << it.key() << it.value() << BackKey << CommonVariables::HomepageObjectName;
         }
-        // A new page needs its row here.
-        const QStringList all = PagesManipulator::AllPageNames();
-        QCOMPARE(covered, QSet<QString>(all.begin(), all.end()));
     }
-    void everyPageIsReachedAndLeft()
+    void everyPageIsLeft()
     {
         QFETCH(QString, page);
         QFETCH(QStringList, route);
@@ -215,6 +307,49 @@ private Q_SLOTS:
         s.Grab();
         QCOMPARE(pageOnScreen(s), after);
     }
+
+    // A control that opens a page no shortest way goes through (the result page's way home,
+    // say) opens it all the same.
+    void everyOtherOpenerLeadsToItsPage_data()
+    {
+        QTest::addColumn<QStringList>("route");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("page");
+        if (!walked())
+            QSKIP("the app could not be walked");
+        for (const auto& [route, opener] : std::as_const(m_walk.otherOpeners)) {
+            // The tabs are walked from the home page already.
+            if (opener.control.startsWith(u"nav"_s))
+                continue;
+            QTest::addRow("%s to %s", qPrintable(opener.control), qPrintable(opener.page))
+                << route << opener.control << opener.page;
+        }
+    }
+    void everyOtherOpenerLeadsToItsPage()
+    {
+        QFETCH(QStringList, route);
+        QFETCH(QString, control);
+        QFETCH(QString, page);
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        QVERIFY(ui::PrepareLaterRun(folder.path(), preferences));
+        AppSession s(folder.path(), preferences);
+        QVERIFY(ui::openHome(s));
+        QVERIFY(clickThrough(s, route + QStringList{control}));
+        QCOMPARE(pageOnScreen(s), page);
+    }
+
+private:
+    // The app walked once, for every test that needs the ways to its pages.
+    bool walked()
+    {
+        if (!m_walked)
+            m_walked = walkTheApp(m_walk);
+        return *m_walked;
+    }
+
+    Walk m_walk;
+    std::optional<bool> m_walked;
 };
 
 QTEST_MAIN(TestUiNavigation)

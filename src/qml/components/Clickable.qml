@@ -11,6 +11,10 @@ AbstractButton {
     property real ratio: Theme.ratio
     // The focus ring's corner radius.
     property alias ringRadius: ring.radius
+    // The page a press leads to, for a control that opens one (a PagesManipulator id; 0 for
+    // none). It does not open the page itself: it says where the click handler goes, and the
+    // navigation test walks the app, and checks each such control, by it.
+    property int opens: 0
 
     focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button

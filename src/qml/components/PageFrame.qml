@@ -4,10 +4,17 @@ import Tovi
 // What every page is built on: the background, the head (PageHeader) at the top, the page's
 // content under it, and a layer over both for the page's dialogs. The page's `visible` and
 // `opacity` follow its Page, and screen readers see a pane named after its title.
+//
+// The main scene makes every page with its `page`, its `scope` (which the page declares with
+// its own type) and `fileDialogs`, and keeps `covered` up to date.
 Rectangle {
     id: frame
 
     required property Page page
+    // Opens the desktop's file dialogs, for a page that has any.
+    property FileDialogOpener fileDialogs
+    // Something of the scene lies over the page (the key help, the share sheet).
+    property bool covered: false
     property string title
     property alias header: header
     // The page's own actions, at the right of its head.

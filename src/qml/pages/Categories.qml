@@ -11,7 +11,6 @@ PageFrame {
     readonly property CategoriesManager manager: scope.categories
 
     objectName: "Categories"
-    page: scope.categoriesPage
     title: "Categorii"
     header.backName: "categoriesBack"
     header.backLabel: "Înapoi la favorite"

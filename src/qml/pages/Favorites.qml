@@ -10,12 +10,10 @@ PageFrame {
     id: favoritesPage
 
     required property FavoritesScope scope
-    required property FileDialogOpener fileDialogs
     readonly property FavoritesLogicHandler favorites: scope.logic
     readonly property FavoritesBackup backup: scope.backup
 
     objectName: "Favorites"
-    page: scope.favoritesPage
     title: "Favorite"
     header.backShown: false
 
@@ -39,6 +37,7 @@ PageFrame {
             ratio: favoritesPage.ratio * 0.8
             text: "Citatele mele"
             path: Theme.iconPen
+            opens: PagesManipulator.OwnQuotes
             onClicked: favoritesPage.scope.OpenOwnQuotes()
         },
         IconButton {
@@ -46,6 +45,7 @@ PageFrame {
             ratio: favoritesPage.ratio * 0.8
             text: "Categorii"
             path: Theme.iconList
+            opens: PagesManipulator.Categories
             onClicked: favoritesPage.scope.OpenCategories()
         }
     ]

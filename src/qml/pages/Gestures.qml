@@ -10,7 +10,6 @@ PageFrame {
     readonly property GesturesUIManager manager: scope.gestures
 
     objectName: "Gestures"
-    page: scope.gesturesPage
     title: "Gesturi"
     header.backName: "gesturesBack"
     header.backLabel: "Înapoi la setări"

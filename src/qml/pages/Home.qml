@@ -12,11 +12,10 @@ PageFrame {
     readonly property GesturesManager gestures: scope.gestures
     readonly property ReadAloud readAloud: scope.readAloud
 
-    // Off while something covers the page (the help, the share sheet).
-    property bool keysEnabled: true
-    // The page's keys work while it is shown and the picture page is not over it; single
-    // letters (and Space, and the copy key) are off while a text field has the keyboard.
-    readonly property bool keysActive: visible && keysEnabled && !scope.exportPage.shown
+    // The page's keys work while it is shown and nothing lies over it (the help, the share
+    // sheet, the picture page); single letters (and Space, and the copy key) are off while a
+    // text field has the keyboard.
+    readonly property bool keysActive: visible && !covered && !scope.exportPage.shown
     readonly property bool typing: {
         const focused = Window.activeFocusItem
         return focused !== null && focused.cursorPosition !== undefined
@@ -24,7 +23,6 @@ PageFrame {
     readonly property bool letterKeysActive: keysActive && !typing
 
     objectName: "Home"
-    page: scope.page
     title: "Tovi"
     Accessible.name: "Acasă"
     header.backShown: false
@@ -184,7 +182,7 @@ PageFrame {
                 font.pixelSize: Math.max(13, 40 * homePage.ratio)
             }
         },
-        ExportPage {
+        PicturePage {
             anchors.fill: parent
             scope: homePage.scope
         }

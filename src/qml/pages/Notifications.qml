@@ -12,7 +12,6 @@ PageFrame {
     readonly property NotificationsUIManager settings: scope.settings
 
     objectName: "Notifications"
-    page: scope.page
     title: "Notificări"
     header.backName: "notificationsBack"
     onBack: page.scope.Back()

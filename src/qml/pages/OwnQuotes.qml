@@ -12,6 +12,9 @@ Item {
 
     required property FavoritesScope scope
     required property FileDialogOpener fileDialogs
+    // What the main scene hands every page.
+    property Page page
+    property bool covered
     readonly property OwnQuotesManager manager: scope.ownQuotes
     readonly property real ratio: Theme.ratio
 

@@ -12,7 +12,6 @@ PageFrame {
     readonly property bool resultsShown: search.resultSearching.shown
 
     objectName: "Search"
-    page: scope.page
     // The start view's title, or the searched words over the results.
     title: resultsShown ? search.searchedKeywordText : "Caută"
     Accessible.name: "Caută"

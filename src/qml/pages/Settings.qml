@@ -9,11 +9,9 @@ PageFrame {
     id: settingsPage
 
     required property SettingsScope scope
-    required property FileDialogOpener fileDialogs
     readonly property SettingsManager manager: scope.settings
 
     objectName: "Settings"
-    page: scope.page
     title: "Setări"
     header.backShown: false
 
@@ -70,25 +68,29 @@ PageFrame {
                     objectName: "openGestures"
                     label: "Gesturi"
                     detail: "Atingere dublă, glisare, apăsare lungă"
-                    onClicked: settingsPage.manager.OpenPage(PagesManipulator.Gestures)
+                    opens: PagesManipulator.Gestures
+                    onClicked: settingsPage.manager.OpenPage(opens)
                 }
                 SettingsRow {
                     objectName: "openNotifications"
                     label: "Notificări"
                     detail: "Citate la orele alese de tine"
-                    onClicked: settingsPage.manager.OpenPage(PagesManipulator.Notifications)
+                    opens: PagesManipulator.Notifications
+                    onClicked: settingsPage.manager.OpenPage(opens)
                 }
                 SettingsRow {
                     objectName: "openUpdates"
                     label: "Actualizări"
                     detail: "Lista de citate"
-                    onClicked: settingsPage.manager.OpenPage(PagesManipulator.Updates)
+                    opens: PagesManipulator.Updates
+                    onClicked: settingsPage.manager.OpenPage(opens)
                 }
                 SettingsRow {
                     objectName: "openRequest"
                     label: "Trimite un citat"
                     detail: "Propune un citat al tău"
-                    onClicked: settingsPage.manager.OpenPage(PagesManipulator.Request)
+                    opens: PagesManipulator.Request
+                    onClicked: settingsPage.manager.OpenPage(opens)
                 }
                 SwitchRow {
                     objectName: "ownQuotesToggle"

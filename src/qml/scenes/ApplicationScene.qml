@@ -12,22 +12,14 @@ Item {
 
     objectName: "applicationScene"
 
-    // The tab a page belongs under: the pages reached from the settings are the settings'
-    // section, the categories and the user's own quotes the favorites'.
+    // Something of the scene lies over the pages: the key help, the share sheet.
+    readonly property bool covered: help.shown || mainScene.share.open
+
+    // The tab a page belongs under, as the page's subsystem says: the pages reached from the
+    // settings are the settings' section, the categories and the user's own quotes the
+    // favorites'.
     function sectionOf(pageId) {
-        switch (pageId) {
-        case PagesManipulator.Categories:
-        case PagesManipulator.OwnQuotes:
-            return PagesManipulator.Favorites
-        case PagesManipulator.Gestures:
-        case PagesManipulator.Notifications:
-        case PagesManipulator.Updates:
-        case PagesManipulator.Request:
-        case PagesManipulator.RequestSubmit:
-            return PagesManipulator.Settings
-        default:
-            return pageId
-        }
+        return scene.mainScene.sectionOf(pageId)
     }
 
     // The back key closes what lies on top first: the key help, then what the main scene
@@ -55,53 +47,29 @@ Item {
         anchors.right: parent.right
         anchors.bottom: navigation.top
 
-        Home {
-            anchors.fill: parent
-            scope: scene.mainScene.home
-            keysEnabled: !help.shown && !scene.mainScene.share.open
-        }
-        Search {
-            anchors.fill: parent
-            scope: scene.mainScene.search
-        }
-        Favorites {
-            anchors.fill: parent
-            scope: scene.mainScene.favorites
-            fileDialogs: scene.mainScene.fileDialogs
-        }
-        Categories {
-            anchors.fill: parent
-            scope: scene.mainScene.favorites
-        }
-        OwnQuotes {
-            anchors.fill: parent
-            scope: scene.mainScene.favorites
-            fileDialogs: scene.mainScene.fileDialogs
-        }
-        Settings {
-            anchors.fill: parent
-            scope: scene.mainScene.settings
-            fileDialogs: scene.mainScene.fileDialogs
-        }
-        Gestures {
-            anchors.fill: parent
-            scope: scene.mainScene.settings
-        }
-        Notifications {
-            anchors.fill: parent
-            scope: scene.mainScene.notifications
-        }
-        UpdatesPage {
-            anchors.fill: parent
-            scope: scene.mainScene.client
-        }
-        RequestPage {
-            anchors.fill: parent
-            scope: scene.mainScene.client
-        }
-        RequestSubmitPage {
-            anchors.fill: parent
-            scope: scene.mainScene.client
+        // One page for each of the scene's pages, made from its layout (pages/<name>.qml)
+        // with what its subsystem hands it.
+        Repeater {
+            model: scene.mainScene.pageNames
+            delegate: Loader {
+                id: pageLoader
+                required property string modelData
+                readonly property int pageId: PagesManipulator[modelData]
+
+                objectName: modelData + "Loader"
+                anchors.fill: parent
+                Component.onCompleted: setSource("../pages/" + modelData + ".qml", {
+                    page: scene.pages.page(modelData),
+                    scope: scene.mainScene.scopeOf(pageId),
+                    fileDialogs: scene.mainScene.fileDialogs
+                })
+
+                Binding {
+                    target: pageLoader.item
+                    property: "covered"
+                    value: scene.covered
+                }
+            }
         }
     }
 
@@ -160,7 +128,8 @@ Item {
                     text: modelData.label
                     Accessible.role: Accessible.PageTab
                     Accessible.selected: current
-                    onClicked: scene.pages.Open(tab.modelData.page)
+                    opens: tab.modelData.page
+                    onClicked: scene.pages.Open(tab.opens)
 
                     contentItem: Item {
                         Column {

@@ -157,7 +157,8 @@ private Q_SLOTS:
              {CommonVariables::HomepageObjectName, PagesManipulator::SearchPageName,
               u"RequestSubmit"_s, CommonVariables::SceneGestures, u"Settings"_s, u"Categories"_s})
             QVERIFY2(names.contains(fixed), qPrintable(fixed));
-        QCOMPARE(names.front(), u"Home"_s);
+        // The ids count from 1: 0 is no page.
+        QCOMPARE(int(PagesManipulator::AllPages().front()), 1);
 
         engine::FrameClock clock;
         PagesManipulator pages(clock, names, {});

@@ -12,7 +12,6 @@ PageFrame {
     readonly property RequestsHandler form: scope.requests
 
     objectName: "Request"
-    page: scope.requestPage
     title: "Trimite un citat"
     onBack: page.scope.LeaveForm()
 
@@ -90,6 +89,8 @@ PageFrame {
                         height: Math.max(44, 140 * page.ratio)
                         text: "Trimite"
                         ringRadius: height / 2 + 6 * page.ratio
+                        // Once the fields are filled in as the form asks.
+                        opens: PagesManipulator.RequestSubmit
                         onClicked: page.form.SubmitForm()
                         contentItem: Text {
                             text: submit.text

@@ -10,7 +10,6 @@ PageFrame {
     readonly property UpdatesManager updates: scope.updates
 
     objectName: "Updates"
-    page: scope.updatesPage
     title: "Actualizări"
     onBack: page.scope.BackToPreviousPage()
 

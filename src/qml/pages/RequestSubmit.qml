@@ -9,7 +9,6 @@ PageFrame {
     readonly property RequestsHandler form: scope.requests
 
     objectName: "RequestSubmit"
-    page: scope.resultPage
     title: "Trimite un citat"
     Accessible.name: form.bigTitle || "Trimiterea citatului"
     // The way on is one of the buttons below, home among them.
@@ -63,6 +62,7 @@ PageFrame {
             ratio: page.ratio
             filled: false
             text: "Înapoi acasă"
+            opens: PagesManipulator.Home
             onClicked: page.scope.GoHome()
         }
     }
