@@ -8,14 +8,18 @@ function(tovi_target_defaults target)
                                                  QT_NO_KEYWORDS)
 endfunction()
 
-# tovi_add_library(NAME SOURCES a.cpp a.h... LIBS lib...)
+# tovi_add_library(NAME [PAGES] SOURCES a.cpp a.h... LIBS lib...)
 # A subsystem's static library: the shared settings, includes from src/ ("home/HomeScope.h"),
-# and its types' metatypes extracted, which the QML module's registration reads. A page's own
-# controller (<Id>Page.h and .cpp in the folder, cmake/ToviPages.cmake) joins it by its name.
+# and its types' metatypes extracted, which the QML module's registration reads. The library
+# of a subsystem that owns pages says PAGES: a page's own controller (<Id>Page.h and .cpp in
+# its folder, cmake/ToviPages.cmake) then joins it by its name.
 function(tovi_add_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    file(GLOB page_controllers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/?*Page.h
-         ${CMAKE_CURRENT_SOURCE_DIR}/?*Page.cpp)
+    cmake_parse_arguments(ARG "PAGES" "" "SOURCES;LIBS" ${ARGN})
+    set(page_controllers)
+    if(ARG_PAGES)
+        file(GLOB page_controllers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/?*Page.h
+             ${CMAKE_CURRENT_SOURCE_DIR}/?*Page.cpp)
+    endif()
     add_library(${name} STATIC ${ARG_SOURCES} ${page_controllers})
     tovi_target_defaults(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
