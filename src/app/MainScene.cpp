@@ -214,9 +214,9 @@ MainScene::MainScene(Services s, QObject* parent)
 
     // The tray switch of the settings page is the desktop's own preference.
     QuoteOfTheDay& day = s.quoteOfTheDay;
-    m_settings.trayToggle()->SetIsOnWithoutNotify(day.keepInTray());
+    m_settings.ShowKeepInTray(day.keepInTray());
     m_settings.SetHasTray(day.trayShown());
-    connect(m_settings.trayToggle(), &settings::CheckBox::valueChanged, &day,
+    connect(&m_settings, &settings::SettingsScope::keepInTrayToggled, &day,
             &QuoteOfTheDay::setKeepInTray);
     connect(&day, &QuoteOfTheDay::trayShownChanged, this,
             [this, &day] { m_settings.SetHasTray(day.trayShown()); });

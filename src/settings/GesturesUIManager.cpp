@@ -10,54 +10,49 @@ GesturesUIManager::GesturesUIManager(Services services, QObject* parent)
     , personalData(services.quotes.PersonalData)
 {
     setObjectName(core::CommonVariables::SceneGestures);
-    connect(&m_generatingTemplate, &CheckBox::valueChanged, this,
-            &GesturesUIManager::ToggleGeneratingTemplate);
-    connect(&m_visualizeQuote, &CheckBox::valueChanged, this,
-            &GesturesUIManager::ToggleVisualizeQuote);
-    connect(&m_copyQuote, &CheckBox::valueChanged, this, &GesturesUIManager::ToggleCopyQuote);
     connect(&m_services.page, &engine::Page::shownChanged, this, [this](bool shown) {
         if (shown)
             m_tasks.Start(InitiatePage());
     });
-    showStoredGestures();
 }
 
 engine::Task GesturesUIManager::InitiatePage()
 {
     co_await m_services.clock.WaitEndOfFrame();
-    showStoredGestures();
-}
-
-void GesturesUIManager::showStoredGestures()
-{
     // The stored states are shown as they are, without being applied and stored again.
-    m_generatingTemplate.SetIsOnWithoutNotify(personalData.Gestures.DoubleTap);
-    m_visualizeQuote.SetIsOnWithoutNotify(personalData.Gestures.SlideTap);
-    m_copyQuote.SetIsOnWithoutNotify(personalData.Gestures.LongTap);
+    Q_EMIT switchesChanged();
 }
 
-void GesturesUIManager::ToggleGeneratingTemplate()
+void GesturesUIManager::ToggleGeneratingTemplate(bool on)
 {
-    personalData.Gestures.DoubleTap = m_generatingTemplate.isOn();
+    if (on == personalData.Gestures.DoubleTap)
+        return;
+    personalData.Gestures.DoubleTap = on;
     apply();
 }
 
-void GesturesUIManager::ToggleVisualizeQuote()
+void GesturesUIManager::ToggleVisualizeQuote(bool on)
 {
-    personalData.Gestures.SlideTap = m_visualizeQuote.isOn();
+    if (on == personalData.Gestures.SlideTap)
+        return;
+    personalData.Gestures.SlideTap = on;
     apply();
 }
 
-void GesturesUIManager::ToggleCopyQuote()
+void GesturesUIManager::ToggleCopyQuote(bool on)
 {
-    personalData.Gestures.LongTap = m_copyQuote.isOn();
+    if (on == personalData.Gestures.LongTap)
+        return;
+    personalData.Gestures.LongTap = on;
     apply();
 }
 
 void GesturesUIManager::apply()
 {
-    m_services.gesturesManager.ChangeGestureSettings(m_generatingTemplate.isOn(),
-                                                     m_visualizeQuote.isOn(), m_copyQuote.isOn());
+    Q_EMIT switchesChanged();
+    m_services.gesturesManager.ChangeGestureSettings(personalData.Gestures.DoubleTap,
+                                                     personalData.Gestures.SlideTap,
+                                                     personalData.Gestures.LongTap);
     if (!m_services.fileManager.SavePersonalData())
         m_services.toast.Show(core::CommonVariables::Storage_SaveFailed);
 }

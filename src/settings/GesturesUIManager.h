@@ -1,7 +1,5 @@
 #pragma once
 
-#include "CheckBox.h"
-#include "CheckBoxToggler.h"
 #include "FileManager.h"
 #include "SharedState.h"
 #include "engine/FrameClock.h"
@@ -14,17 +12,14 @@
 
 namespace settings {
 
-// The gesture settings page: three checkboxes for the double tap, the swipe and the long
-// press on the home quote, each applied to the home page and stored as soon as it changes.
+// The gesture settings page: three switches for the double tap, the swipe and the long press
+// on the home quote, each applied to the home page and stored as soon as it changes. Each
+// shows the stored setting.
 class GesturesUIManager : public QObject {
     Q_OBJECT
-    Q_PROPERTY(settings::CheckBox* generatingTemplate READ generatingTemplate CONSTANT)
-    Q_PROPERTY(settings::CheckBox* visualizeQuote READ visualizeQuote CONSTANT)
-    Q_PROPERTY(settings::CheckBox* copyQuote READ copyQuote CONSTANT)
-    // A tap anywhere on a row flips its checkbox.
-    Q_PROPERTY(settings::CheckBoxToggler* generatingTemplateRow READ generatingTemplateRow CONSTANT)
-    Q_PROPERTY(settings::CheckBoxToggler* visualizeQuoteRow READ visualizeQuoteRow CONSTANT)
-    Q_PROPERTY(settings::CheckBoxToggler* copyQuoteRow READ copyQuoteRow CONSTANT)
+    Q_PROPERTY(bool generatingTemplate READ generatingTemplate NOTIFY switchesChanged)
+    Q_PROPERTY(bool visualizeQuote READ visualizeQuote NOTIFY switchesChanged)
+    Q_PROPERTY(bool copyQuote READ copyQuote NOTIFY switchesChanged)
 
 public:
     struct Services {
@@ -38,30 +33,24 @@ public:
 
     explicit GesturesUIManager(Services services, QObject* parent = nullptr);
 
-    void ToggleGeneratingTemplate();
-    void ToggleVisualizeQuote();
-    void ToggleCopyQuote();
+    Q_INVOKABLE void ToggleGeneratingTemplate(bool on);
+    Q_INVOKABLE void ToggleVisualizeQuote(bool on);
+    Q_INVOKABLE void ToggleCopyQuote(bool on);
 
-    CheckBox* generatingTemplate() { return &m_generatingTemplate; }
-    CheckBox* visualizeQuote() { return &m_visualizeQuote; }
-    CheckBox* copyQuote() { return &m_copyQuote; }
-    CheckBoxToggler* generatingTemplateRow() { return &m_generatingTemplateRow; }
-    CheckBoxToggler* visualizeQuoteRow() { return &m_visualizeQuoteRow; }
-    CheckBoxToggler* copyQuoteRow() { return &m_copyQuoteRow; }
+    bool generatingTemplate() const { return personalData.Gestures.DoubleTap; }
+    bool visualizeQuote() const { return personalData.Gestures.SlideTap; }
+    bool copyQuote() const { return personalData.Gestures.LongTap; }
+
+Q_SIGNALS:
+    void switchesChanged();
 
 private:
     engine::Task InitiatePage();
-    void showStoredGestures();
+    // Applies the stored switches to the home page and stores them.
     void apply();
 
     Services m_services;
     core::PersonalData& personalData;
-    CheckBox m_generatingTemplate;
-    CheckBox m_visualizeQuote;
-    CheckBox m_copyQuote;
-    CheckBoxToggler m_generatingTemplateRow{&m_generatingTemplate};
-    CheckBoxToggler m_visualizeQuoteRow{&m_visualizeQuote};
-    CheckBoxToggler m_copyQuoteRow{&m_copyQuote};
     engine::TaskSet m_tasks;
 };
 

@@ -35,7 +35,6 @@ SettingsManager::SettingsManager(Services services, QObject* parent)
         m_templatePreviews.append(new home::TemplatePrefab(i, m_services.quotes, this));
     }
 
-    connect(&m_musicToggle, &CheckBox::valueChanged, this, &SettingsManager::SaveMusicToggle);
     connect(&m_services.page, &engine::Page::shownChanged, this, [this](bool shown) {
         if (shown)
             m_tasks.Start(InitiatePage());

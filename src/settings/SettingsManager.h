@@ -2,8 +2,6 @@
 
 #include "AudioManager.h"
 #include "BuiltInMusic.h"
-#include "CheckBox.h"
-#include "CheckBoxToggler.h"
 #include "CustomMusicCardPrefab.h"
 #include "FileManager.h"
 #include "MusicCardPrefab.h"
@@ -30,8 +28,8 @@ namespace settings {
 // at once.
 class SettingsManager : public QObject {
     Q_OBJECT
-    Q_PROPERTY(settings::CheckBox* musicToggle READ musicToggle CONSTANT)
-    Q_PROPERTY(settings::CheckBoxToggler* musicToggler READ musicToggler CONSTANT)
+    // The music switch, as stored.
+    Q_PROPERTY(bool music READ musicOn NOTIFY musicChanged)
     Q_PROPERTY(QList<settings::MusicCardPrefab*> musicCards READ musicCards CONSTANT)
     Q_PROPERTY(settings::CustomMusicCardPrefab* customMusicCard READ customMusicCard CONSTANT)
     Q_PROPERTY(bool musicEntriesShown READ musicEntriesShown NOTIFY musicEntriesShownChanged)
@@ -68,7 +66,7 @@ public:
     explicit SettingsManager(Services services, QObject* parent = nullptr);
 
     Q_INVOKABLE void PlayMusic(int id);
-    Q_INVOKABLE void SaveMusicToggle();
+    Q_INVOKABLE void ToggleMusic(bool on);
     Q_INVOKABLE void AddCustomMusic();
     Q_INVOKABLE void OpenTemplatePreview(int templateId);
     Q_INVOKABLE void CloseTemplatePreview();
@@ -84,8 +82,7 @@ public:
     // `base` and `path` joined with exactly one slash between them.
     static QString JoinAddress(const QString& base, const QString& path);
 
-    CheckBox* musicToggle() { return &m_musicToggle; }
-    CheckBoxToggler* musicToggler() { return &m_musicToggler; }
+    bool musicOn() const { return m_services.quotes.PersonalData.Music.Play; }
     QList<MusicCardPrefab*> musicCards() const { return m_musicCards; }
     CustomMusicCardPrefab* customMusicCard() const { return m_customCard; }
     bool musicEntriesShown() const { return m_musicEntriesShown; }
@@ -98,6 +95,7 @@ public:
     bool forceSkipValidation() const { return m_forceSkipValidation; }
 
 Q_SIGNALS:
+    void musicChanged();
     void musicEntriesShownChanged();
     // The page and both rows go back to their start.
     void scrollsReset();
@@ -119,8 +117,6 @@ private:
     core::Music& music() { return m_services.quotes.PersonalData.Music; }
 
     Services m_services;
-    CheckBox m_musicToggle;
-    CheckBoxToggler m_musicToggler{&m_musicToggle};
     QList<MusicCardPrefab*> m_musicCards;
     CustomMusicCardPrefab* m_customCard = nullptr;
     QList<home::TemplatePrefab*> m_templatePrefabs;

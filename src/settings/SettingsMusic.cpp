@@ -17,7 +17,8 @@ using core::CommonVariables;
 void SettingsManager::showStoredMusic()
 {
     const core::Music& stored = music();
-    m_musicToggle.SetIsOnWithoutNotify(stored.Play);
+    // Shown as stored, without acting on it.
+    Q_EMIT musicChanged();
     setMusicEntriesShown(stored.Play);
     MusicCardPrefab& custom = *m_musicCards.front();
     if (!stored.CustomMusicLocation.isEmpty() && stored.MusicIndex <= 0) {
@@ -80,13 +81,15 @@ void SettingsManager::PlayMusic(int id)
     m_forceSkipValidation = false;
 }
 
-void SettingsManager::SaveMusicToggle()
+void SettingsManager::ToggleMusic(bool on)
 {
-    const bool on = m_musicToggle.isOn();
     core::Music& stored = music();
+    if (on == stored.Play)
+        return;
     m_services.audioManager.Play(stored.MusicIndex, on, stored.CustomMusicLocation);
     setMusicEntriesShown(on);
     stored.Play = on;
+    Q_EMIT musicChanged();
     savePersonalData();
 }
 

@@ -30,21 +30,41 @@ SettingsScope::SettingsScope(Services s, QObject* parent)
                   .page = s.gesturesPage,
                   .clock = s.clock})
     , m_credits(s.links)
+    , m_quotes(s.quotes)
+    , m_files(s.fileManager)
+    , m_toast(s.toast)
 {
-    // The switch shows what is stored each time the page opens; a change that could not be
-    // stored is undone, and the user told.
-    connect(&m_page, &engine::Page::shownChanged, this, [this, &quotes = s.quotes](bool shown) {
+    // The own quotes' switch shows what is stored each time the page opens.
+    connect(&m_page, &engine::Page::shownChanged, this, [this](bool shown) {
         if (shown)
-            m_ownQuotesToggle.SetIsOnWithoutNotify(quotes.PersonalData.IncludeOwnQuotes);
+            Q_EMIT includeOwnQuotesChanged();
     });
-    m_ownQuotesToggle.SetIsOnWithoutNotify(s.quotes.PersonalData.IncludeOwnQuotes);
-    connect(&m_ownQuotesToggle, &CheckBox::valueChanged, this,
-            [this, &files = s.fileManager, &toast = s.toast](bool on) {
-                if (files.SetIncludeOwnQuotes(on))
-                    return;
-                m_ownQuotesToggle.SetIsOnWithoutNotify(!on);
-                toast.Show(core::CommonVariables::Storage_SaveFailed);
-            });
+}
+
+void SettingsScope::ShowKeepInTray(bool on)
+{
+    if (on == m_keepInTray)
+        return;
+    m_keepInTray = on;
+    Q_EMIT keepInTrayChanged();
+}
+
+void SettingsScope::ToggleKeepInTray(bool on)
+{
+    if (on == m_keepInTray)
+        return;
+    ShowKeepInTray(on);
+    Q_EMIT keepInTrayToggled(on);
+}
+
+void SettingsScope::ToggleIncludeOwnQuotes(bool on)
+{
+    if (on == includeOwnQuotes())
+        return;
+    // The file manager keeps the stored state when it cannot be written.
+    if (!m_files.SetIncludeOwnQuotes(on))
+        m_toast.Show(core::CommonVariables::Storage_SaveFailed);
+    Q_EMIT includeOwnQuotesChanged();
 }
 
 } // namespace settings

@@ -2,8 +2,6 @@
 
 #include "AudioManager.h"
 #include "BuiltInMusic.h"
-#include "CheckBox.h"
-#include "CheckBoxToggler.h"
 #include "CreditsUIManager.h"
 #include "FileManager.h"
 #include "GesturesUIManager.h"
@@ -35,13 +33,12 @@ class SettingsScope : public QObject {
     // The desktop's file dialog, when the picker is one the layout draws; null otherwise.
     Q_PROPERTY(QObject* fileDialog READ fileDialog CONSTANT)
     // Whether closing the window keeps the app in the desktop's tray; shown only where the
-    // desktop has a tray. Its owner (the desktop shell) connects to it.
-    Q_PROPERTY(settings::CheckBox* trayToggle READ trayToggle CONSTANT)
-    Q_PROPERTY(settings::CheckBoxToggler* trayToggler READ trayToggler CONSTANT)
+    // desktop has a tray. Its owner (the desktop shell) shows its state and is told of a
+    // change (keepInTrayToggled).
+    Q_PROPERTY(bool keepInTray READ keepInTray NOTIFY keepInTrayChanged)
     Q_PROPERTY(bool hasTray READ hasTray NOTIFY hasTrayChanged)
-    // Whether the home page draws the user's own quotes too (stored in the personal data).
-    Q_PROPERTY(settings::CheckBox* ownQuotesToggle READ ownQuotesToggle CONSTANT)
-    Q_PROPERTY(settings::CheckBoxToggler* ownQuotesToggler READ ownQuotesToggler CONSTANT)
+    // Whether the home page draws the user's own quotes too, as stored in the personal data.
+    Q_PROPERTY(bool includeOwnQuotes READ includeOwnQuotes NOTIFY includeOwnQuotesChanged)
 
 public:
     static inline const QString SettingsPageName = QStringLiteral("Settings");
@@ -70,11 +67,14 @@ public:
     CreditsUIManager* credits() { return &m_credits; }
     AudioManager* audio() { return &m_audio; }
     QObject* fileDialog() const { return m_fileDialog; }
-    CheckBox* trayToggle() { return &m_trayToggle; }
-    CheckBoxToggler* trayToggler() { return &m_trayToggler; }
+    bool keepInTray() const { return m_keepInTray; }
+    // Shows the owner's state, without telling it.
+    void ShowKeepInTray(bool on);
+    Q_INVOKABLE void ToggleKeepInTray(bool on);
     bool hasTray() const { return m_hasTray; }
-    CheckBox* ownQuotesToggle() { return &m_ownQuotesToggle; }
-    CheckBoxToggler* ownQuotesToggler() { return &m_ownQuotesToggler; }
+    bool includeOwnQuotes() const { return m_quotes.PersonalData.IncludeOwnQuotes; }
+    // Stored at once; a change that could not be stored is undone, and the user told.
+    Q_INVOKABLE void ToggleIncludeOwnQuotes(bool on);
     void SetHasTray(bool hasTray)
     {
         if (hasTray != m_hasTray) {
@@ -84,7 +84,10 @@ public:
     }
 
 Q_SIGNALS:
+    void keepInTrayChanged();
+    void keepInTrayToggled(bool on);
     void hasTrayChanged();
+    void includeOwnQuotesChanged();
 
 private:
     engine::Page& m_page;
@@ -94,11 +97,11 @@ private:
     SettingsManager m_settings;
     GesturesUIManager m_gestures;
     CreditsUIManager m_credits;
-    CheckBox m_trayToggle;
-    CheckBoxToggler m_trayToggler{&m_trayToggle};
+    core::QuoteState& m_quotes;
+    core::FileManager& m_files;
+    platform::Toast& m_toast;
+    bool m_keepInTray = false;
     bool m_hasTray = false;
-    CheckBox m_ownQuotesToggle;
-    CheckBoxToggler m_ownQuotesToggler{&m_ownQuotesToggle};
 };
 
 } // namespace settings

@@ -261,7 +261,7 @@ private Q_SLOTS:
         again.emplace(folder.path(), preferences);
         QVERIFY(ui::openHome(*again));
         again->Root().quoteOfTheDay()->SetTrayShown(true);
-        QVERIFY(again->Main()->settings()->trayToggle()->isOn());
+        QVERIFY(again->Main()->settings()->keepInTray());
     }
 };
 

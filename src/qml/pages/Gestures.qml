@@ -27,27 +27,24 @@ PageFrame {
 
             SwitchRow {
                 objectName: "gestureDoubleTap"
-                checked: gesturesPage.manager.generatingTemplate.isOn
-                enabled: gesturesPage.manager.generatingTemplate.interactable
+                checked: gesturesPage.manager.generatingTemplate
                 label: "Atingere dublă"
                 detail: "Atinge de două ori citatul pentru a face o imagine cu el."
-                onToggled: on => gesturesPage.manager.generatingTemplate.SetIsOn(on)
+                onToggled: on => gesturesPage.manager.ToggleGeneratingTemplate(on)
             }
             SwitchRow {
                 objectName: "gestureSwipe"
-                checked: gesturesPage.manager.visualizeQuote.isOn
-                enabled: gesturesPage.manager.visualizeQuote.interactable
+                checked: gesturesPage.manager.visualizeQuote
                 label: "Glisare"
                 detail: "Glisează spre stânga sau spre dreapta pentru a trece prin citate."
-                onToggled: on => gesturesPage.manager.visualizeQuote.SetIsOn(on)
+                onToggled: on => gesturesPage.manager.ToggleVisualizeQuote(on)
             }
             SwitchRow {
                 objectName: "gestureLongPress"
-                checked: gesturesPage.manager.copyQuote.isOn
-                enabled: gesturesPage.manager.copyQuote.interactable
+                checked: gesturesPage.manager.copyQuote
                 label: "Apăsare lungă"
                 detail: "Ține apăsat pe citat pentru a-l copia."
-                onToggled: on => gesturesPage.manager.copyQuote.SetIsOn(on)
+                onToggled: on => gesturesPage.manager.ToggleCopyQuote(on)
             }
         }
         Text {

@@ -58,11 +58,10 @@ PageFrame {
                     objectName: "trayToggle"
                     visible: settingsPage.scope.hasTray
                     height: visible ? implicitHeight : 0
-                    checked: settingsPage.scope.trayToggle.isOn
-                    enabled: settingsPage.scope.trayToggle.interactable
+                    checked: settingsPage.scope.keepInTray
                     label: "Rămâi în zona de notificare"
                     detail: "La închiderea ferestrei, citatul zilei rămâne la îndemână"
-                    onToggled: on => settingsPage.scope.trayToggle.SetIsOn(on)
+                    onToggled: on => settingsPage.scope.ToggleKeepInTray(on)
                 }
                 SettingsRow {
                     objectName: "openGestures"
@@ -94,11 +93,10 @@ PageFrame {
                 }
                 SwitchRow {
                     objectName: "ownQuotesToggle"
-                    checked: settingsPage.scope.ownQuotesToggle.isOn
-                    enabled: settingsPage.scope.ownQuotesToggle.interactable
+                    checked: settingsPage.scope.includeOwnQuotes
                     label: "Include citatele mele"
                     detail: "Citatele tale apar și pe pagina de start"
-                    onToggled: on => settingsPage.scope.ownQuotesToggle.SetIsOn(on)
+                    onToggled: on => settingsPage.scope.ToggleIncludeOwnQuotes(on)
                 }
             }
             AboutSection {

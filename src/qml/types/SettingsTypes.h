@@ -4,8 +4,6 @@
 
 #include "Foreign.h"
 #include "settings/AudioManager.h"
-#include "settings/CheckBox.h"
-#include "settings/CheckBoxToggler.h"
 #include "settings/CreditsUIManager.h"
 #include "settings/CustomMusicCardPrefab.h"
 #include "settings/GesturesUIManager.h"
@@ -20,5 +18,3 @@ TOVI_FOREIGN(settings::CreditsUIManager, CreditsUIManager);
 TOVI_FOREIGN(settings::AudioManager, AudioManager);
 TOVI_FOREIGN(settings::MusicCardPrefab, MusicCardPrefab);
 TOVI_FOREIGN(settings::CustomMusicCardPrefab, CustomMusicCardPrefab);
-TOVI_FOREIGN(settings::CheckBox, CheckBox);
-TOVI_FOREIGN(settings::CheckBoxToggler, CheckBoxToggler);

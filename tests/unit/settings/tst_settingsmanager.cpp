@@ -107,7 +107,7 @@ private Q_SLOTS:
         p.quotes.CurrentTovi = u"Alt citat"_s;
         p.show();
         QCOMPARE(scrolls.size(), 1);
-        QVERIFY(p.manager->musicToggle()->isOn());
+        QVERIFY(p.manager->musicOn());
         QVERIFY(p.manager->musicEntriesShown());
         // A stored path shows as an entry only while it is the selected music.
         QVERIFY(!p.customShown());
@@ -120,36 +120,24 @@ private Q_SLOTS:
     {
         Page p(musicOf(true, 3));
         p.show();
-        p.manager->musicToggle()->SetIsOn(false);
+        p.manager->ToggleMusic(false);
         QVERIFY(!p.manager->musicEntriesShown());
         QVERIFY(!p.stored().Play);
         p.run(FadeSeconds + 0.1);
         QCOMPARE(p.player.volume, 0.0);
 
         p.show();
-        QVERIFY(!p.manager->musicToggle()->isOn());
+        QVERIFY(!p.manager->musicOn());
         QVERIFY(!p.manager->musicEntriesShown());
         // Showing the stored state does not act on it.
         QCOMPARE(p.player.volume, 0.0);
 
-        p.manager->musicToggle()->SetIsOn(true);
+        p.manager->ToggleMusic(true);
         QVERIFY(p.manager->musicEntriesShown());
         QVERIFY(p.stored().Play);
         p.run(FadeSeconds + 0.1);
         QCOMPARE(p.player.source, Track3);
         QCOMPARE(p.player.volume, 0.5);
-    }
-
-    void theRowTogglerFlipsOnlyAnInteractableSwitch()
-    {
-        Page p(musicOf(true, 1));
-        p.show();
-        p.manager->musicToggler()->OnPointerClick();
-        QVERIFY(!p.manager->musicToggle()->isOn());
-        QVERIFY(!p.stored().Play);
-        p.manager->musicToggle()->SetInteractable(false);
-        p.manager->musicToggler()->OnPointerClick();
-        QVERIFY(!p.manager->musicToggle()->isOn());
     }
 
     void choosingATrack()

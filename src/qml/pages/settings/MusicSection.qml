@@ -16,11 +16,10 @@ SettingsSection {
 
     SwitchRow {
         objectName: "musicToggle"
-        checked: section.manager.musicToggle.isOn
-        enabled: section.manager.musicToggle.interactable
+        checked: section.manager.music
         label: "Muzică de fundal"
         detail: "Melodii liniștite cât citești"
-        onToggled: on => section.manager.musicToggle.SetIsOn(on)
+        onToggled: on => section.manager.ToggleMusic(on)
     }
     Item {
         objectName: "musicEntries"
