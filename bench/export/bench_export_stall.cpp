@@ -241,7 +241,7 @@ int main(int argc, char* argv[])
     runFor(1000);
     root.main()->home()->footer()->ScreenAction();
     runFor(1000);
-    if (!root.main()->home()->exportPage()->shown())
+    if (!root.main()->home()->picturePage()->shown())
         fail(u"the export page did not open"_s);
 
     home::HomeTemplatesManager* page = root.main()->home()->templates();

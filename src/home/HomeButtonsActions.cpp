@@ -13,7 +13,7 @@ HomeButtonsActions::HomeButtonsActions(Services services, QObject* parent)
     , m_favorites(services.favorites)
     , m_homeCategories(services.homeCategories)
     , m_share(services.share)
-    , m_templateExportPage(services.templateExportPage)
+    , m_picturePage(services.picturePage)
     , m_clock(services.clock)
 {
     setObjectName(QStringLiteral("FooterActions"));
@@ -173,19 +173,18 @@ engine::Task HomeButtonsActions::pick(favorites::CategoryPrefab* item)
 
 void HomeButtonsActions::ScreenAction()
 {
-    if (isSwitchingExportPage)
+    if (isSwitchingPicturePage)
         return;
-    isSwitchingExportPage = true;
+    isSwitchingPicturePage = true;
     // Shown at once, transparent, so the page is ready by the fade's first step.
-    m_templateExportPage.SetShown(true);
-    m_templateExportPage.SetOpacity(0.0);
-    m_templateExportPage.Fade(m_clock, this, 0, 100, 0.6, {},
-                              [this] { tweenOnCompleteCallBack(); });
+    m_picturePage.SetShown(true);
+    m_picturePage.SetOpacity(0.0);
+    m_picturePage.Fade(m_clock, this, 0, 100, 0.6, {}, [this] { tweenOnCompleteCallBack(); });
 }
 
 void HomeButtonsActions::tweenOnCompleteCallBack()
 {
-    isSwitchingExportPage = false;
+    isSwitchingPicturePage = false;
 }
 
 } // namespace home

@@ -14,7 +14,7 @@ namespace home {
 
 // The home page's action bar ("FooterActions"): collapsed, extended (the extra buttons slid
 // open) or with the category strip open; it shares the quote, decides what the heart does,
-// files the quote from the strip and fades in the export page.
+// files the quote from the strip and fades in the picture page.
 class HomeButtonsActions : public QObject {
     Q_OBJECT
     // Horizontal offsets of the bar's groups in layout units (of the 1080-wide reference,
@@ -54,7 +54,7 @@ public:
         favorites::FavoritesLogicHandler& favorites;
         favorites::HomeCategories& homeCategories;
         platform::Share& share;
-        engine::Page& templateExportPage;
+        engine::Page& picturePage;
         engine::FrameClock& clock;
     };
 
@@ -74,7 +74,7 @@ public:
     bool isExtendedActionsInProcess = false;
     bool isExtendedCategoriesInProcess = false;
     bool isTransitionFromExtendToCategories = false;
-    bool isSwitchingExportPage = false;
+    bool isSwitchingPicturePage = false;
 
     double generateOffset() const { return m_generateOffset; }
     double actionsOffset() const { return m_actionsOffset; }
@@ -112,7 +112,7 @@ private:
     favorites::FavoritesLogicHandler& m_favorites;
     favorites::HomeCategories& m_homeCategories;
     platform::Share& m_share;
-    engine::Page& m_templateExportPage;
+    engine::Page& m_picturePage;
     engine::FrameClock& m_clock;
     engine::TaskSet m_tasks;
     double m_generateOffset = 0.0;

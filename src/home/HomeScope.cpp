@@ -24,12 +24,12 @@ HomeScope::HomeScope(Services s, QObject* parent)
                 .favorites = s.favorites,
                 .homeCategories = s.homeCategories,
                 .share = s.share,
-                .templateExportPage = m_exportPage,
+                .picturePage = m_picturePage,
                 .clock = s.clock})
     , m_templates({.quotes = s.quotes,
                    .globalManager = m_globalManager,
                    .screenshotHandler = m_screenshotHandler,
-                   .page = m_exportPage,
+                   .page = m_picturePage,
                    .toast = s.toast,
                    .clock = s.clock,
                    .random = s.random})

@@ -30,14 +30,14 @@ class HomeScope : public QObject {
     Q_PROPERTY(home::GlobalManager* globalManager READ globalManager CONSTANT)
     Q_PROPERTY(home::GesturesManager* gestures READ gestures CONSTANT)
     Q_PROPERTY(home::HomeButtonsActions* footer READ footer CONSTANT)
-    Q_PROPERTY(engine::Page* exportPage READ exportPage CONSTANT)
+    Q_PROPERTY(engine::Page* picturePage READ picturePage CONSTANT)
     Q_PROPERTY(home::HomeTemplatesManager* templates READ templates CONSTANT)
     Q_PROPERTY(home::ScreenshotManager* screenshotArea READ screenshotArea CONSTANT)
     Q_PROPERTY(home::ScreenshotHandler* screenshotHandler READ screenshotHandler CONSTANT)
     Q_PROPERTY(home::ReadAloud* readAloud READ readAloud CONSTANT)
 
 public:
-    static inline const QString ExportPageName = QStringLiteral("TemplateExport");
+    static inline const QString PicturePageName = QStringLiteral("Picture");
 
     struct Services {
         // The home page as the page switcher shows and hides it.
@@ -66,7 +66,7 @@ public:
     GlobalManager* globalManager() { return &m_globalManager; }
     GesturesManager* gestures() { return &m_gestures; }
     HomeButtonsActions* footer() { return &m_footer; }
-    engine::Page* exportPage() { return &m_exportPage; }
+    engine::Page* picturePage() { return &m_picturePage; }
     HomeTemplatesManager* templates() { return &m_templates; }
     ScreenshotManager* screenshotArea() { return &m_screenshotArea; }
     ScreenshotHandler* screenshotHandler() { return &m_screenshotHandler; }
@@ -74,7 +74,7 @@ public:
 
 private:
     engine::Page& m_page;
-    engine::Page m_exportPage{ExportPageName};
+    engine::Page m_picturePage{PicturePageName};
     ScreenshotManager m_screenshotArea;
     ScreenshotHandler m_screenshotHandler;
     GlobalManager m_globalManager;

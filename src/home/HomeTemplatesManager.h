@@ -13,7 +13,7 @@
 
 namespace home {
 
-// The export page: a row of template thumbnails with a sliding marker, a large preview of
+// The picture page: a row of template thumbnails with a sliding marker, a large preview of
 // the chosen one, and the save with its overlay and progress bar.
 class HomeTemplatesManager : public QObject {
     Q_OBJECT

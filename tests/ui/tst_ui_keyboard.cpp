@@ -61,9 +61,9 @@ State stateOf(AppSession& s)
 {
     home::HomeScope* home = s.Home();
     home::GlobalManager* page = home->globalManager();
-    return {page->CurrentTovi(),         page->LeftQuotes.size(), page->RightQuotes.size(),
-            page->isFavorite(),          s.CopiedTexts().size(),  s.Speech().said.size(),
-            home->exportPage()->shown(), s.Shown(u"keyHelp"_s)};
+    return {page->CurrentTovi(),          page->LeftQuotes.size(), page->RightQuotes.size(),
+            page->isFavorite(),           s.CopiedTexts().size(),  s.Speech().said.size(),
+            home->picturePage()->shown(), s.Shown(u"keyHelp"_s)};
 }
 
 // A text field in the window with the keyboard, as the search page has one.

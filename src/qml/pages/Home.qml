@@ -15,7 +15,7 @@ PageFrame {
     // The page's keys work while it is shown and nothing lies over it (the help, the share
     // sheet, the picture page); single letters (and Space, and the copy key) are off while a
     // text field has the keyboard.
-    readonly property bool keysActive: visible && !covered && !scope.exportPage.shown
+    readonly property bool keysActive: visible && !covered && !scope.picturePage.shown
     readonly property bool typing: {
         const focused = Window.activeFocusItem
         return focused !== null && focused.cursorPosition !== undefined

@@ -114,7 +114,7 @@ private Q_SLOTS:
 
         s.Home()->footer()->ScreenAction();
         s.Run(1.0);
-        QVERIFY(s.Home()->exportPage()->shown());
+        QVERIFY(s.Home()->picturePage()->shown());
 
         const QDir album(QDir(pictures.path()).filePath(home::ScreenshotHandler::Album));
         static const QRegularExpression name(

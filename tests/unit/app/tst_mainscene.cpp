@@ -131,7 +131,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, doubleTap);
         Scene s(doubleTap);
-        engine::Page* picturePage = s.scene->home()->exportPage();
+        engine::Page* picturePage = s.scene->home()->picturePage();
         s.tap();
         s.advance(0.1);
         s.tap();
@@ -179,7 +179,7 @@ private Q_SLOTS:
         s.scene->BackKeyPressed();
         s.advance(1.0);
         QCOMPARE(s.desktopShare.open(), shareAfter);
-        QCOMPARE(s.scene->home()->exportPage()->shown(), pictureAfter);
+        QCOMPARE(s.scene->home()->picturePage()->shown(), pictureAfter);
         QCOMPARE(s.scene->pages()->currentPageName(), pageAfter);
     }
 

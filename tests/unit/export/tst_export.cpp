@@ -116,12 +116,12 @@ struct Export : HomeFixture {
         page = scope->globalManager();
         area = scope->screenshotArea();
         handler = scope->screenshotHandler();
-        exportPage = scope->exportPage();
+        picturePage = scope->picturePage();
         manager = scope->templates();
         layout.emplace(clock, *area, *handler);
         page->Init();
         random.Seed(saveSeed);
-        exportPage->SetShown(true);
+        picturePage->SetShown(true);
     }
 
     void advance(double seconds, double step = Frame) { clock.AdvanceBy(seconds, step); }
@@ -142,7 +142,7 @@ struct Export : HomeFixture {
     home::GlobalManager* page = nullptr;
     home::ScreenshotManager* area = nullptr;
     ScreenshotHandler* handler = nullptr;
-    engine::Page* exportPage = nullptr;
+    engine::Page* picturePage = nullptr;
     HomeTemplatesManager* manager = nullptr;
     std::optional<CaptureLayout> layout;
 };
@@ -285,13 +285,13 @@ private Q_SLOTS:
         e.advance(1.0);
         e.manager->ClosePage();
         e.advance(0.5);
-        QVERIFY(!e.exportPage->shown());
-        QCOMPARE(e.exportPage->opacity(), 0.0);
+        QVERIFY(!e.picturePage->shown());
+        QCOMPARE(e.picturePage->opacity(), 0.0);
         e.page->Generate();
         const QString quote = e.page->CurrentTovi();
 
         QSignalSpy scrolled(e.manager, &HomeTemplatesManager::scrollRowToStart);
-        e.exportPage->SetShown(true);
+        e.picturePage->SetShown(true);
         QCOMPARE(scrolled.count(), 1);
         QCOMPARE(e.manager->currentTemplatePosition(), 1);
         QCOMPARE(e.shownPreviews(), QList<int>{1});

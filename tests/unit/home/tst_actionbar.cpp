@@ -66,7 +66,7 @@ struct Bar : HomeFixture {
         strip = favoritesScope->homeCategories();
         page = scope->globalManager();
         bar = scope->footer();
-        exportPage = scope->exportPage();
+        picturePage = scope->picturePage();
         page->Init();
     }
 
@@ -94,7 +94,7 @@ struct Bar : HomeFixture {
     favorites::HomeCategories* strip = nullptr;
     home::GlobalManager* page = nullptr;
     HomeButtonsActions* bar = nullptr;
-    engine::Page* exportPage = nullptr;
+    engine::Page* picturePage = nullptr;
 };
 
 const QStringList OneCategory{General};
@@ -587,7 +587,7 @@ private Q_SLOTS:
     void screenActionFades()
     {
         Bar bar(OneCategory);
-        engine::Page& page = *bar.exportPage;
+        engine::Page& page = *bar.picturePage;
         QVERIFY(!page.shown());
         bar.bar->ScreenAction();
         QVERIFY(page.shown());
@@ -601,10 +601,10 @@ private Q_SLOTS:
         bar.advanceTo(0.4);
         const double later = page.opacity();
         QVERIFY2(later > midway && later < 1.0, qPrintable(QString::number(later)));
-        QVERIFY(bar.bar->isSwitchingExportPage);
+        QVERIFY(bar.bar->isSwitchingPicturePage);
         bar.advanceTo(0.6);
         QCOMPARE(page.opacity(), 1.0);
-        QVERIFY(!bar.bar->isSwitchingExportPage);
+        QVERIFY(!bar.bar->isSwitchingPicturePage);
         bar.advance(1.0);
         QCOMPARE(page.opacity(), 1.0);
 
