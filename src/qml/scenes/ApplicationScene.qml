@@ -55,14 +55,29 @@ Item {
                 id: pageLoader
                 required property string modelData
                 readonly property int pageId: PagesManipulator[modelData]
+                readonly property Page page: scene.pages.page(modelData)
+
+                // Made when the page is first shown, and kept from then on.
+                function load() {
+                    if (status === Loader.Null)
+                        setSource("../pages/" + modelData + ".qml", {
+                            page: pageLoader.page,
+                            scope: scene.mainScene.scopeOf(pageId),
+                            fileDialogs: scene.mainScene.fileDialogs
+                        })
+                }
 
                 objectName: modelData + "Loader"
                 anchors.fill: parent
-                Component.onCompleted: setSource("../pages/" + modelData + ".qml", {
-                    page: scene.pages.page(modelData),
-                    scope: scene.mainScene.scopeOf(pageId),
-                    fileDialogs: scene.mainScene.fileDialogs
-                })
+                Component.onCompleted: if (page.shown) load()
+
+                Connections {
+                    target: pageLoader.page
+                    function onShownChanged() {
+                        if (pageLoader.page.shown)
+                            pageLoader.load()
+                    }
+                }
 
                 Binding {
                     target: pageLoader.item
