@@ -11,10 +11,8 @@ namespace app {
 using core::CommonVariables;
 
 namespace {
-Q_LOGGING_CATEGORY(lcScene, "tovi.scene")
-}
 
-namespace {
+Q_LOGGING_CATEGORY(lcScene, "tovi.scene")
 
 using startup::PageEntry;
 
