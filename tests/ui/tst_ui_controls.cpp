@@ -155,7 +155,7 @@ bool shareSheetOpen(AppSession& s)
 
 bool picturePageOpen(AppSession& s)
 {
-    return barExtended(s) && clickAndSettle(s, u"imageButton"_s) && s.Shown(u"ExportPage"_s);
+    return barExtended(s) && clickAndSettle(s, u"imageButton"_s) && s.Shown(u"PicturePage"_s);
 }
 
 // The picture page with the thumbnail row scrolled, as a flick would, to show `thumbnail`.
@@ -386,7 +386,7 @@ QString quoteChanged(AppSession& s, const Before& before)
 QString nothingChanged(AppSession& s, const Before& before)
 {
     return expect(s.Text(u"quoteText"_s) == before.quoteText && s.Shown(u"Home"_s) &&
-                      !s.Shown(u"ExportPage"_s) && !s.Shown(u"shareSheet"_s),
+                      !s.Shown(u"PicturePage"_s) && !s.Shown(u"shareSheet"_s),
                   u"the home page changed"_s);
 }
 
@@ -413,7 +413,7 @@ QString extraActionsShown(AppSession& s, const Before&)
 
 QString picturePageShown(AppSession& s, const Before&)
 {
-    QQuickItem* page = s.Item(u"ExportPage"_s);
+    QQuickItem* page = s.Item(u"PicturePage"_s);
     return expect(page && page->isVisible() && qFuzzyCompare(AppSession::Opacity(page), 1.0) &&
                       inView(s, u"saveButton"_s),
                   u"the picture page is not on screen"_s);
@@ -421,7 +421,7 @@ QString picturePageShown(AppSession& s, const Before&)
 
 QString picturePageClosed(AppSession& s, const Before&)
 {
-    return expect(!s.Shown(u"ExportPage"_s) && inView(s, u"quoteText"_s),
+    return expect(!s.Shown(u"PicturePage"_s) && inView(s, u"quoteText"_s),
                   u"the picture page did not close onto the home page"_s);
 }
 
@@ -540,7 +540,7 @@ QList<Control> controls()
         {u"share: cancel"_s, u"shareCancel"_s, shareSheetOpen, shareSheetClosed},
         {u"category strip: close"_s, u"closeCategories"_s, stripOpen, barCollapsed},
         {u"category strip: a category"_s, u"category1"_s, stripOpen, quoteFiled},
-        {u"picture page: close"_s, u"closeExport"_s, picturePageOpen, picturePageClosed},
+        {u"picture page: close"_s, u"closePicture"_s, picturePageOpen, picturePageClosed},
         {u"picture page: save"_s, u"saveButton"_s, picturePageOpen, pictureSaved},
     };
     for (int i = 0; i < home::TemplatePrefab::Count; ++i)

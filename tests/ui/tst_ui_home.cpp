@@ -257,8 +257,8 @@ private Q_SLOTS:
             QTest::mouseClick(s.Window(), Qt::LeftButton, {}, at);
             s.Run(0.1);
             QTest::mouseClick(s.Window(), Qt::LeftButton, {}, at);
-            QVERIFY(s.RunUntil([&] { return s.Shown(u"ExportPage"_s); }, 2.0));
-            QVERIFY(s.Click(u"closeExport"_s));
+            QVERIFY(s.RunUntil([&] { return s.Shown(u"PicturePage"_s); }, 2.0));
+            QVERIFY(s.Click(u"closePicture"_s));
             QVERIFY(s.RunUntil([&] { return homeFullyShown(s); }, 3.0));
         }
 
@@ -268,7 +268,7 @@ private Q_SLOTS:
         QTest::mouseRelease(s.Window(), Qt::LeftButton, {}, at);
         s.Run(1.5);
         QVERIFY(copiedTexts(s).isEmpty());
-        QVERIFY(!s.Shown(u"ExportPage"_s));
+        QVERIFY(!s.Shown(u"PicturePage"_s));
     }
 
     void heartWithOnlyTheDefaultCategoryFilesAndRemovesTheQuote()
@@ -525,7 +525,7 @@ private Q_SLOTS:
         s.Run(1.0);
         QVERIFY(s.Click(u"imageButton"_s));
         s.Run(1.0);
-        QVERIFY(s.Shown(u"ExportPage"_s));
+        QVERIFY(s.Shown(u"PicturePage"_s));
         const auto markerOn = [&](int thumbnail) {
             const QRectF marker = s.SceneRect(u"templateMarker"_s);
             const QRectF chosen = s.SceneRect(u"thumbnail%1"_s.arg(thumbnail));
@@ -539,13 +539,13 @@ private Q_SLOTS:
         s.Run(1.0);
         QVERIFY(markerOn(3));
 
-        QVERIFY(s.Click(u"closeExport"_s));
+        QVERIFY(s.Click(u"closePicture"_s));
         s.Run(1.0);
-        QVERIFY(!s.Shown(u"ExportPage"_s));
+        QVERIFY(!s.Shown(u"PicturePage"_s));
         s.Resize(ui::PhoneSize);
         s.Home()->footer()->ScreenAction();
         s.Run(1.0);
-        QVERIFY(s.Shown(u"ExportPage"_s));
+        QVERIFY(s.Shown(u"PicturePage"_s));
         QVERIFY(markerOn(0));
     }
 
@@ -568,17 +568,17 @@ private Q_SLOTS:
         s.Run(1.0);
         QVERIFY(s.Click(u"imageButton"_s));
         s.Run(1.0);
-        QVERIFY(s.Shown(u"ExportPage"_s));
+        QVERIFY(s.Shown(u"PicturePage"_s));
         // Not while a picture is being saved: its overlay stays with its page.
         QVERIFY(s.Click(u"saveButton"_s));
         s.Run(0.5);
         s.PressKey(Qt::Key_Escape);
         s.Run(0.6);
-        QVERIFY(s.Shown(u"ExportPage"_s));
+        QVERIFY(s.Shown(u"PicturePage"_s));
         QVERIFY(s.RunUntil([&] { return !s.Home()->templates()->isSaving(); }, 6.0));
         s.PressKey(Qt::Key_Escape);
         s.Run(0.6);
-        QVERIFY(!s.Shown(u"ExportPage"_s));
+        QVERIFY(!s.Shown(u"PicturePage"_s));
         QVERIFY(s.Shown(u"Home"_s));
 
         // Nothing on top: the key is the page's, and the home page stays.

@@ -10,19 +10,19 @@ PageFrame {
     readonly property HomeTemplatesManager manager: scope.templates
     readonly property real slot: 390 * ratio
 
-    objectName: "ExportPage"
+    objectName: "PicturePage"
     page: scope.picturePage
     title: "Imagine cu citatul"
     // Laid over the home page: clicks must not reach it.
     blocksTaps: true
-    header.backName: "closeExport"
+    header.backName: "closePicture"
     header.backLabel: "Închide"
     header.backIcon: Theme.iconClose
     onBack: picturePage.manager.ClosePage()
 
     Item {
         id: preview
-        objectName: "exportPreview"
+        objectName: "picturePreview"
         anchors.top: parent.top
         anchors.topMargin: 10 * picturePage.ratio
         anchors.horizontalCenter: parent.horizontalCenter
