@@ -1,4 +1,4 @@
-// A real save from the export page: the picture is painted on its worker thread, and the
+// A real save from the picture page: the picture is painted on its worker thread, and the
 // desktop gallery writes the PNG into a pictures folder of the test's own. Every frame of
 // the app is ticked on the hand clock; only the painting and the writing threads are
 // waited for.
@@ -26,7 +26,7 @@ using ui::AppSession;
 
 namespace {
 
-// Saves template `position` from the open export page and plays the overlay out. True when
+// Saves template `position` from the open picture page and plays the overlay out. True when
 // the gallery said it saved; `failure` says what went wrong otherwise.
 bool save(AppSession& s, int position, QString& failure)
 {
@@ -88,7 +88,7 @@ qsizetype distinctColors(const QImage& image)
 
 } // namespace
 
-class TestUiExport : public QObject {
+class TestUiPicture : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -186,5 +186,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUiExport)
-#include "tst_ui_export.moc"
+QTEST_MAIN(TestUiPicture)
+#include "tst_ui_picture.moc"

@@ -1,4 +1,4 @@
-// The export page on the hand clock: choosing a template, the save and its overlay, the
+// The picture page on the hand clock: choosing a template, the save and its overlay, the
 // picture painted off the UI thread, its name and what the user is told when it is lost.
 
 #include "../home/HomeFixture.h"
@@ -102,11 +102,11 @@ struct CaptureLayout {
     QList<Request> requests;
 };
 
-// The home page with a quote on it and the export page open over it, the capture going to
+// The home page with a quote on it and the picture page open over it, the capture going to
 // a recording gallery. The random source is seeded with `saveSeed` once the quote is drawn,
 // so the save's random stop follows from it.
-struct Export : HomeFixture {
-    explicit Export(std::uint32_t saveSeed = 11)
+struct Picture : HomeFixture {
+    explicit Picture(std::uint32_t saveSeed = 11)
     {
         files.Write(CommonVariables::QuotesListPathFile,
                     core::Quotes{numberedQuotes(10), 1, core::DateTime::Now()});
@@ -158,7 +158,7 @@ struct OverlayFrame {
 
 } // namespace
 
-class TestExport : public QObject {
+class TestPicture : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -186,7 +186,7 @@ private Q_SLOTS:
         QFETCH(int, firstPick);
         QFETCH(double, thenWait);
         QFETCH(int, position);
-        Export e;
+        Picture e;
         if (firstPick)
             e.manager->SelectTemplate(firstPick);
         e.advance(thenWait);
@@ -223,7 +223,7 @@ private Q_SLOTS:
         QFETCH(int, to);
         // Frames that land on the move's middle and end.
         constexpr double step = HomeTemplatesManager::MarkerSeconds / 30.0;
-        Export e;
+        Picture e;
         e.manager->SelectTemplate(from);
         e.advance(1.0, step);
         const double start = e.manager->markerOffset();
@@ -268,7 +268,7 @@ private Q_SLOTS:
     {
         QFETCH(int, index);
         QFETCH(int, position);
-        Export e;
+        Picture e;
         e.manager->SelectThumbnail(index);
         e.advance(1.0);
         QCOMPARE(e.manager->currentTemplatePosition(), position);
@@ -280,7 +280,7 @@ private Q_SLOTS:
 
     void reopeningStartsAgainAtTheFirst()
     {
-        Export e;
+        Picture e;
         e.manager->SelectTemplate(3);
         e.advance(1.0);
         e.manager->ClosePage();
@@ -316,7 +316,7 @@ private Q_SLOTS:
     {
         QFETCH(double, step);
         QFETCH(uint, seed);
-        Export e(seed);
+        Picture e(seed);
         const int stop = engine::Random(seed).Range(40, 70);
         e.manager->StartSave();
         QVERIFY(e.manager->isSaving());
@@ -406,7 +406,7 @@ private Q_SLOTS:
     void twoQuickTapsMakeOnePicture()
     {
         QFETCH(double, secondTapAt);
-        Export e;
+        Picture e;
         e.manager->StartSave();
         e.advanceTo(secondTapAt);
         e.manager->StartSave();
@@ -427,7 +427,7 @@ private Q_SLOTS:
 
     void pictureShowsTheTemplateAsked_data()
     {
-        QTest::addColumn<bool>("throughPage"); // chosen on the export page, or asked directly
+        QTest::addColumn<bool>("throughPage"); // chosen on the picture page, or asked directly
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("captured");
         QTest::newRow("page, first") << true << 1 << 0;
@@ -443,7 +443,7 @@ private Q_SLOTS:
         QFETCH(bool, throughPage);
         QFETCH(int, position);
         QFETCH(int, captured);
-        Export e;
+        Picture e;
         if (throughPage) {
             e.manager->SelectTemplate(position);
             e.advance(1.0);
@@ -474,7 +474,7 @@ private Q_SLOTS:
     // the UI thread.
     void pictureIsPaintedOffTheUiThread()
     {
-        Export e;
+        Picture e;
         QThread* paintedOn = nullptr;
         QThread* deliveredOn = nullptr;
         e.handler->SetRunner([&](ScreenshotHandler::Painting paint, QObject* context,
@@ -515,7 +515,7 @@ private Q_SLOTS:
     // A picture that could not be painted (no memory for it) is a failed save, told as one.
     void picturePaintedEmptyIsAFailedSave()
     {
-        Export e;
+        Picture e;
         e.handler->SetRunner(
             [](const ScreenshotHandler::Painting&, QObject*,
                const std::function<void(const QImage&)>& done) { done(QImage()); });
@@ -532,7 +532,7 @@ private Q_SLOTS:
     // late picture is not saved in the other's place.
     void latePictureOfAGivenUpSaveIsDropped()
     {
-        Export e;
+        Picture e;
         e.layout->answerAfter = GiveUpAt - CaptureAt + OverlayGoneAt + 0.5;
         e.manager->StartSave();
         e.advanceTo(OverlayGoneAt + 0.1);
@@ -569,7 +569,7 @@ private Q_SLOTS:
         QFETCH(bool, succeed);
         QFETCH(double, answerAt);
         QFETCH(double, toastAt);
-        Export e;
+        Picture e;
         e.gallery.succeed = succeed;
         e.gallery.answerAtOnce = answerAt < 0;
         e.manager->StartSave();
@@ -616,7 +616,7 @@ private Q_SLOTS:
         QFETCH(bool, succeed);
         QFETCH(double, answerAt);
         QFETCH(bool, toldSaved);
-        Export e;
+        Picture e;
         if (!rendered)
             e.layout->answerAfter.reset();
         e.gallery.succeed = succeed;
@@ -657,7 +657,7 @@ private Q_SLOTS:
     {
         QFETCH(double, renderedAfter);
         QFETCH(bool, saved);
-        Export e;
+        Picture e;
         if (renderedAfter < 0)
             e.layout->answerAfter.reset();
         else
@@ -701,7 +701,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, neverRendered);
         QFETCH(double, lostAt);
-        Export e;
+        Picture e;
         if (neverRendered)
             e.layout->answerAfter.reset();
         e.gallery.answerAtOnce = false;
@@ -750,7 +750,7 @@ private Q_SLOTS:
 
     void savedPictureIsNamedWhenItIsTaken()
     {
-        Export e;
+        Picture e;
         e.manager->StartSave();
         e.advanceTo(CaptureAt - Frame);
         const QDateTime before = QDateTime::currentDateTime();
@@ -770,5 +770,5 @@ private Q_SLOTS:
 };
 
 // The pictures' text needs the fonts of a GUI application.
-QTEST_MAIN(TestExport)
-#include "tst_export.moc"
+QTEST_MAIN(TestPicture)
+#include "tst_picture.moc"

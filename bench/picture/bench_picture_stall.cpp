@@ -1,4 +1,4 @@
-// bench_export_stall: how long the UI thread goes without a frame while a picture is saved.
+// bench_picture_stall: how long the UI thread goes without a frame while a picture is saved.
 // The real app objects and layouts run in a real window, ticked in real time by the app's
 // own FrameDriver; the real desktop gallery writes into a temporary pictures folder. For
 // each template in turn the benchmark taps save and watches from the tap to the end of the
@@ -10,8 +10,8 @@
 //           window is asked for a frame on every clock frame, so that an idle stretch with
 //           nothing to redraw does not count as a gap
 //
-//   bench_export_stall [saves]     prints one line per save, then
-//   export save: longest frame 16.9 ms (clock), 17.2 ms (render), frames 229, goal 16.7 ms
+//   bench_picture_stall [saves]     prints one line per save, then
+//   picture save: longest frame 16.9 ms (clock), 17.2 ms (render), frames 229, goal 16.7 ms
 //
 // The summary is the worst save's figures. The driver's timer has a 16 ms period, so an
 // ordinary frame is 16-17 ms long on the clock: it is the frames well past the goal that
@@ -65,7 +65,7 @@ constexpr double GoalMs = 1000.0 / 60.0;
 
 [[noreturn]] void fail(const QString& message)
 {
-    std::fprintf(stderr, "bench_export_stall: %s\n", qUtf8Printable(message));
+    std::fprintf(stderr, "bench_picture_stall: %s\n", qUtf8Printable(message));
     std::exit(1);
 }
 
@@ -242,7 +242,7 @@ int main(int argc, char* argv[])
     root.main()->home()->footer()->ScreenAction();
     runFor(1000);
     if (!root.main()->home()->picturePage()->shown())
-        fail(u"the export page did not open"_s);
+        fail(u"the picture page did not open"_s);
 
     home::HomeTemplatesManager* page = root.main()->home()->templates();
     home::ScreenshotHandler* handler = root.main()->home()->screenshotHandler();
@@ -359,7 +359,7 @@ int main(int argc, char* argv[])
                     ? "software"
                     : "hardware API",
                 renderThread ? "its own thread" : "the UI thread");
-    std::printf("export save: longest frame %.1f ms (clock), %.1f ms (render), frames %d, "
+    std::printf("picture save: longest frame %.1f ms (clock), %.1f ms (render), frames %d, "
                 "goal %.1f ms\n",
                 worst->clock.ms, worstRender, worst->clockFrames, GoalMs);
     const bool allSaved =
