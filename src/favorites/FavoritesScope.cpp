@@ -21,6 +21,7 @@ FavoritesScope::FavoritesScope(Services services, QObject* parent)
                    .cache = services.cache,
                    .toast = services.toast,
                    .page = services.ownQuotesPage,
+                   .clock = services.clock,
                    .favorites = &m_logic})
 {
     m_backup.SetOwnQuotes(&m_ownQuotes);

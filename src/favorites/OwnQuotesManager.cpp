@@ -16,11 +16,29 @@ using ownquotes::OwnQuotesImport;
 
 namespace {
 Q_LOGGING_CATEGORY(lcOwnQuotes, "tovi.ownquotes")
+
+// A dialog shown or hidden as the page's state says, the fade of the other way cut short.
+void show(engine::FadingOverlay& dialog)
+{
+    if (dialog.shown() && !dialog.closing())
+        return;
+    dialog.CloseAtOnce();
+    dialog.Open();
 }
+void hide(engine::FadingOverlay& dialog)
+{
+    if (!dialog.shown() || dialog.closing())
+        return;
+    if (!dialog.Close())
+        dialog.CloseAtOnce();
+}
+} // namespace
 
 OwnQuotesManager::OwnQuotesManager(Services services, QObject* parent)
     : QAbstractListModel(parent)
     , m_services(services)
+    , m_deleteDialog(services.clock, DialogOpenSeconds, DialogCloseSeconds)
+    , m_importPreview(services.clock, DialogOpenSeconds, DialogCloseSeconds)
 {
     // Each opening shows the list as stored, with nothing half done from the last visit.
     connect(&m_services.page, &engine::Page::shownChanged, this, [this](bool shown) {
@@ -29,6 +47,8 @@ OwnQuotesManager::OwnQuotesManager(Services services, QObject* parent)
         closeEditor();
         CancelDelete();
         CancelImport();
+        m_deleteDialog.CloseAtOnce();
+        m_importPreview.CloseAtOnce();
         beginResetModel();
         endResetModel();
         Q_EMIT listChanged();
@@ -224,6 +244,7 @@ void OwnQuotesManager::AskDelete(int row)
         return;
     m_deleteAsked = row;
     Q_EMIT deleteAskedChanged();
+    show(m_deleteDialog);
 }
 
 void OwnQuotesManager::CancelDelete()
@@ -232,6 +253,7 @@ void OwnQuotesManager::CancelDelete()
         return;
     m_deleteAsked = -1;
     Q_EMIT deleteAskedChanged();
+    hide(m_deleteDialog);
 }
 
 void OwnQuotesManager::ConfirmDelete()
@@ -269,6 +291,7 @@ void OwnQuotesManager::PreviewImport(const QUrl& file)
     OwnQuotesImport import(m_services.quotes.OwnQuotes + m_services.cache.GetCacheList());
     m_preview = import.Read(bytes, OwnQuotesImport::FormatOf(path));
     Q_EMIT previewChanged();
+    show(m_importPreview);
 }
 
 void OwnQuotesManager::ConfirmImport()
@@ -278,6 +301,7 @@ void OwnQuotesManager::ConfirmImport()
     const OwnQuotesImport::Plan plan = std::move(*m_preview);
     m_preview.reset();
     Q_EMIT previewChanged();
+    hide(m_importPreview);
     if (plan.added.isEmpty())
         return;
     // Checked against the list as it stood at the preview, which nothing has changed since.
@@ -291,6 +315,7 @@ void OwnQuotesManager::CancelImport()
         return;
     m_preview.reset();
     Q_EMIT previewChanged();
+    hide(m_importPreview);
 }
 
 QString OwnQuotesManager::previewSummary() const

@@ -4,6 +4,7 @@
 #include "FileManager.h"
 #include "QuotesManager.h"
 #include "SharedState.h"
+#include "engine/FadingOverlay.h"
 #include "engine/Page.h"
 #include "ownquotes/OwnQuotesImport.h"
 #include "platform/Toast.h"
@@ -29,6 +30,9 @@ class OwnQuotesManager : public QAbstractListModel {
     Q_PROPERTY(QString editorAuthor READ editorAuthor NOTIFY editorChanged)
     Q_PROPERTY(QString editorError READ editorError NOTIFY editorChanged)
     Q_PROPERTY(int deleteAsked READ deleteAsked NOTIFY deleteAskedChanged)
+    // The question before a delete, and the import's counts, as dialogs that fade.
+    Q_PROPERTY(engine::FadingOverlay* deleteDialog READ deleteDialog CONSTANT)
+    Q_PROPERTY(engine::FadingOverlay* importPreview READ importPreview CONSTANT)
     Q_PROPERTY(bool previewShown READ previewShown NOTIFY previewChanged)
     Q_PROPERTY(QString previewSummary READ previewSummary NOTIFY previewChanged)
     Q_PROPERTY(QString previewRefused READ previewRefused NOTIFY previewChanged)
@@ -43,6 +47,9 @@ public:
     static inline const QString Text_Undo = QStringLiteral("Anulează");
     static inline const QString Text_Duplicate = QStringLiteral("Acest citat există deja.");
     static inline const QString Text_NotRead = QStringLiteral("Fișierul ales nu a putut fi citit.");
+    // The fades of its dialogs; an answer is taken at once, also while they fade.
+    static constexpr double DialogOpenSeconds = 0.25;
+    static constexpr double DialogCloseSeconds = 0.2;
 
     struct Services {
         core::QuoteState& quotes;
@@ -51,6 +58,7 @@ public:
         const core::QuotesManager& cache;
         platform::Toast& toast;
         engine::Page& page;
+        engine::FrameClock& clock;
         // The favorites, which follow an own quote that is changed; none when not handed.
         FavoritesLogicHandler* favorites = nullptr;
     };
@@ -98,6 +106,8 @@ public:
     QString editorAuthor() const { return m_editorAuthor; }
     QString editorError() const { return m_editorError; }
     int deleteAsked() const { return m_deleteAsked; }
+    engine::FadingOverlay* deleteDialog() { return &m_deleteDialog; }
+    engine::FadingOverlay* importPreview() { return &m_importPreview; }
     bool previewShown() const { return m_preview.has_value(); }
     QString previewSummary() const;
     QString previewRefused() const;
@@ -129,6 +139,8 @@ private:
     QString m_editorError;
     int m_deleteAsked = -1;
     std::optional<ownquotes::OwnQuotesImport::Plan> m_preview;
+    engine::FadingOverlay m_deleteDialog;
+    engine::FadingOverlay m_importPreview;
 };
 
 } // namespace favorites

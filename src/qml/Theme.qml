@@ -44,6 +44,7 @@ QtObject {
     readonly property string iconArrow: "M 58 22 L 32 48 L 58 74"
     readonly property string iconForward: "M 36 22 L 62 48 L 36 74"
     readonly property string iconRemove: "M 30 30 L 66 66 M 30 66 L 66 30"
+    readonly property string iconDelete: "M 22 30 H 74 M 40 30 V 20 H 56 V 30 M 30 30 L 34 78 H 62 L 66 30 M 44 42 V 66 M 52 42 V 66"
     readonly property string iconAdd: "M 48 20 L 48 76 M 20 48 L 76 48"
     readonly property string iconImage: "M 14 24 H 82 V 74 H 14 Z M 14 64 L 36 44 L 56 62 L 66 52 L 82 66 M 60 38 A 5 5 0 1 0 60.1 38"
     readonly property string iconCopy: "M 36 32 H 72 V 80 H 36 Z M 24 66 V 18 H 60"

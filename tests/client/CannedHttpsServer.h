@@ -10,6 +10,7 @@
 #include <QSslSocket>
 #include <QTcpServer>
 
+#include <algorithm>
 #include <memory>
 
 // A loopback HTTPS server that gives every request a prepared answer, for the faults of a
@@ -63,6 +64,14 @@ public:
         return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: " + type +
                "\r\nContent-Length: " + QByteArray::number(body.size()) +
                "\r\nConnection: close\r\n\r\n" + body;
+    }
+    // The requests being trickled to whose connection is still open: a client that gives up
+    // closes it.
+    int OpenTrickles() const
+    {
+        return int(std::count_if(m_trickling.begin(), m_trickling.end(), [](const Trickling& t) {
+            return t.socket && t.socket->state() == QAbstractSocket::ConnectedState;
+        }));
     }
     int Requests() const { return m_requests; }
     int Requests(const QByteArray& path) const { return m_requestsByPath.value(path); }

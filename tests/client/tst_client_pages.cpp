@@ -318,6 +318,58 @@ private Q_SLOTS:
         QCOMPARE(s.Text(u"quoteLimit"_s), u"Mai poți scrie 3 caractere."_s);
     }
 
+    // "Anulează" while the new list comes in: the download stops (its connection is closed),
+    // the page offers the update again, and the list in use and on disk stays as it was.
+    void cancellingAnUpdateStopsItsDownload()
+    {
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        QVERIFY(ui::PrepareLaterRun(folder.path(), preferences));
+        CannedHttpsServer server(m_server.CertFile(), m_server.KeyFile());
+        server.AnswerFor("/api/version", CannedHttpsServer::Http(200, "{\"number\":903}"));
+        // The list's head at once, its body a byte at a time.
+        server.Trickle(CannedHttpsServer::Http(200, "[{\"quote\":\"Nou de pe server\"}]"));
+        Network network(server.BaseUrl(), m_server.CaFile());
+        AppSession s(folder.path(), preferences, network.For());
+        QVERIFY(ui::openHome(s));
+        QVERIFY(openSettingsRow(s, u"openUpdates"_s, u"Updates"_s));
+        client::UpdatesManager* updates = s.Main()->client()->updates();
+        client::VersionManager* versions = s.Main()->client()->versionManager();
+
+        QVERIFY(s.Click(u"checkForUpdatesBtn"_s));
+        QVERIFY(s.RunUntilInRealTime([&] { return !updates->checking(); }));
+        s.Run(Settle);
+        QCOMPARE(s.Text(u"availabilityText"_s), CommonVariables::Updates_UpdatesExist);
+        QVERIFY(s.Click(u"makeUpdateBtn"_s));
+        QVERIFY(s.RunUntilInRealTime([&] { return server.OpenTrickles() == 1; }));
+        for (int i = 0; i < 5; ++i) {
+            server.Drip();
+            s.Run(0.1);
+        }
+        QVERIFY(updates->isUpdating());
+        QVERIFY(s.Shown(u"progressArea"_s));
+
+        QVERIFY(clickAndSettle(s, u"cancelUpdateBtn"_s));
+        QVERIFY(s.RunUntilInRealTime([&] { return server.OpenTrickles() == 0; }, 5.0));
+        QVERIFY(!versions->IsChecking());
+        for (int i = 0; i < 40; ++i)
+            server.Drip();
+        s.Run(client::UpdatesManager::ProgressSeconds + Settle);
+        QVERIFY(!updates->isUpdating());
+        QVERIFY(!s.Shown(u"progressArea"_s));
+        QVERIFY(!s.Shown(u"cancelUpdateBtn"_s));
+        QVERIFY(s.Shown(u"makeUpdateBtn"_s));
+        QCOMPARE(s.Text(u"availabilityText"_s), CommonVariables::Updates_UpdatesExist);
+        QCOMPARE(s.Text(u"buildNumberText"_s), u"Build 1"_s);
+        QCOMPARE(s.Root().quoteState().UnseenQuotes, ui::SampleQuotes);
+        const auto stored = core::StoredFiles::Parse<core::Quotes>(
+            core::StoredFiles(folder.path()).PathOf(CommonVariables::QuotesListPathFile));
+        QCOMPARE(stored.status, core::StoredFiles::ReadStatus::Loaded);
+        QCOMPARE(stored.record.Value().List, ui::SampleQuotes);
+        QCOMPARE(stored.record.Value().BuildNumber, 1);
+        QCOMPARE(server.Requests("/api/quotes"), 1);
+    }
+
     // A server that trickles its answer leaves "Se verifică…" at the call's deadline: the
     // page says so and the check can be asked again.
     void aTricklingServerEndsTheCheckOnThePage()

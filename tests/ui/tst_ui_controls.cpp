@@ -190,6 +190,11 @@ bool favoritesPage(AppSession& s)
     return clickAndSettle(s, u"navFavorites"_s) && s.Shown(u"Favorites"_s);
 }
 
+bool ownQuotesPage(AppSession& s)
+{
+    return favoritesPage(s) && clickAndSettle(s, u"openOwnQuotes"_s) && s.Shown(u"OwnQuotes"_s);
+}
+
 bool gesturesPage(AppSession& s)
 {
     return settingsPage(s) && clickAndSettle(s, u"openGestures"_s) && s.Shown(u"Gestures"_s);
@@ -526,6 +531,10 @@ QList<Control> controls()
         {u"own quotes: back"_s, u"ownQuotesBack"_s,
          [](AppSession& s) { return favoritesPage(s) && clickAndSettle(s, u"openOwnQuotes"_s); },
          pageShown(u"Favorites"_s)},
+        {u"own quotes: a new one"_s, u"addOwnQuote"_s, ownQuotesPage, shown(u"ownQuoteEditor"_s)},
+        {u"own quotes: the editor cancelled"_s, u"cancelOwnQuote"_s,
+         [](AppSession& s) { return ownQuotesPage(s) && clickAndSettle(s, u"addOwnQuote"_s); },
+         closed(u"ownQuoteEditor"_s)},
         {u"settings: gestures"_s, u"openGestures"_s, settingsPage, pageShown(u"Gestures"_s)},
         {u"gestures: back"_s, u"gesturesBack"_s, gesturesPage, pageShown(u"Settings"_s)},
         {u"new quote"_s, u"generateButton"_s, homePage, quoteChanged},
@@ -681,6 +690,8 @@ QList<Control> controls()
              return expect(s.AudioFilePicker().opened == 1, u"no file picker"_s);
          },
          Press::Accessible},
+        {u"accessible: a new own quote"_s, u"addOwnQuote"_s, ownQuotesPage,
+         shown(u"ownQuoteEditor"_s), Press::Accessible},
         {u"accessible: a switch row"_s, u"gestureSwipe"_s, gesturesPage,
          switchStored(u"gestureSwipe"_s), Press::Accessible},
         {u"accessible: a settings row"_s, u"openGestures"_s, settingsPage, pageShown(u"Gestures"_s),

@@ -189,6 +189,15 @@ private Q_SLOTS:
         s.Run(0.3);
         QVERIFY(!s.Shown(u"ownQuoteDeleteModal"_s));
         QCOMPARE(run.storedOwn().size(), 2);
+        // An answer while the question still fades in is taken, and the question goes.
+        QVERIFY(s.Click(s.ItemIn(u"ownQuote1"_s, u"deleteOwnQuote"_s)));
+        s.Run(0.1);
+        QVERIFY(s.Shown(u"ownQuoteDeleteModal"_s));
+        QVERIFY(AppSession::Opacity(s.Item(u"ownQuoteDeleteModal"_s)) < 1.0);
+        QVERIFY(s.Click(u"cancelOwnQuoteDelete"_s));
+        s.Run(0.3);
+        QVERIFY(!s.Shown(u"ownQuoteDeleteModal"_s));
+        QCOMPARE(run.storedOwn().size(), 2);
 
         // Confirmed, it goes from the page and the file; the toast's action brings it back
         // to where it stood.
@@ -257,6 +266,51 @@ private Q_SLOTS:
                               u"Al doilea citat importat"_s}));
         QCOMPARE(s.Text(u"toastText"_s), counts);
         QCOMPARE(rowText(s, 0), u"Al doilea citat importat"_s);
+    }
+
+    // At a phone's size, a middling window and a wide one, each row's buttons stand on one
+    // line inside its card, one beside the other, each named for a screen reader.
+    void rowButtonsStayOnOneLine_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("phone") << QSize(400, 800);
+        QTest::newRow("middling") << QSize(900, 700);
+        QTest::newRow("wide") << QSize(1400, 900);
+    }
+    void rowButtonsStayOnOneLine()
+    {
+        QFETCH(QSize, size);
+        LaterRun run({u"Fii tu însuți; toți ceilalți sunt deja luați.@— Oscar Wilde"_s,
+                      u"Primul rând al meu@și al doilea, tot al meu."_s});
+        QVERIFY(run.ok);
+        AppSession s(run.folder.path(), run.preferences, size);
+        QVERIFY(openMainScene(s));
+        QVERIFY(openOwnQuotes(s));
+        s.Grab();
+        const QStringList buttons{u"sendOwnQuote"_s, u"editOwnQuote"_s, u"deleteOwnQuote"_s};
+        const QStringList names{u"Trimite spre publicare"_s, u"Modifică"_s, u"Șterge"_s};
+        for (int row = 0; row < 2; ++row) {
+            const QString card = u"ownQuote%1"_s.arg(row);
+            const QRectF cardRect = s.SceneRect(card);
+            QRectF previous;
+            for (int i = 0; i < buttons.size(); ++i) {
+                QQuickItem* button = s.ItemIn(card, buttons[i]);
+                QVERIFY(button);
+                const QRectF rect = AppSession::SceneRect(button);
+                const QByteArray where =
+                    (card + u'/' + buttons[i]).toUtf8() + " at " + QByteArray::number(rect.x()) +
+                    "," + QByteArray::number(rect.y()) + " " + QByteArray::number(rect.width()) +
+                    "x" + QByteArray::number(rect.height());
+                QVERIFY2(cardRect.contains(rect), where.constData());
+                if (i > 0) {
+                    QVERIFY2(qAbs(rect.center().y() - previous.center().y()) < 1.0,
+                             where.constData());
+                    QVERIFY2(rect.left() >= previous.right(), where.constData());
+                }
+                QCOMPARE(button->property("text").toString(), names[i]);
+                previous = rect;
+            }
+        }
     }
 
     void sendForReviewFillsTheForm()

@@ -21,6 +21,8 @@ Clickable {
         color: button.filled ? Theme.background : Theme.softText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
+        // Only when the button is given less room than its text asks for.
+        elide: Text.ElideRight
     }
     background: Rectangle {
         radius: height / 2

@@ -4,41 +4,25 @@ import QtQuick.Controls.Basic
 import QtQuick.Dialogs
 import Tovi
 
-// "Citatele mele": the user's own quotes, newest first, each with its edit, delete and
-// review buttons; the editor, the confirmation before a delete and the import's counts come
-// over the list as panels.
-Item {
+// "Citatele mele": the user's own quotes, newest first, each with its buttons to send it for
+// review, change it and delete it; the editor, the question before a delete and the import's
+// counts come over the page.
+PageFrame {
     id: ownPage
 
     required property FavoritesScope scope
-    required property FileDialogOpener fileDialogs
-    // What the main scene hands every page.
-    property Page page
-    property bool covered
     readonly property OwnQuotesManager manager: scope.ownQuotes
-    readonly property real ratio: Theme.ratio
 
     objectName: "OwnQuotes"
-    Accessible.role: Accessible.Pane
-    Accessible.name: "Citatele mele"
-    visible: scope.ownQuotesPage.shown
-    opacity: scope.ownQuotesPage.opacity
-
-    PageHeader {
-        id: header
-        anchors.top: parent.top
-        anchors.left: parent.left
-        anchors.right: parent.right
-        ratio: ownPage.ratio
-        title: "Citatele mele"
-        backName: "ownQuotesBack"
-        backLabel: "Înapoi la favorite"
-        onBack: ownPage.scope.BackToFavorites()
-    }
+    title: "Citatele mele"
+    header.backName: "ownQuotesBack"
+    header.backLabel: "Înapoi la favorite"
+    onBack: ownPage.scope.BackToFavorites()
 
     Row {
         id: actions
-        anchors.top: header.bottom
+        anchors.top: parent.top
+        anchors.topMargin: 10 * ownPage.ratio
         anchors.left: parent.left
         anchors.leftMargin: 60 * ownPage.ratio
         spacing: 30 * ownPage.ratio
@@ -118,8 +102,9 @@ Item {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: row.title
             }
-            // On as many lines as the card's width asks for.
-            Flow {
+            // On one line at any width: the way to review with its words, and the two
+            // changes to the quote as icons at the right.
+            Item {
                 id: buttons
                 anchors.top: quoteText.bottom
                 anchors.topMargin: 25 * ownPage.ratio
@@ -127,29 +112,41 @@ Item {
                 anchors.leftMargin: 40 * ownPage.ratio
                 anchors.right: parent.right
                 anchors.rightMargin: 40 * ownPage.ratio
-                spacing: 16 * ownPage.ratio
+                height: Math.max(send.implicitHeight, tools.height)
+
                 PillButton {
+                    id: send
                     objectName: "sendOwnQuote"
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, parent.width - tools.width - 16 * ownPage.ratio)
                     ratio: ownPage.ratio * 0.7
                     filled: false
                     text: "Trimite spre publicare"
+                    Accessible.description: row.title
                     onClicked: ownPage.manager.SendForReview(row.index)
                 }
-                PillButton {
-                    objectName: "editOwnQuote"
-                    ratio: ownPage.ratio * 0.7
-                    filled: false
-                    text: "Modifică"
-                    Accessible.description: row.title
-                    onClicked: ownPage.manager.StartEditing(row.index)
-                }
-                PillButton {
-                    objectName: "deleteOwnQuote"
-                    ratio: ownPage.ratio * 0.7
-                    filled: false
-                    text: "Șterge"
-                    Accessible.description: row.title
-                    onClicked: ownPage.manager.AskDelete(row.index)
+                Row {
+                    id: tools
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 16 * ownPage.ratio
+                    IconButton {
+                        objectName: "editOwnQuote"
+                        ratio: ownPage.ratio * 0.7
+                        text: "Modifică"
+                        path: Theme.iconPen
+                        Accessible.description: row.title
+                        onClicked: ownPage.manager.StartEditing(row.index)
+                    }
+                    IconButton {
+                        objectName: "deleteOwnQuote"
+                        ratio: ownPage.ratio * 0.7
+                        text: "Șterge"
+                        path: Theme.iconDelete
+                        Accessible.description: row.title
+                        onClicked: ownPage.manager.AskDelete(row.index)
+                    }
                 }
             }
         }
@@ -168,238 +165,167 @@ Item {
         }
     }
 
-    // The editor, over the list.
-    Rectangle {
-        id: editor
-        objectName: "ownQuoteEditor"
-        anchors.fill: parent
-        visible: ownPage.manager.editorOpen
-        color: Theme.background
-        Accessible.role: Accessible.Dialog
-        Accessible.name: ownPage.manager.editingExisting ? "Modifică citatul" : "Citat nou"
-        onVisibleChanged: {
-            if (visible) {
-                textInput.text = ownPage.manager.editorText
-                authorInput.text = ownPage.manager.editorAuthor
-                textInput.forceActiveFocus()
-            }
-        }
-        MouseArea {
+    overlays: [
+        // The editor, over the list.
+        Rectangle {
+            id: editor
+            objectName: "ownQuoteEditor"
             anchors.fill: parent
-            Accessible.ignored: true
-        }
-        Keys.onEscapePressed: ownPage.manager.CancelEditing()
-
-        Column {
-            anchors.top: parent.top
-            anchors.topMargin: 120 * ownPage.ratio
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: parent.width - 140 * ownPage.ratio
-            spacing: 36 * ownPage.ratio
-
-            Text {
-                text: editor.Accessible.name
-                color: Theme.accent
-                font.family: Theme.serif
-                font.pixelSize: Math.max(18, 64 * ownPage.ratio)
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
+            visible: ownPage.manager.editorOpen
+            color: Theme.background
+            Accessible.role: Accessible.Dialog
+            Accessible.name: ownPage.manager.editingExisting ? "Modifică citatul" : "Citat nou"
+            onVisibleChanged: {
+                if (visible) {
+                    textInput.text = ownPage.manager.editorText
+                    authorInput.text = ownPage.manager.editorAuthor
+                    textInput.forceActiveFocus()
+                }
             }
-            Text {
-                text: "Citatul"
-                color: Theme.softText
-                font.family: Theme.sans
-                font.pixelSize: Math.max(12, 36 * ownPage.ratio)
+            MouseArea {
+                anchors.fill: parent
+                Accessible.ignored: true
             }
-            ScrollView {
-                width: parent.width
-                height: Math.max(120, 520 * ownPage.ratio)
-                TextArea {
-                    id: textInput
-                    objectName: "ownQuoteTextInput"
-                    wrapMode: TextEdit.Wrap
-                    color: Theme.text
-                    placeholderText: "Scrie citatul; Enter trece pe un rând nou."
-                    placeholderTextColor: Theme.inactiveText
+            Keys.onEscapePressed: ownPage.manager.CancelEditing()
+
+            Column {
+                anchors.top: parent.top
+                anchors.topMargin: 120 * ownPage.ratio
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: parent.width - 140 * ownPage.ratio
+                spacing: 36 * ownPage.ratio
+
+                Text {
+                    text: editor.Accessible.name
+                    color: Theme.accent
                     font.family: Theme.serif
-                    font.pixelSize: Math.max(14, 44 * ownPage.ratio)
-                    Accessible.name: "Citatul"
-                    KeyNavigation.tab: authorInput
+                    font.pixelSize: Math.max(18, 64 * ownPage.ratio)
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                Text {
+                    text: "Citatul"
+                    color: Theme.softText
+                    font.family: Theme.sans
+                    font.pixelSize: Math.max(12, 36 * ownPage.ratio)
+                }
+                ScrollView {
+                    width: parent.width
+                    height: Math.max(120, 520 * ownPage.ratio)
+                    TextArea {
+                        id: textInput
+                        objectName: "ownQuoteTextInput"
+                        wrapMode: TextEdit.Wrap
+                        color: Theme.text
+                        placeholderText: "Scrie citatul; Enter trece pe un rând nou."
+                        placeholderTextColor: Theme.inactiveText
+                        font.family: Theme.serif
+                        font.pixelSize: Math.max(14, 44 * ownPage.ratio)
+                        Accessible.name: "Citatul"
+                        KeyNavigation.tab: authorInput
+                        background: Rectangle {
+                            radius: 24 * ownPage.ratio
+                            color: Theme.surface
+                            border.color: ownPage.manager.editorError !== "" ? Theme.accent
+                                                                             : Theme.inactiveButton
+                        }
+                    }
+                }
+                Text {
+                    text: "Autorul (nu e obligatoriu)"
+                    color: Theme.softText
+                    font.family: Theme.sans
+                    font.pixelSize: Math.max(12, 36 * ownPage.ratio)
+                }
+                TextField {
+                    id: authorInput
+                    objectName: "ownQuoteAuthorInput"
+                    width: parent.width
+                    maximumLength: ownPage.manager.authorMaxLength
+                    color: Theme.text
+                    font.family: Theme.sans
+                    font.pixelSize: Math.max(14, 42 * ownPage.ratio)
+                    Accessible.name: "Autorul"
+                    onAccepted: ownPage.manager.Save(textInput.text, authorInput.text)
                     background: Rectangle {
                         radius: 24 * ownPage.ratio
                         color: Theme.surface
-                        border.color: ownPage.manager.editorError !== "" ? Theme.accent
-                                                                         : Theme.inactiveButton
+                        border.color: Theme.inactiveButton
                     }
                 }
-            }
-            Text {
-                text: "Autorul (nu e obligatoriu)"
-                color: Theme.softText
-                font.family: Theme.sans
-                font.pixelSize: Math.max(12, 36 * ownPage.ratio)
-            }
-            TextField {
-                id: authorInput
-                objectName: "ownQuoteAuthorInput"
-                width: parent.width
-                maximumLength: ownPage.manager.authorMaxLength
-                color: Theme.text
-                font.family: Theme.sans
-                font.pixelSize: Math.max(14, 42 * ownPage.ratio)
-                Accessible.name: "Autorul"
-                onAccepted: ownPage.manager.Save(textInput.text, authorInput.text)
-                background: Rectangle {
-                    radius: 24 * ownPage.ratio
-                    color: Theme.surface
-                    border.color: Theme.inactiveButton
-                }
-            }
-            Text {
-                objectName: "ownQuoteError"
-                width: parent.width
-                visible: text !== ""
-                text: ownPage.manager.editorError
-                wrapMode: Text.Wrap
-                color: Theme.accent
-                font.family: Theme.sans
-                font.pixelSize: Math.max(12, 36 * ownPage.ratio)
-                Accessible.role: Accessible.AlertMessage
-                Accessible.name: text
-            }
-            Row {
-                anchors.right: parent.right
-                spacing: 30 * ownPage.ratio
-                PillButton {
-                    objectName: "cancelOwnQuote"
-                    ratio: ownPage.ratio
-                    filled: false
-                    text: "Renunță"
-                    onClicked: ownPage.manager.CancelEditing()
-                }
-                PillButton {
-                    objectName: "saveOwnQuote"
-                    ratio: ownPage.ratio
-                    text: "Salvează"
-                    onClicked: ownPage.manager.Save(textInput.text, authorInput.text)
-                }
-            }
-        }
-    }
-
-    // A panel that asks or tells, with its two buttons.
-    component Panel: Rectangle {
-        id: panel
-        property alias title: panelTitle.text
-        property alias detail: panelDetail.text
-        property alias cancelText: cancel.text
-        property alias confirmText: confirm.text
-        property alias confirmShown: confirm.visible
-        property string buttonsName
-        signal cancelled()
-        signal confirmed()
-
-        anchors.fill: parent
-        color: Theme.overlay
-        Accessible.role: Accessible.Dialog
-        Accessible.name: panelTitle.text
-        onVisibleChanged: if (visible) (confirm.visible ? confirm : cancel).forceActiveFocus()
-        Keys.onEscapePressed: panel.cancelled()
-        MouseArea {
-            anchors.fill: parent
-            Accessible.ignored: true
-        }
-        Rectangle {
-            anchors.centerIn: parent
-            width: parent.width - 140 * ownPage.ratio
-            height: content.implicitHeight + 120 * ownPage.ratio
-            radius: 48 * ownPage.ratio
-            color: Theme.surface
-            border.color: Theme.darkBorder
-            Column {
-                id: content
-                anchors.centerIn: parent
-                width: parent.width - 120 * ownPage.ratio
-                spacing: 40 * ownPage.ratio
                 Text {
-                    id: panelTitle
-                    width: parent.width
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: Theme.text
-                    font.family: Theme.serif
-                    font.pixelSize: Math.max(16, 54 * ownPage.ratio)
-                }
-                Text {
-                    id: panelDetail
+                    objectName: "ownQuoteError"
                     width: parent.width
                     visible: text !== ""
-                    textFormat: Text.PlainText
+                    text: ownPage.manager.editorError
                     wrapMode: Text.Wrap
-                    color: Theme.softText
+                    color: Theme.accent
                     font.family: Theme.sans
-                    font.pixelSize: Math.max(13, 38 * ownPage.ratio)
+                    font.pixelSize: Math.max(12, 36 * ownPage.ratio)
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: text
                 }
-                // Anchored rather than in a Row, so that they stand in place as soon as
-                // the panel shows.
-                Item {
-                    width: parent.width
-                    height: confirm.implicitHeight
+                Row {
+                    anchors.right: parent.right
+                    spacing: 30 * ownPage.ratio
                     PillButton {
-                        id: cancel
-                        objectName: "cancel" + panel.buttonsName
-                        anchors.right: confirm.visible ? confirm.left : parent.right
-                        anchors.rightMargin: confirm.visible ? 30 * ownPage.ratio : 0
+                        objectName: "cancelOwnQuote"
                         ratio: ownPage.ratio
                         filled: false
-                        onClicked: panel.cancelled()
+                        text: "Renunță"
+                        onClicked: ownPage.manager.CancelEditing()
                     }
                     PillButton {
-                        id: confirm
-                        objectName: "confirm" + panel.buttonsName
-                        anchors.right: parent.right
+                        objectName: "saveOwnQuote"
                         ratio: ownPage.ratio
-                        onClicked: panel.confirmed()
+                        text: "Salvează"
+                        onClicked: ownPage.manager.Save(textInput.text, authorInput.text)
                     }
                 }
             }
+        },
+        // Asks before a quote goes; the toast after it brings the quote back.
+        ConfirmationDialog {
+            id: deleteQuestion
+            objectName: "ownQuoteDeleteModal"
+            overlay: ownPage.manager.deleteDialog
+            title: "Ștergi acest citat?"
+            detail: "Îl poți aduce înapoi din mesajul care apare după ștergere."
+            confirmText: "Șterge"
+            cancelName: "cancelOwnQuoteDelete"
+            confirmName: "confirmOwnQuoteDelete"
+            Keys.onEscapePressed: ownPage.manager.CancelDelete()
+            onVisibleChanged: if (visible) deleteQuestion.focusAnswer()
+            onCancelled: ownPage.manager.CancelDelete()
+            onConfirmed: ownPage.manager.ConfirmDelete()
+        },
+        // What a file would add, skip and refuse, before anything is stored.
+        ConfirmationDialog {
+            id: importCounts
+            objectName: "ownQuotesImportPreview"
+            overlay: ownPage.manager.importPreview
+            title: ownPage.manager.previewSummary
+            detail: ownPage.manager.previewRefused
+            cancelText: ownPage.manager.previewAdds ? "Renunță" : "Închide"
+            confirmText: "Adaugă"
+            confirmShown: ownPage.manager.previewAdds
+            cancelName: "cancelOwnQuotesImport"
+            confirmName: "confirmOwnQuotesImport"
+            Keys.onEscapePressed: ownPage.manager.CancelImport()
+            onVisibleChanged: if (visible) importCounts.focusAnswer()
+            onCancelled: ownPage.manager.CancelImport()
+            onConfirmed: ownPage.manager.ConfirmImport()
+        },
+        FileDialog {
+            id: importDialog
+            // Qt has no Romanian for its own dialog's buttons.
+            acceptLabel: "Deschide"
+            rejectLabel: "Renunță"
+            objectName: "ownQuotesImportDialog"
+            title: "Adaugă citate dintr-un fișier"
+            fileMode: FileDialog.OpenFile
+            nameFilters: ["Citate (*.txt *.csv)", "Toate fișierele (*)"]
+            onAccepted: ownPage.manager.PreviewImport(selectedFile)
         }
-    }
-
-    Panel {
-        objectName: "ownQuoteDeleteModal"
-        buttonsName: "OwnQuoteDelete"
-        visible: ownPage.manager.deleteAsked >= 0
-        title: "Ștergi acest citat?"
-        detail: "Îl poți aduce înapoi din mesajul care apare după ștergere."
-        cancelText: "Renunță"
-        confirmText: "Șterge"
-        onCancelled: ownPage.manager.CancelDelete()
-        onConfirmed: ownPage.manager.ConfirmDelete()
-    }
-
-    Panel {
-        objectName: "ownQuotesImportPreview"
-        buttonsName: "OwnQuotesImport"
-        visible: ownPage.manager.previewShown
-        title: ownPage.manager.previewSummary
-        detail: ownPage.manager.previewRefused
-        cancelText: ownPage.manager.previewAdds ? "Renunță" : "Închide"
-        confirmText: "Adaugă"
-        confirmShown: ownPage.manager.previewAdds
-        onCancelled: ownPage.manager.CancelImport()
-        onConfirmed: ownPage.manager.ConfirmImport()
-    }
-
-    FileDialog {
-        id: importDialog
-        // Qt has no Romanian for its own dialog's buttons.
-        acceptLabel: "Deschide"
-        rejectLabel: "Renunță"
-        objectName: "ownQuotesImportDialog"
-        title: "Adaugă citate dintr-un fișier"
-        fileMode: FileDialog.OpenFile
-        nameFilters: ["Citate (*.txt *.csv)", "Toate fișierele (*)"]
-        onAccepted: ownPage.manager.PreviewImport(selectedFile)
-    }
+    ]
 }

@@ -218,7 +218,8 @@ private Q_SLOTS:
                                                .files = source.fileManager,
                                                .cache = source.cache,
                                                .toast = source.toast,
-                                               .page = source.page});
+                                               .page = source.page,
+                                               .clock = source.clock});
         FavoritesBackup exporter(*source.handler, source.toast, u"1"_s);
         exporter.SetOwnQuotes(&sourceOwn);
         const QString path = source.folder.filePath(u"copie.json"_s);
@@ -231,7 +232,8 @@ private Q_SLOTS:
                                               .files = fresh.fileManager,
                                               .cache = fresh.cache,
                                               .toast = fresh.toast,
-                                              .page = fresh.page});
+                                              .page = fresh.page,
+                                              .clock = fresh.clock});
         FavoritesBackup importer(*fresh.handler, fresh.toast, u"1"_s);
         importer.SetOwnQuotes(&freshOwn);
         const FavoritesBackup::Outcome in = importer.Import(path);
