@@ -134,6 +134,10 @@ void FileManager::addOwnToUnseen()
 {
     if (!m_quotes.PersonalData.IncludeOwnQuotes || m_quotes.OwnQuotes.isEmpty())
         return;
+    // A list quote with an own quote's text, brought by an update say, gives way to the own
+    // one, which is the user's and may be a favorite as it is written.
+    if (m_withoutOwnTwins)
+        m_quotes.UnseenQuotes = m_withoutOwnTwins(m_quotes.UnseenQuotes, m_quotes.OwnQuotes);
     // A set, not a look-up in the list for each own quote: the list may hold 100,000 quotes
     // and the own ones thousands, and this runs at every start.
     QSet<QString> unseen(m_quotes.UnseenQuotes.cbegin(), m_quotes.UnseenQuotes.cend());

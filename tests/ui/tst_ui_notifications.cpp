@@ -56,7 +56,11 @@ bool openNotificationsPage(AppSession& s)
     s.Run(0.3);
     if (!scrollSettingsTo(s, u"openNotifications"_s) || !s.Click(u"openNotifications"_s))
         return false;
-    return s.RunUntil([&] { return s.Shown(u"notificationsScroll"_s) && settled(); });
+    if (!s.RunUntil([&] { return s.Shown(u"notificationsScroll"_s) && settled(); }))
+        return false;
+    // The page's sections are laid out, as a user sees them, when the window is drawn.
+    s.Grab();
+    return true;
 }
 
 // Opens the time dialog for the start time and waits until its wheels have settled.
