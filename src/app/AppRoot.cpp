@@ -147,6 +147,9 @@ void AppRoot::RefreshQuoteOfTheDay()
 
 ownquotes::QuotePool AppRoot::QuotesOf(core::QuoteSource source)
 {
+    // The favorites are read as the main scene is made, which can be after the start's plan.
+    if (source == core::QuoteSource::Favorites && !m_main)
+        m_fileManager.LoadFavoritesFile();
     QStringList list = m_singletons.Instance<core::QuotesManager>()->GetCacheList();
     if (list.isEmpty())
         list = m_quoteState.UnseenQuotes;
