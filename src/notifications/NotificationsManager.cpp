@@ -55,6 +55,7 @@ void NotificationsManager::Start()
     m_clock.Delay(this, PlanDelaySeconds, [this] {
         StartSchedule();
         CommitPlan();
+        m_startPlanned = true;
     });
 }
 
@@ -90,6 +91,7 @@ void NotificationsManager::ScheduleNotifications(DateTime fromDate, DateTime toD
     const core::QuoteSource source = m_settings.Source();
     const ownquotes::QuotePool pool = QuotesOf(source);
     QStringList quotes = pool.quotes;
+    m_plannedFrom = pool.quotes;
     // The favorites and the own quotes are few, chosen by the user to see again: once each has
     // served, they serve anew (the last one not first again), so that the days chosen still
     // get their quotes.
@@ -194,6 +196,17 @@ ownquotes::QuotePool NotificationsManager::QuotesOf(core::QuoteSource source) co
     if (m_quotesOf)
         return m_quotesOf(source);
     return {m_quotes.GetCacheList(), false};
+}
+
+void NotificationsManager::SourceQuotesChanged(core::QuoteSource changed)
+{
+    if (!m_startPlanned || !m_settings.ScheduledNotification || m_settings.Source() != changed ||
+        QuotesOf(changed).quotes == m_plannedFrom)
+        return;
+    HoldPlan();
+    StartSchedule();
+    if (CommitPlan())
+        qCDebug(lcNotifications).noquote() << "[#] Planned again from the changed quotes";
 }
 
 void NotificationsManager::HoldPlan()

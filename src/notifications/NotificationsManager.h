@@ -67,6 +67,10 @@ public:
     void CancelScheduledNotifications();
     // What a plan of `source` draws from.
     ownquotes::QuotePool QuotesOf(core::QuoteSource source) const;
+    // The quotes of `changed` are others now (a favorite added, an own quote deleted): while
+    // random quotes come from it, the plan is made again from them, as one change. Before the
+    // start's plan, that plan takes them in.
+    void SourceQuotesChanged(core::QuoteSource changed);
 
     // The plan changes made from here on reach the service as one change, at CommitPlan()
     // (false when it could not be stored, and then nothing of it was), or not at all.
@@ -94,6 +98,9 @@ private:
     engine::Random& m_random;
     std::function<ownquotes::QuotePool(core::QuoteSource)> m_quotesOf;
     std::function<core::DateTime()> m_now;
+    // The quotes the plan in place was drawn from, once the start has made it.
+    QStringList m_plannedFrom;
+    bool m_startPlanned = false;
 };
 
 } // namespace notifications

@@ -170,6 +170,7 @@ private Q_SLOTS:
     void switchWhoseSaveFailsStaysAndSaysSo();
     void chosenSourceIsPlannedShownInTheTrayAndKept_data();
     void chosenSourceIsPlannedShownInTheTrayAndKept();
+    void favoritesAsTheSourceFollowTheHeart();
 };
 
 void NotificationsUiTest::openedFromAQuoteNotification()
@@ -441,6 +442,39 @@ void NotificationsUiTest::chosenSourceIsPlannedShownInTheTrayAndKept()
     QVERIFY(allFrom({again.Root().quoteOfTheDay()->quote()}));
     QVERIFY(openNotificationsPage(again));
     QVERIFY(again.Item(row)->property("chosen").toBool());
+}
+
+// With the favorites as the source and none yet, all the quotes are planned; the heart's
+// first favorite replaces them in the plan at once, and taking it back brings them again.
+void NotificationsUiTest::favoritesAsTheSourceFollowTheHeart()
+{
+    QTemporaryDir folder;
+    MemoryPreferences preferences;
+    QVERIFY(ui::PrepareLaterRun(folder.path(), preferences));
+    core::PersonalData personal;
+    personal.Notifications = randomQuotesOn();
+    personal.Notifications.QuotesSource = int(core::QuoteSource::Favorites);
+    QVERIFY(
+        core::StoredFiles(folder.path()).Write(CommonVariables::PersonalDataPathFile, personal));
+    AppSession s(folder.path(), preferences);
+    QVERIFY(openHome(s));
+    QVERIFY(s.RunUntil([&] { return !s.Notifications().scheduled.isEmpty(); }, 3.0));
+    QCOMPARE(s.Notifications().scheduled.size(), ui::SampleQuotes.size());
+
+    const QString shown = s.Home()->globalManager()->currentQuoteText();
+    QVERIFY(s.Click(u"heartButton"_s));
+    s.Run(0.5);
+    QVERIFY(s.Home()->globalManager()->isFavorite());
+    const QStringList planned = plannedQuotes(s);
+    QVERIFY2(planned.size() >= 39 && planned.count(shown) == planned.size(),
+             qPrintable(planned.join(u" | ")));
+
+    // Once the line that says it was added is gone, the heart takes it back.
+    s.Run(3.0);
+    QVERIFY(s.Click(u"heartButton"_s));
+    s.Run(0.5);
+    QVERIFY(!s.Home()->globalManager()->isFavorite());
+    QCOMPARE(s.Notifications().scheduled.size(), ui::SampleQuotes.size());
 }
 
 QTEST_MAIN(NotificationsUiTest)
