@@ -68,27 +68,30 @@ echo "PASS: a planned quote reaches dunst at its time"
 
 # --- The source of the random quotes ----------------------------------------------------
 
-list='"Din listă unu", "Din listă doi", "Din listă trei"'
-favorites='"Favoritul întâi", "Favoritul al doilea"'
-own='"Al meu întâi", "Al meu al doilea"'
+# The quotes of each folder carry its row's name, so that the rows can run side by side.
+list='"Din listă unu ROW", "Din listă doi ROW", "Din listă trei ROW"'
+favorites='"Favoritul întâi ROW", "Favoritul al doilea ROW"'
+own='"Al meu întâi ROW", "Al meu al doilea ROW"'
+of_row() { echo "${1//ROW/$2}"; }
 
 # A data folder as the app leaves it: the list, the favorites ($3, a JSON list of texts), the
 # own quotes, and random quotes three a day on every day, from source $2.
 prepare_folder() {
-    local folder="$1" source="$2" filed="$3" text entries=""
+    local folder="$1" source="$2" filed="$3" row text entries=""
+    row="$(basename "$folder")"
     mkdir -p "$folder"
     "$tool" write "$folder/Quotes.plimo" > /dev/null <<JSON
-{"class": "Quotes", "value": {"List": [$list], "BuildNumber": 3,
+{"class": "Quotes", "value": {"List": [$(of_row "$list" "$row")], "BuildNumber": 3,
  "LastUpdateTime": {"kind": 0, "ticks": 639028224000000000}}}
 JSON
     while IFS= read -r text; do
         [[ -n "$text" ]] && entries+="${entries:+,}{\"Text\": $text, \"Category\": \"General\"}"
-    done < <(tr ',' '\n' <<< "$filed" | sed 's/^ *//')
+    done < <(of_row "$filed" "$row" | tr ',' '\n' | sed 's/^ *//')
     "$tool" write "$folder/Favorites.plimo" > /dev/null <<JSON
 {"class": "FavoritesList", "value": {"Quotes": [$entries]}}
 JSON
     "$tool" write "$folder/OwnQuotes.plimo" > /dev/null <<JSON
-{"class": "OwnQuotes", "value": {"List": [$own]}}
+{"class": "OwnQuotes", "value": {"List": [$(of_row "$own" "$row")]}}
 JSON
     "$tool" write "$folder/PersonalData.plimo" > /dev/null <<JSON
 {"class": "PersonalData", "value": {
@@ -131,7 +134,7 @@ for row in "${rows[@]}"; do
     QT_QPA_PLATFORM=offscreen "$app" --data-dir "$dir/$row" > "$dir/app-$row.log" 2>&1 &
     apps[$row]=$!
 done
-passed=1
+declare -A first_body agents
 for row in "${rows[@]}"; do
     plan="$dir/$row/ScheduledNotifications.json"
     for _ in $(seq 150); do grep -q '"body"' "$plan" 2>/dev/null && break; sleep 0.1; done
@@ -139,8 +142,8 @@ for row in "${rows[@]}"; do
     wait "${apps[$row]}" 2>/dev/null || true
     for pid in $(agents_of "$dir/$row"); do kill "$pid" 2>/dev/null || true; done
     wait_no_agent "$dir/$row" 50 || { echo "$row: the app's agent did not end"; exit 1; }
-    if ! planned_quotes "$dir/$row" "${allowed[$row]}" > "$dir/plan-$row.txt" \
-            2> "$dir/plan-$row.err" || [[ -s "$dir/plan-$row.err" ]]; then
+    if ! planned_quotes "$dir/$row" "$(of_row "${allowed[$row]}" "$row")" \
+            > "$dir/plan-$row.txt" 2> "$dir/plan-$row.err" || [[ -s "$dir/plan-$row.err" ]]; then
         echo "$row: the app planned quotes of another source"; cat "$dir/plan-$row.err"
         cat "$dir/app-$row.log"; exit 1
     fi
@@ -153,18 +156,23 @@ for row in "${rows[@]}"; do
         echo "$row: $count quotes planned"; cat "$dir/app-$row.log"; exit 1
     fi
 
-    # The agent, its clock a second and a half before the first time, shows that quote.
+    # An agent whose clock stands a second before the first time, to show that quote.
     read -r first body < "$dir/plan-$row.txt"
-    now=$(date -u -d "@$(( (first - 1500) / 1000 )).$(printf '%03d' $(( (first - 1500) % 1000 )))" \
+    first_body[$row]="$body"
+    now=$(date -u -d "@$(( (first - 1000) / 1000 )).$(printf '%03d' $(( (first - 1000) % 1000 )))" \
         +%Y-%m-%dT%H:%M:%S.%3NZ)
     "$agent" --data-dir "$dir/$row" --app /bin/true --now "$now" > "$dir/agent-$row.log" 2>&1 &
-    shown_pid=$!
+    agents[$row]=$!
+done
+passed=1
+for row in "${rows[@]}"; do
+    body="${first_body[$row]}"
     if ! wait_shown "$dir/monitor.log" "$body" 80; then
         echo "$row: \"$body\" did not reach dunst"; cat "$dir/agent-$row.log"; exit 1
     fi
-    kill "$shown_pid" 2>/dev/null || true
-    wait "$shown_pid" 2>/dev/null || true
-    echo "PASS: random quotes from $row: \"$body\" shown, $count planned"
+    kill "${agents[$row]}" 2>/dev/null || true
+    wait "${agents[$row]}" 2>/dev/null || true
+    echo "PASS: random quotes from $row: \"$body\" shown, $(wc -l < "$dir/plan-$row.txt") planned"
     passed=$((passed + 1))
 done
 echo "$passed passed, 0 failed"
