@@ -1,10 +1,12 @@
 #include "QuotePool.h"
 
 #include "OwnQuotesImport.h"
+#include "search/StringHelper.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace ownquotes {
 
@@ -64,17 +66,27 @@ QStringList WithoutOwnTwins(const QStringList& list, const QStringList& own)
 {
     if (own.isEmpty() || list.isEmpty())
         return list;
-    // A quote's key is as long as the quote: only quotes of an own quote's length are folded.
+    // Only the quotes with an own quote's signature are folded whole.
     QSet<QString> keys;
-    QSet<qsizetype> lengths;
+    QSet<quint64> signatures;
+    std::vector<bool> lengths; // a key is as long as its quote
     const QSet<QString> exact(own.cbegin(), own.cend());
     for (const QString& quote : own) {
         keys.insert(OwnQuotesImport::KeyOf(quote));
-        lengths.insert(quote.size());
+        signatures.insert(OwnQuotesImport::SignatureOf(quote));
+        const auto n = std::size_t(quote.size());
+        if (n >= lengths.size())
+            lengths.resize(n + 1);
+        lengths[n] = true;
     }
+    QString key;
     const auto twin = [&](const QString& quote) {
-        return lengths.contains(quote.size()) && !exact.contains(quote) &&
-               keys.contains(OwnQuotesImport::KeyOf(quote));
+        const auto n = std::size_t(quote.size());
+        if (n >= lengths.size() || !lengths[n] ||
+            !signatures.contains(OwnQuotesImport::SignatureOf(quote)) || exact.contains(quote))
+            return false;
+        search::StringHelper::FoldLowered(quote, key);
+        return keys.contains(key);
     };
     if (std::none_of(list.cbegin(), list.cend(), twin))
         return list;

@@ -245,6 +245,9 @@ private Q_SLOTS:
             << QStringList{u"Incet, incet se face otetul."_s, u"Încet și sigur"_s,
                            u"INCET, INCET SE FACE OTETUL."_s}
             << QStringList{own} << QStringList{own, u"Încet și sigur"_s};
+        QTest::newRow("a capital outside the first plane")
+            << QStringList{u"\U00010400 încet"_s} << QStringList{u"\U00010428 INCET"_s}
+            << QStringList{u"\U00010428 INCET"_s};
         // The list's own repeats are the list's.
         QTest::newRow("alike, twice")
             << QStringList{own, u"Încet și sigur"_s, own} << QStringList{own}
