@@ -80,6 +80,9 @@ private:
     // UnseenQuotes takes in the own quotes it lacks, when the home page draws them.
     void addOwnToUnseen();
     void removeFromUnseen(const QSet<QString>& quotes);
+    // Own quotes leave the draw: the list's quotes written as they are, or with their text,
+    // come back into it.
+    void ownLeaveTheDraw(const QStringList& gone);
 
     StoredFiles& m_files;
     QuoteState& m_quotes;

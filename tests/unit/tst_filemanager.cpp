@@ -479,6 +479,43 @@ private Q_SLOTS:
         QCOMPARE(later.UnseenQuotes, (QStringList{u"Nou de pe server"_s, u"Din listă"_s, own[1]}));
     }
 
+    // A list quote with an own quote's text leaves the draw for the own quote, and comes back
+    // when the own quote leaves the draw or is deleted; so does a list quote written exactly
+    // as an own one, which the draw holds once while both are in it.
+    void listQuotesComeBackWhenTheirOwnTwinsLeaveTheDraw()
+    {
+        Fixture f;
+        // The search's comparison, for this test: letter case alone.
+        f.manager.SetOwnTwinFilter([](const QStringList& list, const QStringList& own) {
+            QStringList kept = list;
+            kept.removeIf([&own](const QString& quote) {
+                return !own.contains(quote) && own.contains(quote, Qt::CaseInsensitive);
+            });
+            return kept;
+        });
+        f.quotes.PersonalData = f.manager.LoadPersonalData();
+        const QStringList list{u"Din listă"_s, u"CITATUL MEU"_s, u"Al doilea"_s};
+        QVERIFY(f.manager.CreateQuotesList(list));
+        f.cache.InitCacheList(list);
+        QVERIFY(f.manager.SaveOwnQuotes({u"Citatul meu"_s, u"Al doilea"_s}));
+        QCOMPARE(f.quotes.UnseenQuotes,
+                 (QStringList{u"Din listă"_s, u"Al doilea"_s, u"Citatul meu"_s}));
+
+        QVERIFY(f.manager.SetIncludeOwnQuotes(false));
+        QCOMPARE(f.quotes.UnseenQuotes,
+                 (QStringList{u"Din listă"_s, u"CITATUL MEU"_s, u"Al doilea"_s}));
+        QVERIFY(f.manager.SetIncludeOwnQuotes(true));
+        QCOMPARE(f.quotes.UnseenQuotes,
+                 (QStringList{u"Din listă"_s, u"Al doilea"_s, u"Citatul meu"_s}));
+
+        QVERIFY(f.manager.SaveOwnQuotes({u"Al doilea"_s}));
+        QCOMPARE(f.quotes.UnseenQuotes,
+                 (QStringList{u"Din listă"_s, u"Al doilea"_s, u"CITATUL MEU"_s}));
+        QVERIFY(f.manager.SaveOwnQuotes({}));
+        QCOMPARE(f.quotes.UnseenQuotes,
+                 (QStringList{u"Din listă"_s, u"CITATUL MEU"_s, u"Al doilea"_s}));
+    }
+
     void ownQuotesLeaveTheDrawWhenSwitchedOff()
     {
         Fixture f;
