@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # A planned quote reaches a real notification server: dunst on this (private) session bus
 # and X display, watched with dbus-monitor. Then, for each source of the random quotes (all,
-# the favorites, the own quotes, and the favorites when there are none), the app plans and
-# the agent shows a quote of that source. Run as
+# the favorites, the own quotes), the app plans and the agent shows a quote of that source. Run as
 #   xvfb-run -a dbus-run-session -- tests/dbus/dunst_delivery.sh path/to/tovi-notifier \
 #       path/to/tovi-data path/to/tovi
 set -euo pipefail
@@ -121,11 +120,12 @@ for entry in sorted(plan, key=lambda e: e["at"]):
 PY
 }
 
-rows=(all favorites own no-favorites)
-declare -A source=([all]=0 [favorites]=1 [own]=2 [no-favorites]=1)
-declare -A filed=([all]="$favorites" [favorites]="$favorites" [own]="$favorites" [no-favorites]="")
-declare -A allowed=([all]="$list, $own" [favorites]="$favorites" [own]="$own"
-                    [no-favorites]="$list, $own")
+# (The favorites chosen while there are none give all the quotes: the agent's own test and
+# the page's show that.)
+rows=(all favorites own)
+declare -A source=([all]=0 [favorites]=1 [own]=2)
+declare -A filed=([all]="$favorites" [favorites]="$favorites" [own]="$favorites")
+declare -A allowed=([all]="$list, $own" [favorites]="$favorites" [own]="$own")
 
 # The app plans in every folder at once, two seconds after its start, and starts an agent.
 declare -A apps
@@ -151,7 +151,7 @@ for row in "${rows[@]}"; do
     # serve again, the list's quotes and the own ones once each.
     count=$(wc -l < "$dir/plan-$row.txt")
     want=39
-    [[ "$row" == all || "$row" == no-favorites ]] && want=5
+    [[ "$row" == all ]] && want=5
     if (( count < want )); then
         echo "$row: $count quotes planned"; cat "$dir/app-$row.log"; exit 1
     fi
