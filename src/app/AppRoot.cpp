@@ -1,6 +1,7 @@
 #include "AppRoot.h"
 
 #include "CommonVariables.h"
+#include "ownquotes/QuotePool.h"
 
 #include <QFile>
 
@@ -23,6 +24,7 @@ AppRoot::AppRoot(const QString& dataFolder, Services services, QObject* parent)
     , m_sceneLoader(m_clock)
 {
     m_fileManager.SetBuiltInQuotes(&AppRoot::builtInQuotes);
+    m_fileManager.SetOwnTwinFilter(&ownquotes::WithoutOwnTwins);
     connect(&m_sceneLoader, &startup::SceneLoader::sceneChanging, this, &AppRoot::enterScene);
 }
 
@@ -55,7 +57,8 @@ void AppRoot::Start()
              .quotes = *m_singletons.Instance<core::QuotesManager>(),
              .settings = m_quoteState.PersonalData.Notifications,
              .clock = m_clock,
-             .random = m_random},
+             .random = m_random,
+             .quotesOf = [this](core::QuoteSource source) { return QuotesOf(source); }},
             this);
         m_singletons.Adopt(m_notifications.data());
     }
@@ -127,16 +130,33 @@ void AppRoot::enterScene(const QString& sceneName)
                                           .server = m_services.server,
                                           .quoteOfTheDay = m_quoteOfTheDay},
                                          this);
-        // The quote list is in memory from here on.
+        // The quote list is in memory from here on; the tray's quote follows the source the
+        // notifications page chooses.
         RefreshQuoteOfTheDay();
+        connect(m_main->notifications()->settings(),
+                &notifications::NotificationsUIManager::sourceChanged, this,
+                &AppRoot::RefreshQuoteOfTheDay);
     }
     Q_EMIT sceneChanged();
 }
 
 void AppRoot::RefreshQuoteOfTheDay()
 {
-    QStringList quotes = m_singletons.Instance<core::QuotesManager>()->GetCacheList();
-    m_quoteOfTheDay.Refresh(quotes.isEmpty() ? m_quoteState.UnseenQuotes : quotes);
+    m_quoteOfTheDay.Refresh(QuotesOf(m_quoteState.PersonalData.Notifications.Source()).quotes);
+}
+
+ownquotes::QuotePool AppRoot::QuotesOf(core::QuoteSource source)
+{
+    // The favorites are read as the main scene is made, which can be after the start's plan.
+    if (source == core::QuoteSource::Favorites && !m_main)
+        m_fileManager.LoadFavoritesFile();
+    QStringList list = m_singletons.Instance<core::QuotesManager>()->GetCacheList();
+    if (list.isEmpty())
+        list = m_quoteState.UnseenQuotes;
+    return ownquotes::PoolOf(source, {.list = list,
+                                      .own = m_quoteState.OwnQuotes,
+                                      .favorites = m_favoritesState.favoriteTovis,
+                                      .includeOwn = m_quoteState.PersonalData.IncludeOwnQuotes});
 }
 
 void AppRoot::ShowNewQuote()

@@ -9,6 +9,7 @@
 #include "engine/Random.h"
 #include "engine/Singletons.h"
 #include "notifications/NotificationsManager.h"
+#include "ownquotes/QuotePool.h"
 #include "platform/AudioFilePicker.h"
 #include "platform/AudioPlayer.h"
 #include "platform/Clipboard.h"
@@ -81,8 +82,12 @@ public:
     void SetWindowShown();
 
     Q_INVOKABLE void setScreenWidth(double width);
-    // Draws the quote of the day if the kept one is from another day.
+    // Draws the quote of the day if the kept one is from another day or not of the source the
+    // notification settings choose.
     void RefreshQuoteOfTheDay();
+    // The quotes of a source (all of them when it has none), as the notifications and the
+    // tray draw them.
+    ownquotes::QuotePool QuotesOf(core::QuoteSource source);
     // The home page with a new quote, from outside the window (the tray).
     void ShowNewQuote();
 

@@ -206,6 +206,15 @@ MainScene::MainScene(Services s, QObject* parent)
                                       form.email(), form.hashtag());
                 m_pages.Open(startup::PagesManipulator::PageId::Request);
             });
+    // Random quotes of the favorites or the own quotes follow them as they change.
+    connect(m_favorites.logic(), &favorites::FavoritesLogicHandler::favoritesChanged,
+            &s.notifications, [&notifications = s.notifications] {
+                notifications.SourceQuotesChanged(core::QuoteSource::Favorites);
+            });
+    connect(m_favorites.ownQuotes(), &favorites::OwnQuotesManager::listChanged, &s.notifications,
+            [&notifications = s.notifications] {
+                notifications.SourceQuotesChanged(core::QuoteSource::OwnQuotes);
+            });
     // The quote of the notification that opened the app comes first.
     m_home.globalManager()->pressedNotificationContent =
         std::exchange(s.notifications.pressedNotificationContent, QString());

@@ -68,9 +68,9 @@ bool QuoteOfTheDay::save() const
 void QuoteOfTheDay::Refresh(const QStringList& quotes)
 {
     const QDate today = m_today();
-    if (m_day == today && !m_quote.isEmpty())
-        return;
     if (quotes.isEmpty())
+        return;
+    if (m_day == today && !m_quote.isEmpty() && quotes.contains(m_quote))
         return;
     m_day = today;
     m_quote = quotes.at(m_random.Range(0, int(quotes.size())));

@@ -29,7 +29,7 @@ public:
                   QObject* parent = nullptr);
 
     // Keeps today's quote, or draws one from `quotes` (stored form) when the kept one is from
-    // another day; an empty list draws nothing.
+    // another day or not among them (the source changed, say); an empty list draws nothing.
     void Refresh(const QStringList& quotes);
 
     QString quote() const;

@@ -134,6 +134,10 @@ void FileManager::addOwnToUnseen()
 {
     if (!m_quotes.PersonalData.IncludeOwnQuotes || m_quotes.OwnQuotes.isEmpty())
         return;
+    // A list quote with an own quote's text, brought by an update say, gives way to the own
+    // one, which is the user's and may be a favorite as it is written.
+    if (m_withoutOwnTwins)
+        m_quotes.UnseenQuotes = m_withoutOwnTwins(m_quotes.UnseenQuotes, m_quotes.OwnQuotes);
     // A set, not a look-up in the list for each own quote: the list may hold 100,000 quotes
     // and the own ones thousands, and this runs at every start.
     QSet<QString> unseen(m_quotes.UnseenQuotes.cbegin(), m_quotes.UnseenQuotes.cend());
@@ -171,8 +175,8 @@ bool FileManager::SaveOwnQuotes(const QStringList& list)
     QSet<QString> gone(m_quotes.OwnQuotes.cbegin(), m_quotes.OwnQuotes.cend());
     for (const QString& quote : list)
         gone.remove(quote);
-    removeFromUnseen(gone);
     m_quotes.OwnQuotes = list;
+    ownLeaveTheDraw(QStringList(gone.cbegin(), gone.cend()));
     addOwnToUnseen();
     return true;
 }
@@ -185,12 +189,33 @@ bool FileManager::SetIncludeOwnQuotes(bool include)
         m_quotes.PersonalData.IncludeOwnQuotes = before;
         return false;
     }
-    if (include) {
+    if (include)
         addOwnToUnseen();
-    } else {
-        removeFromUnseen(QSet<QString>(m_quotes.OwnQuotes.cbegin(), m_quotes.OwnQuotes.cend()));
-    }
+    else
+        ownLeaveTheDraw(m_quotes.OwnQuotes);
     return true;
+}
+
+void FileManager::ownLeaveTheDraw(const QStringList& gone)
+{
+    if (gone.isEmpty())
+        return;
+    const QSet<QString> leaving(gone.cbegin(), gone.cend());
+    removeFromUnseen(leaving);
+    const QStringList list = m_cache.GetCacheList();
+    const QStringList others = m_withoutOwnTwins ? m_withoutOwnTwins(list, gone) : list;
+    const QSet<QString> notTwins = others.size() == list.size()
+                                       ? QSet<QString>()
+                                       : QSet<QString>(others.cbegin(), others.cend());
+    QSet<QString> unseen(m_quotes.UnseenQuotes.cbegin(), m_quotes.UnseenQuotes.cend());
+    for (const QString& quote : list) {
+        const bool gaveWay =
+            leaving.contains(quote) || (others.size() != list.size() && !notTwins.contains(quote));
+        if (gaveWay && !unseen.contains(quote)) {
+            unseen.insert(quote);
+            m_quotes.UnseenQuotes.append(quote);
+        }
+    }
 }
 
 bool FileManager::SetUpCategories()

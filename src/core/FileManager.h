@@ -28,6 +28,11 @@ public:
 
     // The built-in quote text, used when the stored list turns out to be damaged.
     void SetBuiltInQuotes(std::function<QString()> text) { m_builtInQuotes = std::move(text); }
+    // The list without the quotes that have an own quote's text as the search compares texts
+    // (it folds letters the core does not know of): the home page draws the own quote for
+    // them. Without it, only a quote written exactly alike is drawn once for both.
+    using TwinFilter = std::function<QStringList(const QStringList& list, const QStringList& own)>;
+    void SetOwnTwinFilter(TwinFilter filter) { m_withoutOwnTwins = std::move(filter); }
 
     // Personal data.
     PersonalData CreatePersonalData();
@@ -75,12 +80,16 @@ private:
     // UnseenQuotes takes in the own quotes it lacks, when the home page draws them.
     void addOwnToUnseen();
     void removeFromUnseen(const QSet<QString>& quotes);
+    // Own quotes leave the draw: the list's quotes written as they are, or with their text,
+    // come back into it.
+    void ownLeaveTheDraw(const QStringList& gone);
 
     StoredFiles& m_files;
     QuoteState& m_quotes;
     FavoritesState& m_favorites;
     QuotesManager& m_cache;
     std::function<QString()> m_builtInQuotes;
+    TwinFilter m_withoutOwnTwins;
 };
 
 } // namespace core

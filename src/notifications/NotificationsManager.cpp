@@ -20,6 +20,7 @@ NotificationsManager::NotificationsManager(Services services, QObject* parent)
     , m_settings(services.settings)
     , m_clock(services.clock)
     , m_random(services.random)
+    , m_quotesOf(std::move(services.quotesOf))
     , m_now(std::move(services.now))
 {
     setObjectName(QStringLiteral("NotificationsManager"));
@@ -54,6 +55,7 @@ void NotificationsManager::Start()
     m_clock.Delay(this, PlanDelaySeconds, [this] {
         StartSchedule();
         CommitPlan();
+        m_startPlanned = true;
     });
 }
 
@@ -86,7 +88,14 @@ void NotificationsManager::ScheduleNotifications(DateTime fromDate, DateTime toD
     if (!m_manager || quotesNumber < 1 || weekDays.isEmpty())
         return;
     const QList<DateTime> planned = GetScheduleList(fromDate, toDate, quotesNumber, weekDays);
-    QStringList quotes = m_quotes.GetCacheList();
+    const core::QuoteSource source = m_settings.Source();
+    const ownquotes::QuotePool pool = QuotesOf(source);
+    QStringList quotes = pool.quotes;
+    m_plannedFrom = pool.quotes;
+    // The favorites and the own quotes are few, chosen by the user to see again: once each has
+    // served, they serve anew (the last one not first again), so that the days chosen still
+    // get their quotes.
+    const bool serveAgain = source != core::QuoteSource::All && !pool.fellBack;
     const DateTime now = m_now();
 
     QList<DateTime> kept;
@@ -99,13 +108,21 @@ void NotificationsManager::ScheduleNotifications(DateTime fromDate, DateTime toD
         return;
     }
     int scheduled = 0;
+    QString last;
     for (DateTime time : kept) {
-        // Each quote serves once per plan: a plan with more times than quotes ends early.
+        // Each quote of the list serves once per plan: a plan with more times than quotes ends
+        // early.
+        if (quotes.isEmpty() && serveAgain) {
+            quotes = pool.quotes;
+            if (quotes.size() > 1)
+                quotes.removeOne(last);
+        }
         if (quotes.isEmpty())
             break;
         const int index = m_random.Range(0, int(quotes.size()));
-        SendNotification(Title, quotes.at(index), time, std::nullopt, false, ChannelQuotes,
-                         SmallIcon, LargeIcon);
+        last = quotes.at(index);
+        SendNotification(Title, last, time, std::nullopt, false, ChannelQuotes, SmallIcon,
+                         LargeIcon);
         quotes.removeAt(index);
         ++scheduled;
     }
@@ -172,6 +189,24 @@ void NotificationsManager::CancelScheduledNotifications()
 {
     if (m_manager)
         m_manager->CancelAllScheduled();
+}
+
+ownquotes::QuotePool NotificationsManager::QuotesOf(core::QuoteSource source) const
+{
+    if (m_quotesOf)
+        return m_quotesOf(source);
+    return {m_quotes.GetCacheList(), false};
+}
+
+void NotificationsManager::SourceQuotesChanged(core::QuoteSource changed)
+{
+    if (!m_startPlanned || !m_settings.ScheduledNotification || m_settings.Source() != changed ||
+        QuotesOf(changed).quotes == m_plannedFrom)
+        return;
+    HoldPlan();
+    StartSchedule();
+    if (CommitPlan())
+        qCDebug(lcNotifications).noquote() << "[#] Planned again from the changed quotes";
 }
 
 void NotificationsManager::HoldPlan()

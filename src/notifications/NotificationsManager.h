@@ -4,6 +4,7 @@
 #include "QuotesManager.h"
 #include "engine/FrameClock.h"
 #include "engine/Random.h"
+#include "ownquotes/QuotePool.h"
 #include "platform/Notifications.h"
 #include "records/Notifications.h"
 
@@ -17,8 +18,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcNotifications)
 
 namespace notifications {
 
-// Plans two weeks of random-quote notifications at spread-out times on the chosen days and
-// hands them to the device's notification service; remembers the quote of the notification
+// Plans two weeks of random-quote notifications at spread-out times on the chosen days, with
+// quotes of the source the settings choose, and hands them to the device's notification
+// service; remembers the quote of the notification
 // that opened the app. One per app.
 class NotificationsManager : public QObject {
     Q_OBJECT
@@ -38,6 +40,9 @@ public:
         const core::Notifications& settings;
         engine::FrameClock& clock;
         engine::Random& random;
+        // The quotes of a source, or all of them when it has none; without it every source
+        // is the cached list.
+        std::function<ownquotes::QuotePool(core::QuoteSource)> quotesOf = {};
         std::function<core::DateTime()> now = &core::DateTime::Now;
     };
 
@@ -60,6 +65,12 @@ public:
                           std::optional<int> badgeNumber, bool reschedule, const QString& channelId,
                           const QString& smallIcon, const QString& largeIcon);
     void CancelScheduledNotifications();
+    // What a plan of `source` draws from.
+    ownquotes::QuotePool QuotesOf(core::QuoteSource source) const;
+    // The quotes of `changed` are others now (a favorite added, an own quote deleted): while
+    // random quotes come from it, the plan is made again from them, as one change. Before the
+    // start's plan, that plan takes them in.
+    void SourceQuotesChanged(core::QuoteSource changed);
 
     // The plan changes made from here on reach the service as one change, at CommitPlan()
     // (false when it could not be stored, and then nothing of it was), or not at all.
@@ -85,7 +96,11 @@ private:
     const core::Notifications& m_settings;
     engine::FrameClock& m_clock;
     engine::Random& m_random;
+    std::function<ownquotes::QuotePool(core::QuoteSource)> m_quotesOf;
     std::function<core::DateTime()> m_now;
+    // The quotes the plan in place was drawn from, once the start has made it.
+    QStringList m_plannedFrom;
+    bool m_startPlanned = false;
 };
 
 } // namespace notifications

@@ -68,6 +68,32 @@ void NotificationsUIManager::showStored()
     Q_EMIT switchesChanged();
     UpdateQuotesNumber(true);
     RefreshIcons(true);
+    showSource();
+}
+
+void NotificationsUIManager::showSource()
+{
+    const core::QuoteSource source = m_personalData.Notifications.Source();
+    m_quotesSource = int(source);
+    m_sourceNotice.clear();
+    if (source != core::QuoteSource::All && m_notifications.QuotesOf(source).fellBack)
+        m_sourceNotice =
+            source == core::QuoteSource::Favorites ? NoFavoritesNotice : NoOwnQuotesNotice;
+    Q_EMIT sourceChanged();
+}
+
+void NotificationsUIManager::SetQuotesSource(int source)
+{
+    if (source < int(core::QuoteSource::All) || source > int(core::QuoteSource::OwnQuotes) ||
+        source == m_quotesSource)
+        return;
+    core::Notifications& settings = m_personalData.Notifications;
+    settings.QuotesSource = source;
+    showSource();
+    if (settings.ScheduledNotification)
+        store([this] { Schedule(); });
+    else
+        store();
 }
 
 bool NotificationsUIManager::store(const std::function<void()>& plan)

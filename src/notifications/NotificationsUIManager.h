@@ -17,7 +17,8 @@ namespace notifications {
 
 // The notification settings page: the new-quotes switch, the random-quotes switch and,
 // while that is on, the count per day, the days and the daily window, whose two times are
-// picked in a dialog with the wheel time picker. Every change is stored at once; a change
+// picked in a dialog with the wheel time picker; and where the random quotes and the tray's
+// quote of the day come from. Every change is stored at once; a change
 // of the random-quote settings re-plans the notifications. A change whose settings or plan
 // cannot be stored is undone, on the page and in both files, and the user is told.
 class NotificationsUIManager : public QObject {
@@ -29,6 +30,9 @@ class NotificationsUIManager : public QObject {
     Q_PROPERTY(QVariantList dayColors READ dayColors NOTIFY daysChanged)
     Q_PROPERTY(QString fromDate READ fromDate NOTIFY windowChanged)
     Q_PROPERTY(QString toDate READ toDate NOTIFY windowChanged)
+    // A core::QuoteSource, and why it gives no quote when it has none (empty otherwise).
+    Q_PROPERTY(int quotesSource READ quotesSource NOTIFY sourceChanged)
+    Q_PROPERTY(QString sourceNotice READ sourceNotice NOTIFY sourceChanged)
     // The time dialog.
     Q_PROPERTY(engine::FadingOverlay* modal READ modal CONSTANT)
     Q_PROPERTY(QString typeDate READ typeDate NOTIFY modalChanged)
@@ -40,6 +44,11 @@ public:
     static constexpr double OpenSeconds = 0.5;
     static constexpr double CloseSeconds = 0.3;
     static constexpr int PushMinutes = 30;
+    static inline const QString NoFavoritesNotice =
+        QStringLiteral("Nu ai încă citate favorite: până adaugi unul, primești citate din toate.");
+    static inline const QString NoOwnQuotesNotice =
+        QStringLiteral("Nu ai încă citate proprii: până scrii unul în „Citatele mele”, primești "
+                       "citate din toate.");
 
     struct Services {
         core::PersonalData& personalData;
@@ -60,6 +69,8 @@ public:
     Q_INVOKABLE void DecrementQuotesNumber();
     void UpdateQuotesNumber(bool onEnable);
     Q_INVOKABLE void ToggleDayOfWeek(int day);
+    // Stored at once; the random quotes, when on, are planned again from the new source.
+    Q_INVOKABLE void SetQuotesSource(int source);
     void RefreshIcons(bool onEnable);
     void Schedule();
 
@@ -78,6 +89,8 @@ public:
     bool IsDayChosen(int day) const;
     QString fromDate() const { return m_fromDate; }
     QString toDate() const { return m_toDate; }
+    int quotesSource() const { return m_quotesSource; }
+    QString sourceNotice() const { return m_sourceNotice; }
     engine::FadingOverlay* modal() { return &m_modal; }
     bool changeTimeModal() const { return m_modal.shown(); }
     double modalOpacity() const { return m_modal.opacity(); }
@@ -95,6 +108,7 @@ Q_SIGNALS:
     void daysChanged();
     void windowChanged();
     void modalChanged();
+    void sourceChanged();
     // The page goes back to its top.
     void scrollToTop();
 
@@ -103,6 +117,7 @@ private:
     core::DateTime todayAt(const QString& timeText) const;
     core::DateTime todayAt(QTime time) const;
     void setWindowTexts(const QString& from, const QString& to);
+    void showSource();
     void showStored();
     // Stores the settings as changed on the page and, with `plan`, the plan that makes them
     // true: both, or neither and the page back at the settings stored before. False when the
@@ -127,6 +142,8 @@ private:
     bool m_newQuotes = true;
     bool m_randomQuotes = false;
     bool m_panelShown = false;
+    int m_quotesSource = 0;
+    QString m_sourceNotice;
     QString m_quotesNumberText = QStringLiteral("0");
     QString m_fromDate = QStringLiteral("09:00");
     QString m_toDate = QStringLiteral("18:00");

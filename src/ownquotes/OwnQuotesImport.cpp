@@ -145,6 +145,21 @@ QString OwnQuotesImport::KeyOf(const QString& stored)
     return key;
 }
 
+quint64 OwnQuotesImport::SignatureOf(QStringView stored)
+{
+    const qsizetype n = stored.size();
+    if (n == 0)
+        return 0;
+    // A unit of the key at `i`: as the key folds it, or 0 for half of a pair, whose key unit
+    // is also half of one.
+    const auto unit = [&stored](qsizetype i) -> quint64 {
+        const char16_t c = stored[i].unicode();
+        return QChar::isSurrogate(c) ? 0
+                                     : search::StringHelper::FoldUnit(char16_t(QChar::toLower(c)));
+    };
+    return (quint64(n) * 0x9E3779B97F4A7C15ull) ^ (unit(0) | unit(n / 2) << 16 | unit(n - 1) << 32);
+}
+
 void OwnQuotesImport::take(Plan& plan, int line, const OwnQuote& quote)
 {
     if (quote.text.isEmpty() && quote.author.isEmpty()) {

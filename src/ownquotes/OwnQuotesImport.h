@@ -45,6 +45,9 @@ public:
 
     // The key the search would match a quote by: lower-cased and folded.
     static QString KeyOf(const QString& stored);
+    // A few units of the key and its length, cheap to take: quotes with the same key have the
+    // same signature, so only those with an own quote's signature need their key.
+    static quint64 SignatureOf(QStringView stored);
 
 private:
     void take(Plan& plan, int line, const OwnQuote& quote);

@@ -7,6 +7,7 @@
 #include "StoredFiles.h"
 #include "client/VersionManager.h"
 #include "engine/FrameClock.h"
+#include "ownquotes/QuotePool.h"
 #include "platform/desktop/NetworkWebClient.h"
 #include "platform/doubles/PlatformDoubles.h"
 #include "records/Quotes.h"
@@ -42,6 +43,8 @@ struct ClientSession {
     {
         if (!caFile.isEmpty())
             web.AddCaFile(caFile);
+        // As the app has it: a list quote with an own quote's text gives way to it.
+        fileManager.SetOwnTwinFilter(&ownquotes::WithoutOwnTwins);
         quotes.PersonalData = fileManager.LoadPersonalData();
     }
 

@@ -5,6 +5,10 @@
 #include "client/FormEncoding.h"
 #include "client/RequestsHandler.h"
 #include "client/UpdatesManager.h"
+#include "ownquotes/OwnQuotesSearch.h"
+#include "records/FavoritesList.h"
+#include "records/OwnQuotes.h"
+#include "search/StringHelper.h"
 #include "startup/PagesManipulator.h"
 
 #include <QJsonDocument>
@@ -142,6 +146,54 @@ private Q_SLOTS:
         QCOMPARE(told.Channel, u"quotes_notification1"_s);
         QCOMPARE(app.notifications.channels.size(), 1);
         QCOMPARE(app.notifications.channels.front().Importance, 4);
+    }
+
+    // The server's new list brings a quote the user also has as an own quote, written
+    // otherwise only in its capitals and diacritics: the home page draws it once, as the own
+    // quote, the search finds it once, and the own quote and its favorite stay as they were.
+    void anUpdateWithAnOwnQuotesTextShowsItOnce()
+    {
+        ClientSession app(m_server.BaseUrl(), m_server.CaFile());
+        const QString own = u"GÂND@pe doua rânduri"_s;
+        QVERIFY(app.fileManager.SaveOwnQuotes({own, u"Doar al meu"_s}));
+        app.favorites.favoriteTovis = {{u"GÂND\npe doua rânduri"_s, u"General"_s}};
+        app.favorites.favoriteCount = 1;
+        QVERIFY(app.fileManager.SaveFavoritesFile());
+        app.StoreList(numbered(u"Local"_s, 3), 0);
+        QCOMPARE(app.quotes.UnseenQuotes.count(own), 1);
+
+        QVERIFY(app.Check());
+        QCOMPARE(app.StoredList().List, m_serverList);
+        QStringList expected = m_serverList;
+        expected.removeOne(u"Gând@pe două rânduri"_s);
+        expected << own << u"Doar al meu"_s;
+        QCOMPARE(app.quotes.UnseenQuotes, expected);
+
+        QFile stored(app.files.PathOf(core::CommonVariables::QuotesListPathFile));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        core::Result<QStringList> found =
+            search::StringHelper::SearchStoredQuotes(stored.readAll(), u"gand"_s);
+        QVERIFY(found);
+        QCOMPARE(found.Value(), QStringList{u"Gând@pe două rânduri"_s});
+        ownquotes::AppendOwnMatches(found.Value(), app.quotes.OwnQuotes, u"gand"_s);
+        QCOMPARE(found.Value(), QStringList{own});
+
+        QCOMPARE(
+            app.files.Read<core::OwnQuotes>(core::CommonVariables::OwnQuotesPathFile).record.List,
+            (QStringList{own, u"Doar al meu"_s}));
+        const auto favorites =
+            app.files.Read<core::FavoritesList>(core::CommonVariables::FavoriteListPathFile);
+        QCOMPARE(favorites.record.Quotes.size(), 1);
+        QCOMPARE(favorites.record.Quotes.front().Text, u"GÂND\npe doua rânduri"_s);
+
+        // A later start draws it once too.
+        core::QuoteState later;
+        later.PersonalData = app.quotes.PersonalData;
+        core::FileManager restarted(app.files, later, app.favorites, app.cache);
+        restarted.SetOwnTwinFilter(&ownquotes::WithoutOwnTwins);
+        QCOMPARE(restarted.LoadOwnQuotesFile(), core::FileManager::LoadResult::Loaded);
+        QCOMPARE(restarted.LoadQuotesFile(), core::FileManager::LoadResult::Loaded);
+        QCOMPARE(later.UnseenQuotes, expected);
     }
 
     void newQuotesSwitchOffReplacesSilently()

@@ -2,16 +2,18 @@
 # what the tests look at around it.
 
 # Settings with random quotes on or off ($2: true or false), written by tovi-data ($3) as
-# the app writes them.
+# the app writes them; $4 the source of their quotes (0 all, 1 favorites, 2 own quotes; all
+# when not given).
 write_settings() {
-    local folder="$1" on="$2" tool="$3"
+    local folder="$1" on="$2" tool="$3" source="${4:-0}"
     "$tool" write "$folder/PersonalData.plimo" <<JSON
 {"class": "PersonalData", "value": {
  "Gestures": {"DoubleTap": false, "LongTap": false, "SlideTap": false},
  "IncludeOwnQuotes": true,
  "Music": {"CustomMusicLocation": "", "MusicIndex": 1, "Play": false},
  "Notifications": {"Days": [], "EndingTime": {"kind": 0, "ticks": 639343368000000000},
-  "NewQuotesNotification": true, "QuotesPerDay": 0, "ScheduledNotification": $on,
+  "NewQuotesNotification": true, "QuotesPerDay": 0, "QuotesSource": $source,
+  "ScheduledNotification": $on,
   "StartingTime": {"kind": 0, "ticks": 639343044000000000}},
  "Requests": {"CurrentRequestsSent": 0, "NextResetDate": {"kind": 2, "ticks": 639343379327800000}}}}
 JSON

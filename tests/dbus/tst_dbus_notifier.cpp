@@ -10,6 +10,8 @@
 #include "platform/desktop/NotificationAgent.h"
 #include "platform/desktop/ScheduledNotificationsFile.h"
 #include "platform/desktop/SingleInstance.h"
+#include "records/FavoritesList.h"
+#include "records/OwnQuotes.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -139,6 +142,7 @@ private Q_SLOTS:
     void clickReachesTheRunningApp();
     void aNewPlanIsSeenWhileRunning();
     void oneAgentPerFolder();
+    void lastPlannedDayRenewsThePlan_data();
     void lastPlannedDayRenewsThePlan();
     void nothingToShowEndsAtOnce_data();
     void nothingToShowEndsAtOnce();
@@ -387,11 +391,29 @@ void DbusNotifierTest::oneAgentPerFolder()
     QCOMPARE(first->state(), QProcess::Running);
 }
 
+void DbusNotifierTest::lastPlannedDayRenewsThePlan_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<bool>("withFavorites");
+    QTest::addColumn<QString>("drawnFrom");
+    QTest::newRow("all") << int(core::QuoteSource::All) << true << u"^(Citat|Al meu) "_s;
+    QTest::newRow("favorites") << int(core::QuoteSource::Favorites) << true
+                               << u"^Favoritul \\d@— Ion$"_s;
+    QTest::newRow("own quotes") << int(core::QuoteSource::OwnQuotes) << true << u"^Al meu "_s;
+    // None yet: all the quotes instead.
+    QTest::newRow("no favorites") << int(core::QuoteSource::Favorites) << false
+                                  << u"^(Citat|Al meu) "_s;
+}
+
 void DbusNotifierTest::lastPlannedDayRenewsThePlan()
 {
+    QFETCH(int, source);
+    QFETCH(bool, withFavorites);
+    QFETCH(QString, drawnFrom);
     // Settings and quotes as the app left them.
     core::StoredFiles files(m_folder->path());
     core::PersonalData data;
+    data.Notifications.QuotesSource = source;
     data.Notifications.ScheduledNotification = true;
     data.Notifications.QuotesPerDay = 2;
     data.Notifications.Days = {core::WeekendDays::Monday, core::WeekendDays::Wednesday,
@@ -401,6 +423,13 @@ void DbusNotifierTest::lastPlannedDayRenewsThePlan()
     for (int i = 0; i < 30; ++i)
         quotes.List.append(QStringLiteral("Citat %1").arg(i));
     QVERIFY(files.Write(core::CommonVariables::QuotesListPathFile, quotes));
+    QVERIFY(files.Write(core::CommonVariables::OwnQuotesPathFile,
+                        core::OwnQuotes{{u"Al meu 1"_s, u"Al meu 2"_s, u"Al meu 3"_s}}));
+    core::FavoritesList favorites;
+    if (withFavorites)
+        favorites.Quotes = {{u"Favoritul 1\n— Ion"_s, u"General"_s},
+                            {u"Favoritul 2\n— Ion"_s, u"Muncă"_s}};
+    QVERIFY(files.Write(core::CommonVariables::FavoriteListPathFile, favorites));
 
     // The old plan's last quote is due later today: its last day has begun.
     const QDateTime noon(QDate::currentDate(), QTime(12, 0));
@@ -413,7 +442,9 @@ void DbusNotifierTest::lastPlannedDayRenewsThePlan()
     startAgent({QStringLiteral("--now"), noon.toString(Qt::ISODate)});
     QTRY_VERIFY_WITH_TIMEOUT(file.Load().Entries.size() >= 10, WaitMs);
     const auto renewed = file.Load();
+    const QRegularExpression from(drawnFrom);
     for (const auto& entry : renewed.Entries) {
+        QVERIFY2(from.match(entry.Content.Body).hasMatch(), qPrintable(entry.Content.Body));
         QCOMPARE(entry.Content.Channel, u"quotes_notification0");
         QVERIFY(entry.AtUtcMs >= noon.toMSecsSinceEpoch());
         QVERIFY(entry.AtUtcMs < noon.addDays(15).toMSecsSinceEpoch());

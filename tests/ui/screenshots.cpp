@@ -211,7 +211,8 @@ public:
     }
 
     // The notification settings with random quotes on, opened from the settings page, then
-    // its time dialog.
+    // its time dialog, then the choice of where the quotes come from: the favorites, of which
+    // there are none yet.
     void NotificationSettings()
     {
         QTemporaryDir folder;
@@ -237,6 +238,23 @@ public:
         if (!clickAndShoot(s, u"fromDate"_s, 1.3, u"20-notifications-time"_s,
                            "no start time button"))
             return;
+        s.Click(u"closeChangeTime"_s);
+        s.Run(0.7);
+        const auto toTheEnd = [&s] {
+            settle(s); // lays the page out, so that its height is known
+            if (QQuickItem* scroll = s.Item(u"notificationsScroll"_s))
+                scroll->setProperty(
+                    "contentY",
+                    std::max(0.0, scroll->property("contentHeight").toDouble() - scroll->height()));
+            settle(s);
+        };
+        toTheEnd();
+        if (!Check(s.Click(u"sourceFavorites"_s), "no choice of the quotes' source"))
+            return;
+        s.Run(0.5);
+        // The notice under the choice makes the page longer.
+        toTheEnd();
+        Shoot(s, u"20-notifications-source"_s);
     }
 
     // The updates page and the submission form with its error rows, opened from the settings

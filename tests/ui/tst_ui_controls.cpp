@@ -220,6 +220,13 @@ bool schedulePanel(AppSession& s)
            inView(s, u"quotesPlus"_s);
 }
 
+// The favorites chosen as the source of the quotes, so that choosing all is a change.
+bool favoritesAsTheSource(AppSession& s)
+{
+    return notificationsPage(s) && clickAndSettle(s, u"sourceFavorites"_s) &&
+           s.Item(u"sourceFavorites"_s)->property("chosen").toBool();
+}
+
 bool timeDialogOpen(AppSession& s)
 {
     return schedulePanel(s) && clickAndSettle(s, u"fromDate"_s) && s.Shown(u"changeTimeModal"_s);
@@ -331,6 +338,26 @@ Check switchStored(const QString& row)
             flipped && ui::FolderSnapshot(before.folder) != before.files,
             u"the switch shows %1, files %2"_s.arg(
                 indicator ? indicator->property("checked").toString() : u"-"_s,
+                ui::FolderSnapshot(before.folder) != before.files ? u"changed"_s : u"unchanged"_s));
+    };
+}
+
+// The choice's row is the one chosen now, alone, and the choice is stored; `notice` says
+// whether the line telling why nothing comes from it shows.
+Check sourceChosen(const QString& row, bool notice)
+{
+    return [row, notice](AppSession& s, const Before& before) {
+        QStringList chosen;
+        for (const QString& name : {u"sourceAll"_s, u"sourceFavorites"_s, u"sourceOwn"_s}) {
+            if (s.Item(name) && s.Item(name)->property("chosen").toBool())
+                chosen.append(name);
+        }
+        return expect(
+            chosen == QStringList{row} && before.checked == QVariant(false) &&
+                s.Shown(u"sourceNotice"_s) == notice &&
+                ui::FolderSnapshot(before.folder) != before.files,
+            u"chosen: %1, the notice %2, files %3"_s.arg(
+                chosen.join(u", "), s.Shown(u"sourceNotice"_s) ? u"shown"_s : u"hidden"_s,
                 ui::FolderSnapshot(before.folder) != before.files ? u"changed"_s : u"unchanged"_s));
     };
 }
@@ -618,6 +645,13 @@ QList<Control> controls()
          }},
         {u"notifications: from"_s, u"fromDate"_s, schedulePanel, shown(u"changeTimeModal"_s)},
         {u"notifications: until"_s, u"toDate"_s, schedulePanel, shown(u"changeTimeModal"_s)},
+        // No favorites and no own quotes in the folder: those two say why.
+        {u"notifications: quotes from the favorites"_s, u"sourceFavorites"_s, notificationsPage,
+         sourceChosen(u"sourceFavorites"_s, true)},
+        {u"notifications: quotes of my own"_s, u"sourceOwn"_s, notificationsPage,
+         sourceChosen(u"sourceOwn"_s, true)},
+        {u"notifications: all the quotes"_s, u"sourceAll"_s, favoritesAsTheSource,
+         sourceChosen(u"sourceAll"_s, false)},
         {u"notifications: time dialog cancelled"_s, u"closeChangeTime"_s, timeDialogOpen,
          closed(u"changeTimeModal"_s)},
         {u"notifications: time dialog saved"_s, u"confirmChangeTime"_s, timeDialogOpen,
@@ -707,6 +741,8 @@ QList<Control> controls()
                            u"Wednesday did not change"_s);
          },
          Press::Accessible},
+        {u"accessible: a source of the quotes"_s, u"sourceOwn"_s, notificationsPage,
+         sourceChosen(u"sourceOwn"_s, true), Press::Accessible},
         {u"accessible: a quote of the favorites"_s, u"favorite0/quoteText"_s, favoritesWithAQuote,
          [](AppSession& s, const Before& before) { return quoteOnHome(s, before); },
          Press::Accessible},

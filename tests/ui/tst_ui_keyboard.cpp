@@ -158,6 +158,12 @@ private Q_SLOTS:
         QTest::newRow("OwnQuotes: Escape closes the editor")
             << u"OwnQuotes"_s << QStringList{u"focus:addOwnQuote"_s, u"Return"_s} << u"Escape"_s
             << u"page:OwnQuotes"_s;
+        QTest::newRow("Notifications: Tab to my own quotes, Space")
+            << u"Notifications"_s << QStringList{u"focus:sourceOwn"_s} << u"Space"_s
+            << u"chosen:sourceOwn"_s;
+        QTest::newRow("Notifications: Tab to the favorites, Return")
+            << u"Notifications"_s << QStringList{u"focus:sourceFavorites"_s} << u"Return"_s
+            << u"chosen:sourceFavorites"_s;
         QTest::newRow("OwnQuotes: Escape")
             << u"OwnQuotes"_s << QStringList{} << u"Escape"_s << u"page:Home"_s;
     }
@@ -206,6 +212,8 @@ private Q_SLOTS:
         const State was = stateOf(s);
         QQuickItem* toggled = effect.startsWith(u"switch:") ? s.Item(effect.mid(7)) : nullptr;
         const bool wasOn = toggled && toggled->property("checked").toBool();
+        QQuickItem* chosen = effect.startsWith(u"chosen:") ? s.Item(effect.mid(7)) : nullptr;
+        const bool wasChosen = chosen && chosen->property("chosen").toBool();
         const Key k = keyNamed(key);
         QVERIFY(k.key != Qt::Key_unknown);
         QTest::keyClick(s.Window(), k.key, k.modifiers);
@@ -220,6 +228,12 @@ private Q_SLOTS:
         } else if (effect.startsWith(u"switch:")) {
             QVERIFY(toggled);
             QCOMPARE(toggled->property("checked").toBool(), !wasOn);
+        } else if (effect.startsWith(u"chosen:")) {
+            // The one chosen of a choice's rows, and stored.
+            QVERIFY(chosen && !wasChosen);
+            QVERIFY(chosen->property("chosen").toBool());
+            QCOMPARE(s.Root().quoteState().PersonalData.Notifications.QuotesSource,
+                     effect == u"chosen:sourceOwn" ? 2 : 1);
         } else if (effect == u"new quote") {
             QVERIFY(now.quote != was.quote);
             QCOMPARE(now.back, was.back + 1);

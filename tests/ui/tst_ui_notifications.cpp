@@ -5,6 +5,8 @@
 
 #include "CommonVariables.h"
 #include "StoredFiles.h"
+#include "records/FavoritesList.h"
+#include "records/OwnQuotes.h"
 #include "records/PersonalData.h"
 
 #include <QDir>
@@ -56,7 +58,35 @@ bool openNotificationsPage(AppSession& s)
     s.Run(0.3);
     if (!scrollSettingsTo(s, u"openNotifications"_s) || !s.Click(u"openNotifications"_s))
         return false;
-    return s.RunUntil([&] { return s.Shown(u"notificationsScroll"_s) && settled(); });
+    if (!s.RunUntil([&] { return s.Shown(u"notificationsScroll"_s) && settled(); }))
+        return false;
+    // The page's sections are laid out, as a user sees them, when the window is drawn.
+    s.Grab();
+    return true;
+}
+
+// Scrolls the notifications page, as a flick would, until the control is in the middle of it.
+void revealOnPage(AppSession& s, const QString& objectName)
+{
+    QQuickItem* scroll = s.Item(u"notificationsScroll"_s);
+    QQuickItem* item = s.Item(objectName);
+    if (!scroll || !item)
+        return;
+    const auto* content = scroll->property("contentItem").value<QQuickItem*>();
+    const double most =
+        std::max(0.0, scroll->property("contentHeight").toDouble() - scroll->height());
+    const double y = item->mapToItem(content, QPointF(0, item->height() / 2)).y();
+    scroll->setProperty("contentY", std::clamp(y - scroll->height() / 2, 0.0, most));
+    s.Grab();
+}
+
+// The bodies of the quotes planned, with line feeds for line breaks as the user reads them.
+QStringList plannedQuotes(AppSession& s)
+{
+    QStringList bodies;
+    for (const platform::Notification& n : std::as_const(s.Notifications().scheduled))
+        bodies.append(QString(n.Body).replace(u'@', u'\n'));
+    return bodies;
 }
 
 // Opens the time dialog for the start time and waits until its wheels have settled.
@@ -138,6 +168,9 @@ private Q_SLOTS:
     void wheelsTurnWithMouseWheelDragAndKeys();
     void confirmingInTheDialogStoresTheTime();
     void switchWhoseSaveFailsStaysAndSaysSo();
+    void chosenSourceIsPlannedShownInTheTrayAndKept_data();
+    void chosenSourceIsPlannedShownInTheTrayAndKept();
+    void favoritesAsTheSourceFollowTheHeart();
 };
 
 void NotificationsUiTest::openedFromAQuoteNotification()
@@ -340,6 +373,108 @@ void NotificationsUiTest::switchWhoseSaveFailsStaysAndSaysSo()
     QVERIFY(s.Notifications().scheduled.isEmpty());
     const auto reread = core::StoredFiles::Parse<core::PersonalData>(settingsPath);
     QVERIFY(!reread.record.Value().Notifications.ScheduledNotification);
+}
+
+void NotificationsUiTest::chosenSourceIsPlannedShownInTheTrayAndKept_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QStringList>("from");
+    QTest::addColumn<int>("planned");
+    const QStringList favorites{u"Favoritul întâi\n— Ion"_s, u"Al doilea favorit"_s};
+    const QStringList own{u"Al meu de dimineață\n— Eu"_s, u"Al meu de seară"_s};
+    // Three a day for two weeks, less today's times already past: more times than the few
+    // favorites or own quotes, which serve again; each quote of all of them serves once.
+    QTest::newRow("favorites") << u"sourceFavorites"_s << favorites << 39;
+    QTest::newRow("own quotes") << u"sourceOwn"_s << own << 39;
+    QTest::newRow("all") << u"sourceAll"_s
+                         << QStringList(ui::SampleQuotes).replaceInStrings(u"@"_s, u"\n"_s) + own
+                         << 6;
+}
+
+// The choice on the page plans the random quotes from that source and gives the tray its
+// quote of the day from it; both are so again at the next start.
+void NotificationsUiTest::chosenSourceIsPlannedShownInTheTrayAndKept()
+{
+    QFETCH(QString, row);
+    QFETCH(QStringList, from);
+    QFETCH(int, planned);
+    QTemporaryDir folder;
+    MemoryPreferences preferences;
+    QVERIFY(ui::PrepareLaterRun(folder.path(), preferences));
+    core::StoredFiles files(folder.path());
+    core::PersonalData personal;
+    personal.Notifications = randomQuotesOn();
+    // All three sources differ from the one chosen before.
+    personal.Notifications.QuotesSource = row == u"sourceFavorites" ? 2 : 1;
+    QVERIFY(files.Write(CommonVariables::PersonalDataPathFile, personal));
+    QVERIFY(files.Write(CommonVariables::FavoriteListPathFile,
+                        core::FavoritesList{{{u"Favoritul întâi\n— Ion"_s, u"General"_s},
+                                             {u"Al doilea favorit"_s, u"General"_s}}}));
+    QVERIFY(files.Write(CommonVariables::OwnQuotesPathFile,
+                        core::OwnQuotes{{u"Al meu de dimineață@— Eu"_s, u"Al meu de seară"_s}}));
+    const auto allFrom = [&from](const QStringList& quotes) {
+        return !quotes.isEmpty() &&
+               std::all_of(quotes.cbegin(), quotes.cend(),
+                           [&from](const QString& q) { return from.contains(q); });
+    };
+    {
+        AppSession s(folder.path(), preferences);
+        QVERIFY(openHome(s));
+        QVERIFY(s.RunUntil([&] { return !s.Notifications().scheduled.isEmpty(); }, 3.0));
+        QVERIFY(!allFrom(plannedQuotes(s)));
+        QVERIFY(openNotificationsPage(s));
+        revealOnPage(s, row);
+        QVERIFY(!s.Item(row)->property("chosen").toBool());
+        QVERIFY(s.Click(row));
+        s.Run(0.3);
+        QVERIFY(s.Item(row)->property("chosen").toBool());
+        QVERIFY(!s.Shown(u"sourceNotice"_s));
+        QVERIFY2(allFrom(plannedQuotes(s)), qPrintable(plannedQuotes(s).join(u" | ")));
+        QVERIFY(s.Notifications().scheduled.size() >= planned);
+        QVERIFY2(allFrom({s.Root().quoteOfTheDay()->quote()}),
+                 qPrintable(s.Root().quoteOfTheDay()->quote()));
+    }
+
+    AppSession again(folder.path(), preferences);
+    QVERIFY(openHome(again));
+    QVERIFY(again.RunUntil([&] { return !again.Notifications().scheduled.isEmpty(); }, 3.0));
+    QVERIFY2(allFrom(plannedQuotes(again)), qPrintable(plannedQuotes(again).join(u" | ")));
+    QVERIFY(allFrom({again.Root().quoteOfTheDay()->quote()}));
+    QVERIFY(openNotificationsPage(again));
+    QVERIFY(again.Item(row)->property("chosen").toBool());
+}
+
+// With the favorites as the source and none yet, all the quotes are planned; the heart's
+// first favorite replaces them in the plan at once, and taking it back brings them again.
+void NotificationsUiTest::favoritesAsTheSourceFollowTheHeart()
+{
+    QTemporaryDir folder;
+    MemoryPreferences preferences;
+    QVERIFY(ui::PrepareLaterRun(folder.path(), preferences));
+    core::PersonalData personal;
+    personal.Notifications = randomQuotesOn();
+    personal.Notifications.QuotesSource = int(core::QuoteSource::Favorites);
+    QVERIFY(
+        core::StoredFiles(folder.path()).Write(CommonVariables::PersonalDataPathFile, personal));
+    AppSession s(folder.path(), preferences);
+    QVERIFY(openHome(s));
+    QVERIFY(s.RunUntil([&] { return !s.Notifications().scheduled.isEmpty(); }, 3.0));
+    QCOMPARE(s.Notifications().scheduled.size(), ui::SampleQuotes.size());
+
+    const QString shown = s.Home()->globalManager()->currentQuoteText();
+    QVERIFY(s.Click(u"heartButton"_s));
+    s.Run(0.5);
+    QVERIFY(s.Home()->globalManager()->isFavorite());
+    const QStringList planned = plannedQuotes(s);
+    QVERIFY2(planned.size() >= 39 && planned.count(shown) == planned.size(),
+             qPrintable(planned.join(u" | ")));
+
+    // Once the line that says it was added is gone, the heart takes it back.
+    s.Run(3.0);
+    QVERIFY(s.Click(u"heartButton"_s));
+    s.Run(0.5);
+    QVERIFY(!s.Home()->globalManager()->isFavorite());
+    QCOMPARE(s.Notifications().scheduled.size(), ui::SampleQuotes.size());
 }
 
 QTEST_MAIN(NotificationsUiTest)

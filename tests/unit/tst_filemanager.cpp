@@ -140,6 +140,45 @@ struct EarlierPersonalData {
     }
 };
 
+// The notification settings as versions before the choice of their quotes' source wrote and
+// read them, inside the personal data of those versions.
+struct EarlierNotifications {
+    static constexpr QStringView ClassName = u"Notifications";
+    bool NewQuotesNotification = true;
+    bool ScheduledNotification = false;
+    std::int32_t QuotesPerDay = 0;
+    core::DateTime StartingTime;
+    core::DateTime EndingTime;
+    QList<core::WeekendDays> Days;
+    template <class Self, class Visitor>
+    static void Members(Self& self, Visitor&& visit)
+    {
+        visit(u"NewQuotesNotification", self.NewQuotesNotification);
+        visit(u"ScheduledNotification", self.ScheduledNotification);
+        visit(u"QuotesPerDay", self.QuotesPerDay);
+        visit(u"StartingTime", self.StartingTime);
+        visit(u"EndingTime", self.EndingTime);
+        visit(u"Days", self.Days);
+    }
+};
+struct PersonalDataBeforeSource {
+    static constexpr QStringView ClassName = u"PersonalData";
+    EarlierNotifications Notifications;
+    core::Gestures Gestures;
+    core::Music Music;
+    core::Requests Requests;
+    bool IncludeOwnQuotes = true;
+    template <class Self, class Visitor>
+    static void Members(Self& self, Visitor&& visit)
+    {
+        visit(u"Notifications", self.Notifications);
+        visit(u"Gestures", self.Gestures);
+        visit(u"Music", self.Music);
+        visit(u"Requests", self.Requests);
+        visit(u"IncludeOwnQuotes", self.IncludeOwnQuotes);
+    }
+};
+
 } // namespace
 
 class TestFileManager : public QObject {
@@ -440,6 +479,43 @@ private Q_SLOTS:
         QCOMPARE(later.UnseenQuotes, (QStringList{u"Nou de pe server"_s, u"Din listă"_s, own[1]}));
     }
 
+    // A list quote with an own quote's text leaves the draw for the own quote, and comes back
+    // when the own quote leaves the draw or is deleted; so does a list quote written exactly
+    // as an own one, which the draw holds once while both are in it.
+    void listQuotesComeBackWhenTheirOwnTwinsLeaveTheDraw()
+    {
+        Fixture f;
+        // The search's comparison, for this test: letter case alone.
+        f.manager.SetOwnTwinFilter([](const QStringList& list, const QStringList& own) {
+            QStringList kept = list;
+            kept.removeIf([&own](const QString& quote) {
+                return !own.contains(quote) && own.contains(quote, Qt::CaseInsensitive);
+            });
+            return kept;
+        });
+        f.quotes.PersonalData = f.manager.LoadPersonalData();
+        const QStringList list{u"Din listă"_s, u"CITATUL MEU"_s, u"Al doilea"_s};
+        QVERIFY(f.manager.CreateQuotesList(list));
+        f.cache.InitCacheList(list);
+        QVERIFY(f.manager.SaveOwnQuotes({u"Citatul meu"_s, u"Al doilea"_s}));
+        QCOMPARE(f.quotes.UnseenQuotes,
+                 (QStringList{u"Din listă"_s, u"Al doilea"_s, u"Citatul meu"_s}));
+
+        QVERIFY(f.manager.SetIncludeOwnQuotes(false));
+        QCOMPARE(f.quotes.UnseenQuotes,
+                 (QStringList{u"Din listă"_s, u"CITATUL MEU"_s, u"Al doilea"_s}));
+        QVERIFY(f.manager.SetIncludeOwnQuotes(true));
+        QCOMPARE(f.quotes.UnseenQuotes,
+                 (QStringList{u"Din listă"_s, u"Al doilea"_s, u"Citatul meu"_s}));
+
+        QVERIFY(f.manager.SaveOwnQuotes({u"Al doilea"_s}));
+        QCOMPARE(f.quotes.UnseenQuotes,
+                 (QStringList{u"Din listă"_s, u"Al doilea"_s, u"CITATUL MEU"_s}));
+        QVERIFY(f.manager.SaveOwnQuotes({}));
+        QCOMPARE(f.quotes.UnseenQuotes,
+                 (QStringList{u"Din listă"_s, u"CITATUL MEU"_s, u"Al doilea"_s}));
+    }
+
     void ownQuotesLeaveTheDrawWhenSwitchedOff()
     {
         Fixture f;
@@ -479,6 +555,41 @@ private Q_SLOTS:
         QVERIFY(byEarlier);
         QCOMPARE(byEarlier.Value().Music.MusicIndex, 2);
         QVERIFY(!nrbf::ReadRecord<PersonalData>(nrbf::WriteRecord(now)).Value().IncludeOwnQuotes);
+    }
+
+    // The source of the notifications' quotes is a member earlier versions did not write:
+    // their files load with "all", they read the files written now, passing over it, and a
+    // number this version does not know is kept as it is and taken for "all".
+    void quotesSourceReadsAcrossVersions()
+    {
+        PersonalDataBeforeSource earlier;
+        earlier.Notifications.ScheduledNotification = true;
+        earlier.Notifications.QuotesPerDay = 4;
+        earlier.Notifications.Days = {WeekendDays::Tuesday};
+        const Result<PersonalData> fromEarlier =
+            nrbf::ReadRecord<PersonalData>(nrbf::WriteRecord(earlier));
+        QVERIFY(fromEarlier);
+        QCOMPARE(fromEarlier.Value().Notifications.QuotesSource, 0);
+        QCOMPARE(fromEarlier.Value().Notifications.Source(), QuoteSource::All);
+        QCOMPARE(fromEarlier.Value().Notifications.QuotesPerDay, 4);
+        QCOMPARE(fromEarlier.Value().Notifications.Days, QList<WeekendDays>{WeekendDays::Tuesday});
+
+        PersonalData now;
+        now.Notifications.QuotesSource = int(QuoteSource::OwnQuotes);
+        now.Notifications.QuotesPerDay = 6;
+        now.Notifications.Days = {WeekendDays::Sunday};
+        const Result<PersonalDataBeforeSource> byEarlier =
+            nrbf::ReadRecord<PersonalDataBeforeSource>(nrbf::WriteRecord(now));
+        QVERIFY(byEarlier);
+        QCOMPARE(byEarlier.Value().Notifications.QuotesPerDay, 6);
+        QCOMPARE(byEarlier.Value().Notifications.Days, QList<WeekendDays>{WeekendDays::Sunday});
+        const Result<PersonalData> again = nrbf::ReadRecord<PersonalData>(nrbf::WriteRecord(now));
+        QCOMPARE(again.Value().Notifications.Source(), QuoteSource::OwnQuotes);
+
+        now.Notifications.QuotesSource = 9;
+        const Result<PersonalData> later = nrbf::ReadRecord<PersonalData>(nrbf::WriteRecord(now));
+        QCOMPARE(later.Value().Notifications.QuotesSource, 9);
+        QCOMPARE(later.Value().Notifications.Source(), QuoteSource::All);
     }
 
     void secondDamageIsKeptBesideTheFirst()

@@ -7,6 +7,13 @@
 
 namespace core {
 
+// Where the scheduled notifications and the tray's quote of the day take their quotes from.
+enum class QuoteSource : std::int32_t {
+    All = 0, // the list, with the own quotes while the home page draws them
+    Favorites = 1,
+    OwnQuotes = 2,
+};
+
 struct Notifications {
     static constexpr QStringView ClassName = u"Notifications";
 
@@ -17,6 +24,22 @@ struct Notifications {
     DateTime StartingTime = TodayAt(QTime(9, 0));
     DateTime EndingTime = TodayAt(QTime(18, 0));
     QList<WeekendDays> Days;
+    // A QuoteSource, kept as a plain number so that versions that do not know it pass over
+    // it; files of earlier versions lack it and load with All, and so does a number this
+    // version does not know.
+    std::int32_t QuotesSource = std::int32_t(QuoteSource::All);
+
+    QuoteSource Source() const
+    {
+        switch (QuotesSource) {
+        case std::int32_t(QuoteSource::Favorites):
+            return QuoteSource::Favorites;
+        case std::int32_t(QuoteSource::OwnQuotes):
+            return QuoteSource::OwnQuotes;
+        default:
+            return QuoteSource::All;
+        }
+    }
 
     template <class Self, class Visitor>
     static void Members(Self& self, Visitor&& visit)
@@ -27,6 +50,7 @@ struct Notifications {
         visit(u"StartingTime", self.StartingTime);
         visit(u"EndingTime", self.EndingTime);
         visit(u"Days", self.Days);
+        visit(u"QuotesSource", self.QuotesSource);
     }
 
     friend bool operator==(const Notifications&, const Notifications&) = default;

@@ -9,9 +9,12 @@
 #include "engine/FrameClock.h"
 #include "engine/Random.h"
 #include "notifications/NotificationsManager.h"
+#include "ownquotes/QuotePool.h"
 #include "platform/DataFolder.h"
 #include "platform/desktop/DesktopNotifications.h"
 #include "platform/desktop/NotificationAgent.h"
+#include "records/FavoritesList.h"
+#include "records/OwnQuotes.h"
 #include "records/PersonalData.h"
 #include "records/Quotes.h"
 
@@ -92,7 +95,18 @@ QString defaultAppPath()
     return found.isEmpty() ? QStringLiteral("tovi") : found;
 }
 
-// Plans the next two weeks from the stored settings and quotes, as the app does at start.
+// The record of a stored file, or its defaults (an empty list) when it is missing or cannot
+// be read: the app puts a damaged one aside and starts it afresh.
+template <class Record>
+Record storedOr(const QDir& files, const QString& name)
+{
+    auto parsed = core::StoredFiles::Parse<Record>(files.filePath(name));
+    return parsed.status == core::StoredFiles::ReadStatus::Loaded ? parsed.record.Value()
+                                                                  : Record{};
+}
+
+// Plans the next two weeks from the stored settings and quotes, as the app does at start:
+// the quotes of the source the settings choose, or all of them when it has none.
 bool renewPlan(const QString& folder, const platform::NotificationAgent& agent)
 {
     // Read by path: the agent never makes its folder again once it is gone.
@@ -106,9 +120,22 @@ bool renewPlan(const QString& folder, const platform::NotificationAgent& agent)
         return false;
     core::QuotesManager cache;
     cache.InitCacheList(quotes.record.Value().List);
-    const core::Notifications stored = settings.record.Value().Notifications;
+    const core::PersonalData& personal = settings.record.Value();
+    const core::Notifications stored = personal.Notifications;
     if (!stored.ScheduledNotification)
         return false;
+    // The own quotes join "all" as they join the home page's draw.
+    const bool wantsOwn =
+        stored.Source() == core::QuoteSource::OwnQuotes || personal.IncludeOwnQuotes;
+    const QStringList own =
+        wantsOwn ? storedOr<core::OwnQuotes>(files, core::CommonVariables::OwnQuotesPathFile).List
+                 : QStringList();
+    const QList<core::QuoteWithCategory> favorites =
+        stored.Source() == core::QuoteSource::Favorites
+            ? storedOr<core::FavoritesList>(files, core::CommonVariables::FavoriteListPathFile)
+                  .Quotes
+            : QList<core::QuoteWithCategory>();
+    const QStringList list = cache.GetCacheList();
     platform::DesktopNotifications service({folder, std::nullopt, {}});
     engine::FrameClock clock;
     engine::Random random;
@@ -118,10 +145,18 @@ bool renewPlan(const QString& folder, const platform::NotificationAgent& agent)
          .settings = stored,
          .clock = clock,
          .random = random,
-         .now = [&agent] {
-             return core::DateTime::LocalFromUtc(
-                 QDateTime::fromMSecsSinceEpoch(agent.NowMs(), Qt::UTC));
-         }});
+         .quotesOf =
+             [&](core::QuoteSource source) {
+                 return ownquotes::PoolOf(source, {.list = list,
+                                                   .own = own,
+                                                   .favorites = favorites,
+                                                   .includeOwn = personal.IncludeOwnQuotes});
+             },
+         .now =
+             [&agent] {
+                 return core::DateTime::LocalFromUtc(
+                     QDateTime::fromMSecsSinceEpoch(agent.NowMs(), Qt::UTC));
+             }});
     service.RegisterChannel(notifications::NotificationsManager::QuotesChannel());
     manager.StartSchedule();
     return service.Flush();

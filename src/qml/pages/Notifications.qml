@@ -4,7 +4,7 @@ import Tovi
 
 // The notification settings: new-list announcements, random quotes and, while those are on,
 // how many a day, on which days and between which hours; the hours are picked in a dialog
-// with two wheels.
+// with two wheels. Last, where the random quotes and the tray's quote of the day come from.
 PageFrame {
     id: page
 
@@ -62,6 +62,12 @@ PageFrame {
             }
 
             SchedulePanel {
+                x: -40 * page.ratio
+                width: column.width + 80 * page.ratio
+                settings: page.settings
+            }
+
+            SourceChoice {
                 x: -40 * page.ratio
                 width: column.width + 80 * page.ratio
                 settings: page.settings

@@ -42,6 +42,7 @@ public class Notifications
     public DateTime StartingTime;
     public DateTime EndingTime;
     public List<WeekendDays> Days;
+    public int QuotesSource;
 }
 
 [Serializable]
@@ -331,6 +332,7 @@ static class Samples
                 StartingTime = Local(Jan2024 + 8 * TicksPerHour),
                 EndingTime = Utc(Jan2024 + 22 * TicksPerHour + 1234567),
                 Days = new List<WeekendDays> { WeekendDays.Monday, WeekendDays.Sunday },
+                QuotesSource = 1,
             },
             Gestures = new Gestures { DoubleTap = true, SlideTap = false, LongTap = true },
             Music = new Music { Play = true, MusicIndex = 3, CustomMusicLocation = "/storage/emulated/0/Muzică/Țară și râu 🎵.mp3" },
@@ -349,6 +351,7 @@ static class Samples
                 StartingTime = Utc(DateTime.MaxValue.Ticks),
                 EndingTime = Kind3(DateTime.MaxValue.Ticks),
                 Days = allDays,
+                QuotesSource = 2,
             },
             Gestures = new Gestures { DoubleTap = false, SlideTap = true, LongTap = false },
             Music = new Music { Play = false, MusicIndex = int.MinValue, CustomMusicLocation = null },
@@ -363,6 +366,8 @@ static class Samples
                 StartingTime = Kind3(0),
                 EndingTime = Local(0),
                 Days = null,
+                // A source of a later version: kept as it is.
+                QuotesSource = 7,
             },
             Gestures = null,
             Music = null,

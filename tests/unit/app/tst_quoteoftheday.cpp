@@ -71,6 +71,31 @@ private Q_SLOTS:
         QVERIFY(nextDays.count(first) < nextDays.size());
     }
 
+    // A quote the kept one is not among (another source was chosen, the favorite is gone) is
+    // drawn from the quotes given, the same day; it then stays, also at the next start.
+    void drawnAgainWhenNotAmongTheQuotes()
+    {
+        Runs runs;
+        const QString first = runs.start()->quote();
+        const QStringList favorites{u"Favoritul@— Ana"_s, u"Alt favorit"_s};
+        QuoteOfTheDay day(runs.folder.path(), runs.random, [&runs] { return runs.today; });
+        QCOMPARE(day.quote(), first);
+        QSignalSpy changed(&day, &QuoteOfTheDay::quoteChanged);
+        day.Refresh(favorites);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY2(day.quote() == u"Favoritul\n— Ana"_s || day.quote() == u"Alt favorit"_s,
+                 qPrintable(day.quote()));
+        const QString favorite = day.quote();
+        day.Refresh(favorites);
+        QCOMPARE(changed.count(), 1);
+        QuoteOfTheDay later(runs.folder.path(), runs.random, [&runs] { return runs.today; });
+        later.Refresh(favorites);
+        QCOMPARE(later.quote(), favorite);
+        // Nothing to draw from keeps what there is.
+        later.Refresh({});
+        QCOMPARE(later.quote(), favorite);
+    }
+
     // The quote is drawn from the list in its stored form and shown with line feeds.
     void shownWithLineBreaks()
     {

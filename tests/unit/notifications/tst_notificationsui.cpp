@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +52,14 @@ struct PageFixture {
                 .settings = n,
                 .clock = clock,
                 .random = random,
+                .quotesOf =
+                    [this](core::QuoteSource source) {
+                        const QStringList list = cache.GetCacheList();
+                        return ownquotes::PoolOf(source, {.list = list,
+                                                          .own = quotes.OwnQuotes,
+                                                          .favorites = favorites.favoriteTovis,
+                                                          .includeOwn = true});
+                    },
                 .now = [this] { return now; }});
         page = std::make_unique<NotificationsUIManager>(
             NotificationsUIManager::Services{.personalData = quotes.PersonalData,
@@ -127,6 +136,7 @@ private Q_SLOTS:
     void daysKeepTheOrderChosen();
     void randomQuotesSwitch();
     void newQuotesSwitchOnlyStores();
+    void sourceIsStoredPlannedAndToldWhenEmpty();
     void changeThatCannotBeStoredIsUndoneAndSaid_data();
     void changeThatCannotBeStoredIsUndoneAndSaid();
     void fullDiskKeepsStoredSettingsAndPlanInAgreement_data();
@@ -383,6 +393,50 @@ void NotificationsPageTest::newQuotesSwitchOnlyStores()
     QVERIFY(f.service.scheduled.isEmpty());
 }
 
+// The source is stored at once and, with random quotes on, planned from; a source without
+// quotes says so, and the plan takes all the quotes instead.
+void NotificationsPageTest::sourceIsStoredPlannedAndToldWhenEmpty()
+{
+    PageFixture f;
+    f.favorites.favoriteTovis = {{u"Favoritul meu\n— Ion"_s, u"General"_s}};
+    f.Show();
+    QCOMPARE(f.page->quotesSource(), int(core::QuoteSource::All));
+    QVERIFY(f.page->sourceNotice().isEmpty());
+
+    QSignalSpy changed(f.page.get(), &NotificationsUIManager::sourceChanged);
+    f.page->SetQuotesSource(int(core::QuoteSource::Favorites));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(f.Stored().QuotesSource, int(core::QuoteSource::Favorites));
+    QVERIFY(f.page->sourceNotice().isEmpty());
+    QCOMPARE(f.service.scheduled.size(), 4);
+    for (const platform::Notification& n : std::as_const(f.service.scheduled))
+        QCOMPARE(n.Body, u"Favoritul meu@— Ion"_s);
+
+    f.page->SetQuotesSource(int(core::QuoteSource::OwnQuotes));
+    QCOMPARE(f.Stored().QuotesSource, int(core::QuoteSource::OwnQuotes));
+    QCOMPARE(f.page->sourceNotice(), NotificationsUIManager::NoOwnQuotesNotice);
+    QCOMPARE(f.service.scheduled.size(), 4);
+    for (const platform::Notification& n : std::as_const(f.service.scheduled))
+        QVERIFY2(n.Body.startsWith(u"Citat "_s), qPrintable(n.Body));
+
+    // The notice follows the favorites when the page is shown again.
+    f.page->SetQuotesSource(int(core::QuoteSource::Favorites));
+    f.favorites.favoriteTovis.clear();
+    f.Show();
+    QCOMPARE(f.page->sourceNotice(), NotificationsUIManager::NoFavoritesNotice);
+
+    // A number no source has changes nothing; with random quotes off nothing is planned.
+    f.page->SetQuotesSource(5);
+    QCOMPARE(f.page->quotesSource(), int(core::QuoteSource::Favorites));
+    f.page->ToggleRandomQuotes(false);
+    const int cancels = f.service.cancels;
+    f.page->SetQuotesSource(int(core::QuoteSource::All));
+    QCOMPARE(f.Stored().QuotesSource, int(core::QuoteSource::All));
+    QVERIFY(f.page->sourceNotice().isEmpty());
+    QCOMPARE(f.service.cancels, cancels);
+    QVERIFY(f.service.scheduled.isEmpty());
+}
+
 namespace {
 
 // What the page shows, all of it.
@@ -393,7 +447,9 @@ QStringList pageState(const NotificationsUIManager& page)
                       page.scheduleNotificationPanel() ? u"panel shown"_s : u"panel hidden"_s,
                       page.quotesNumberText(),
                       page.fromDate(),
-                      page.toDate()};
+                      page.toDate(),
+                      QString::number(page.quotesSource()),
+                      page.sourceNotice()};
     for (const QVariant& color : page.dayColors())
         state.append(color.value<QColor>().name());
     return state;
@@ -420,6 +476,8 @@ const std::map<QString, PageChange>& pageChanges()
          [](PageFixture& f) { f.page->ToggleDayOfWeek(int(WeekendDays::Friday)); }},
         {u"a day taken away"_s,
          [](PageFixture& f) { f.page->ToggleDayOfWeek(int(WeekendDays::Monday)); }},
+        {u"favorites as the source"_s,
+         [](PageFixture& f) { f.page->SetQuotesSource(int(core::QuoteSource::Favorites)); }},
         {u"a start time"_s,
          [](PageFixture& f) {
              f.PickTime(NotificationsUIManager::From, QTime(7, 30));

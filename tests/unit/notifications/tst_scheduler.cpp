@@ -4,10 +4,12 @@
 #include "platform/desktop/ScheduledNotificationsFile.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using core::DateTime;
 using core::WeekendDays;
 using notifications::DateHelper;
@@ -32,6 +34,8 @@ private Q_SLOTS:
     void randomizeDrawsBelowHalfStep();
     void fewerQuotesThanTimes_data();
     void fewerQuotesThanTimes();
+    void planDrawsFromTheChosenSource_data();
+    void planDrawsFromTheChosenSource();
     void nothingToPlanCancelsOnly_data();
     void nothingToPlanCancelsOnly();
     void startRegistersCancelsReadsAndPlansLater();
@@ -257,6 +261,70 @@ void SchedulerTest::fewerQuotesThanTimes()
     QCOMPARE(f.cache.GetCacheList().size(), quotes);
 }
 
+void SchedulerTest::planDrawsFromTheChosenSource_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<int>("favorites");
+    QTest::addColumn<int>("own");
+    QTest::addColumn<QString>("drawnFrom");
+    QTest::addColumn<int>("scheduled");
+    const auto all = int(core::QuoteSource::All);
+    const auto favorites = int(core::QuoteSource::Favorites);
+    const auto own = int(core::QuoteSource::OwnQuotes);
+    // Eight times in the plan; the list has three quotes, each of which serves once.
+    QTest::newRow("all") << all << 2 << 2 << "Citatul|Al meu" << 5;
+    // Fewer than the times, so each serves again.
+    QTest::newRow("favorites") << favorites << 3 << 2 << "Favoritul" << 8;
+    QTest::newRow("a single favorite") << favorites << 1 << 2 << "Favoritul" << 8;
+    QTest::newRow("own quotes") << own << 2 << 2 << "Al meu" << 8;
+    QTest::newRow("no favorites: all") << favorites << 0 << 2 << "Citatul|Al meu" << 5;
+    QTest::newRow("no own quotes: all") << own << 2 << 0 << "Citatul" << 3;
+}
+
+void SchedulerTest::planDrawsFromTheChosenSource()
+{
+    QFETCH(int, source);
+    QFETCH(int, favorites);
+    QFETCH(int, own);
+    QFETCH(QString, drawnFrom);
+    QFETCH(int, scheduled);
+    SchedulerFixture f(At(PlanningWednesday, 10, 0), 3);
+    QList<core::QuoteWithCategory> filed;
+    for (int i = 0; i < favorites; ++i)
+        filed.append({QStringLiteral("Favoritul %1\n— Ion").arg(i), QStringLiteral("General")});
+    QStringList ownQuotes;
+    for (int i = 0; i < own; ++i)
+        ownQuotes.append(QStringLiteral("Al meu %1").arg(i));
+    const QStringList list = f.cache.GetCacheList();
+    f.settings.QuotesSource = source;
+    NotificationsManager manager({.manager = &f.service,
+                                  .quotes = f.cache,
+                                  .settings = f.settings,
+                                  .clock = f.clock,
+                                  .random = f.random,
+                                  .quotesOf =
+                                      [&](core::QuoteSource chosen) {
+                                          return ownquotes::PoolOf(chosen, {.list = list,
+                                                                            .own = ownQuotes,
+                                                                            .favorites = filed,
+                                                                            .includeOwn = true});
+                                      },
+                                  .now = [&f] { return f.nowValue; }});
+    manager.ScheduleNotifications(At(PlanningWednesday, 9, 0), At(PlanningWednesday, 18, 0), 2,
+                                  {WeekendDays::Monday, WeekendDays::Thursday});
+    QCOMPARE(f.service.scheduled.size(), scheduled);
+    const QRegularExpression from(u"^(%1)"_s.arg(drawnFrom));
+    QString previous;
+    for (const platform::Notification& n : std::as_const(f.service.scheduled)) {
+        QVERIFY2(from.match(n.Body).hasMatch(), qPrintable(n.Body));
+        // Stored as the list stores its quotes, and never the same twice in a row.
+        QVERIFY(!n.Body.contains(u'\n'));
+        if (favorites > 1 || source != int(core::QuoteSource::Favorites))
+            QVERIFY(n.Body != previous);
+        previous = n.Body;
+    }
+}
+
 void SchedulerTest::nothingToPlanCancelsOnly_data()
 {
     QTest::addColumn<int>("perDay");
@@ -361,8 +429,12 @@ void SchedulerTest::startWritesItsCancelAndThePlanAsOneChange()
     {
         platform::DesktopNotifications service(
             {folder.path(), std::nullopt, [&agentStarts] { ++agentStarts; }});
-        NotificationsManager manager(
-            {&service, f.cache, f.settings, f.clock, f.random, [&f] { return f.nowValue; }});
+        NotificationsManager manager({.manager = &service,
+                                      .quotes = f.cache,
+                                      .settings = f.settings,
+                                      .clock = f.clock,
+                                      .random = f.random,
+                                      .now = [&f] { return f.nowValue; }});
         manager.Start();
         // The turns of the event loop in which a change of the plan is written.
         QCoreApplication::processEvents();

@@ -2,6 +2,8 @@
 #include "ownquotes/OwnQuote.h"
 #include "ownquotes/OwnQuotesImport.h"
 #include "ownquotes/OwnQuotesSearch.h"
+#include "ownquotes/QuotePool.h"
+#include "search/StringHelper.h"
 
 #include <QTest>
 
@@ -219,6 +221,108 @@ private Q_SLOTS:
             found, {u"Alt citat"_s, u"O țară a mea"_s, u"Țara din listă"_s, u"TARA mea@— Eu"_s},
             u"tara"_s);
         QCOMPARE(found, (QStringList{u"Țara din listă"_s, u"O țară a mea"_s, u"TARA mea@— Eu"_s}));
+    }
+
+    // A stored quote with an own quote's text, as the search compares texts (an update of
+    // the list may bring one), is found once: as the own quote, where the stored one stood.
+    void searchShowsAnOwnQuoteOnceBesideItsStoredTwin_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("own");
+        QTest::addColumn<QStringList>("found");
+        const QString own = u"Încet, încet se face oțetul."_s;
+        QTest::newRow("without diacritics")
+            << QStringList{u"Încep încet"_s, u"Incet, incet se face otetul."_s, u"Încet și sigur"_s}
+            << QStringList{own} << QStringList{u"Încep încet"_s, own, u"Încet și sigur"_s};
+        QTest::newRow("in capitals") << QStringList{u"ÎNCET, ÎNCET SE FACE OȚETUL."_s}
+                                     << QStringList{own} << QStringList{own};
+        QTest::newRow("written alike") << QStringList{own, u"Încet și sigur"_s} << QStringList{own}
+                                       << QStringList{own, u"Încet și sigur"_s};
+        QTest::newRow("otherwise, then alike")
+            << QStringList{u"Incet, incet se face otetul."_s, u"Încet și sigur"_s, own}
+            << QStringList{own} << QStringList{u"Încet și sigur"_s, own};
+        QTest::newRow("twice otherwise")
+            << QStringList{u"Incet, incet se face otetul."_s, u"Încet și sigur"_s,
+                           u"INCET, INCET SE FACE OTETUL."_s}
+            << QStringList{own} << QStringList{own, u"Încet și sigur"_s};
+        QTest::newRow("a capital outside the first plane")
+            << QStringList{u"\U00010400 încet"_s} << QStringList{u"\U00010428 INCET"_s}
+            << QStringList{u"\U00010428 INCET"_s};
+        // The list's own repeats are the list's.
+        QTest::newRow("alike, twice")
+            << QStringList{own, u"Încet și sigur"_s, own} << QStringList{own}
+            << QStringList{own, u"Încet și sigur"_s, own};
+        // As long, and holding the keyword, but another text.
+        QTest::newRow("another text as long")
+            << QStringList{u"Încet, încet se face oțetar."_s} << QStringList{own}
+            << QStringList{u"Încet, încet se face oțetar."_s, own};
+        QTest::newRow("with the author")
+            << QStringList{u"Incet se face.@— ANONIM"_s, u"Încet se face."_s}
+            << QStringList{u"Încet se face.@— Anonim"_s}
+            << QStringList{u"Încet se face.@— Anonim"_s, u"Încet se face."_s};
+    }
+    void searchShowsAnOwnQuoteOnceBesideItsStoredTwin()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, own);
+        QFETCH(QStringList, found);
+        QStringList results = search::StringHelper::SearchQuotes(stored, u"incet"_s);
+        QCOMPARE(results, stored);
+        ownquotes::AppendOwnMatches(results, own, u"incet"_s);
+        QCOMPARE(results, found);
+    }
+
+    // What the notifications and the tray draw from: the chosen source, or all the quotes
+    // when it has none yet.
+    void poolOfEachSource_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QStringList>("own");
+        QTest::addColumn<QStringList>("favorites");
+        QTest::addColumn<bool>("includeOwn");
+        QTest::addColumn<QStringList>("quotes");
+        QTest::addColumn<bool>("fellBack");
+        const QStringList own{u"Al meu@— Eu"_s, u"Din listă"_s};
+        const QStringList favorites{u"Favoritul\n— Ion"_s, u"Din listă"_s};
+        const QStringList all{u"Din listă"_s, u"Alt citat"_s, u"Al meu@— Eu"_s};
+        const auto source = [](core::QuoteSource s) { return int(s); };
+        QTest::newRow("all, own quotes drawn at home")
+            << source(core::QuoteSource::All) << own << favorites << true << all << false;
+        QTest::newRow("all, own quotes not drawn at home")
+            << source(core::QuoteSource::All) << own << favorites << false
+            << QStringList{u"Din listă"_s, u"Alt citat"_s} << false;
+        QTest::newRow("all, an own quote written otherwise than in the list")
+            << source(core::QuoteSource::All) << QStringList{u"din LISTA"_s} << favorites << true
+            << QStringList{u"Alt citat"_s, u"din LISTA"_s} << false;
+        QTest::newRow("favorites, as stored")
+            << source(core::QuoteSource::Favorites) << own << favorites << true
+            << QStringList{u"Favoritul@— Ion"_s, u"Din listă"_s} << false;
+        QTest::newRow("own quotes, also when not drawn at home")
+            << source(core::QuoteSource::OwnQuotes) << own << favorites << false << own << false;
+        QTest::newRow("no favorites")
+            << source(core::QuoteSource::Favorites) << own << QStringList() << true << all << true;
+        QTest::newRow("no own quotes")
+            << source(core::QuoteSource::OwnQuotes) << QStringList() << favorites << true
+            << QStringList{u"Din listă"_s, u"Alt citat"_s} << true;
+    }
+    void poolOfEachSource()
+    {
+        QFETCH(int, source);
+        QFETCH(QStringList, own);
+        QFETCH(QStringList, favorites);
+        QFETCH(bool, includeOwn);
+        QFETCH(QStringList, quotes);
+        QFETCH(bool, fellBack);
+        const QStringList list{u"Din listă"_s, u"Alt citat"_s};
+        QList<core::QuoteWithCategory> filed;
+        // Filed with line feeds, as the home page shows them, and under two categories.
+        for (const QString& text : favorites)
+            filed.append({{text, u"General"_s}, {text, u"Muncă"_s}});
+        const QuotePool pool =
+            PoolOf(core::QuoteSource(source),
+                   {.list = list, .own = own, .favorites = filed, .includeOwn = includeOwn});
+        QCOMPARE(pool.quotes, quotes);
+        QCOMPARE(pool.fellBack, fellBack);
     }
 };
 
