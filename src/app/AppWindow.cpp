@@ -2,6 +2,7 @@
 
 #include "AppRoot.h"
 #include "Appearance.h"
+#include "StartupWatch.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -30,6 +31,12 @@ QQuickWindow* LoadWindow(QQmlApplicationEngine& engine, AppRoot& root)
     // Queued where the frame is swapped on the render thread.
     QObject::connect(window, &QQuickWindow::frameSwapped, root.sceneLoader(),
                      &startup::SceneLoader::FramePresented);
+    // The root is started once the window has shown a frame and the stored files are read:
+    // what the start does not need waits for that.
+    auto* watch = new StartupWatch(root, *window);
+    if (StartupWatch::ReportRequested())
+        QObject::connect(watch, &StartupWatch::ready, watch, &StartupWatch::ReportAndQuit);
+    QObject::connect(watch, &StartupWatch::ready, &root, &AppRoot::SetStarted);
     return window;
 }
 

@@ -117,6 +117,7 @@ bool asksForHelpOrVersion(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    app::StartupWatch::Mark("main");
     QCommandLineOption dataDir(QStringLiteral("data-dir"),
                                QStringLiteral("Keep the app's files in DIR."),
                                QStringLiteral("DIR"));
@@ -220,21 +221,19 @@ int main(int argc, char* argv[])
     // Start-up first: a later run's quote list is read on a worker thread while the layouts
     // load.
     root.Start();
+    app::StartupWatch::Mark("set-up");
     QQmlApplicationEngine engine;
+    app::StartupWatch::Mark("engine");
     QQuickWindow* window = app::LoadWindow(engine, root);
     if (!window)
         return 1;
+    app::StartupWatch::Mark("layouts");
     launch.BringForward(*window);
     // What the start does not need waits: the tray until the first frame is on screen, the
     // music's set-up until the app is ready (before the splash's music begins), the search
     // for a voice until the home page is there.
-    auto* started = new app::StartupWatch(root, *window);
-    if (app::StartupWatch::ReportRequested())
-        QObject::connect(started, &app::StartupWatch::ready, started,
-                         &app::StartupWatch::ReportAndQuit);
-    QObject::connect(started, &app::StartupWatch::ready, &audioPlayer,
+    QObject::connect(&root, &app::AppRoot::startedChanged, &audioPlayer,
                      &platform::QtAudioPlayer::Prepare);
-    QObject::connect(started, &app::StartupWatch::ready, &root, &app::AppRoot::SetStarted);
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window, [&root, window] { addTray(root, *window); },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
