@@ -13,9 +13,9 @@
 #include "platform/desktop/DesktopLinkOpener.h"
 #include "platform/desktop/DesktopSpeech.h"
 #include "platform/desktop/DialogAudioFilePicker.h"
+#include "platform/desktop/LazyAudioPlayer.h"
 #include "platform/desktop/NetworkWebClient.h"
 #include "platform/desktop/PicturesFolderSaver.h"
-#include "platform/desktop/QtAudioPlayer.h"
 #include "platform/desktop/SettingsPreferences.h"
 #include "startup/QuoteListPrefetch.h"
 
@@ -191,7 +191,7 @@ int main(int argc, char* argv[])
     platform::DbusScreenAwake screenAwake;
     platform::DesktopClipboard clipboard;
     platform::PicturesFolderSaver gallery;
-    platform::QtAudioPlayer audioPlayer;
+    platform::LazyAudioPlayer audioPlayer;
     platform::DialogAudioFilePicker audioFilePicker;
     platform::DesktopLinkOpener links;
     platform::NetworkWebClient web;
@@ -233,7 +233,7 @@ int main(int argc, char* argv[])
     // music's set-up until the app is ready (before the splash's music begins), the search
     // for a voice until the home page is there.
     QObject::connect(&root, &app::AppRoot::startedChanged, &audioPlayer,
-                     &platform::QtAudioPlayer::Prepare);
+                     &platform::LazyAudioPlayer::Prepare);
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window, [&root, window] { addTray(root, *window); },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
