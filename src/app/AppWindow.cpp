@@ -4,6 +4,7 @@
 #include "Appearance.h"
 #include "StartupWatch.h"
 
+#include <QFutureWatcher>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
@@ -19,13 +20,19 @@ QQuickWindow* LoadWindow(QQmlApplicationEngine& engine, AppRoot& root)
     if (!window)
         return nullptr;
     // The first frame shows only the backgrounds, which need no font: finding and laying out
-    // the type would make it wait. Swapped on the render thread where there is one; the
-    // connection brings it here.
+    // the type would make it wait. The bundled faces are added meanwhile, and the root hears
+    // that the window is shown once both are done, without this thread waiting for either.
+    // Swapped on the render thread where there is one; the connection brings it here.
+    BeginAddingBundledFonts();
     QObject::connect(
         window, &QQuickWindow::frameSwapped, &root,
         [&root] {
-            WaitForBundledFonts();
-            root.SetWindowShown();
+            auto* fonts = new QFutureWatcher<void>(&root);
+            QObject::connect(fonts, &QFutureWatcher<void>::finished, &root, [&root, fonts] {
+                fonts->deleteLater();
+                root.SetWindowShown();
+            });
+            fonts->setFuture(BundledFontsAdded());
         },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     // Queued where the frame is swapped on the render thread.

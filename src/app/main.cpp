@@ -153,7 +153,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tovi"));
     QGuiApplication::setDesktopFileName(QStringLiteral("ro.tovi.Tovi"));
 
-    // The system's fonts are read on a worker thread while the rest starts.
+    // The default type and the controls style, before any layout is loaded.
     const app::Appearance appearance;
     QCommandLineParser parser;
     describeOptions(parser, options);

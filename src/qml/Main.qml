@@ -101,15 +101,16 @@ Window {
         visible: opacity > 0
     }
 
-    // Made once the app is ready (its first frame shown, its files read), as it needs the
-    // fonts and the controls module its button comes from, which would hold up both; a toast
-    // asked for earlier is shown then. Made from its file rather than written out here, so
-    // that the window's own compilation does not wait for that module either.
+    // Made once the app is ready (its first frame shown, its files read) and has its fonts:
+    // it needs them, and the controls module its button comes from, whose loading would hold
+    // up the first frame and the files. A toast asked for earlier is shown then. Made from its
+    // file rather than written out here, so that the window's own compilation does not wait
+    // for that module either.
     Loader {
         anchors.horizontalCenter: column.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 220 * window.app.screenRatio
-        active: window.app.started
+        active: window.app.started && window.app.windowShown
         Component.onCompleted: setSource("components/ToastView.qml", { toast: window.app.toast })
     }
 }

@@ -202,8 +202,8 @@ private Q_SLOTS:
         QCOMPARE(s.ScreenAwake().keptOn, s.Root().started());
         QVERIFY(s.RunUntil([&] { return s.Root().started(); }, 1.0));
         QVERIFY(startupDone(s));
-        QVERIFY(s.Root().windowShown());
         QVERIFY(s.ScreenAwake().keptOn);
+        QVERIFY(s.RunUntil([&] { return s.Root().windowShown(); }, 1.0));
         QCOMPARE(s.Scene(), Startup);
         QVERIFY(s.Shown(u"splashScene"_s));
         // Once, however long the run goes on.
