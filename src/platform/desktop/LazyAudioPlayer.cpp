@@ -26,7 +26,7 @@ LazyAudioPlayer::~LazyAudioPlayer()
 
 QString LazyAudioPlayer::InstalledModule()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/tovi/") +
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/tovi/modules/") +
            QString::fromLatin1(audio_module::FileName);
 }
 

@@ -22,8 +22,8 @@ public:
     explicit LazyAudioPlayer(QString modulePath = InstalledModule(), QObject* parent = nullptr);
     ~LazyAudioPlayer() override;
 
-    // The module as installed: in `lib/tovi/` beside the `bin/` of the executable (in a
-    // build, `src/lib/tovi/` beside its `src/app/`).
+    // The module as installed: in `lib/tovi/modules/` beside the `bin/` of the executable (in
+    // a build, `src/lib/tovi/modules/` beside its `src/app/`).
     static QString InstalledModule();
 
     // Loads the module and sets Qt Multimedia up now, at a moment when the wait does not show.

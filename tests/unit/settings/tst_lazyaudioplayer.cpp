@@ -35,7 +35,7 @@ private Q_SLOTS:
     // Where the app looks for the module is where the build puts it.
     void theAppFindsTheModuleBesideIt()
     {
-        const QFileInfo expected(QStringLiteral(TOVI_APP_DIR) + u"/../lib/tovi/"_s +
+        const QFileInfo expected(QStringLiteral(TOVI_APP_DIR) + u"/../lib/tovi/modules/"_s +
                                  QString::fromLatin1(platform::audio_module::FileName));
         QVERIFY2(expected.exists(), qPrintable(expected.filePath()));
         QCOMPARE(expected.canonicalFilePath(), QFileInfo(Module).canonicalFilePath());
