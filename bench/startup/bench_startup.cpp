@@ -2,9 +2,19 @@
 // first frame and to having every stored file in memory, next to the first frame of a bare
 // Qt Quick window of the same size (bare_window) started the same way.
 //
-//   bench_startup      prints one line per list size:
+//   bench_startup      prints, per list size, one line of the figures, then the medians of
+//                      the CPU time to ready and of the parts of the start:
 //   startup 100000 quotes: first frame 120 ms, data ready 135 ms, bare window 110 ms,
 //   ready/bare 1.23
+//     CPU time to ready: 130.0 ms (bare window 90.0 ms to its first frame)
+//     start to main: 18.0 ms (bare window 14.0 ms)       loading the libraries
+//     main to set-up: 6.0 ms (bare window 2.0 ms)        the app's objects, its first scene
+//     set-up to engine: 3.0 ms (bare window 3.0 ms)      the QML engine
+//     engine to layouts: 9.0 ms (bare window 6.0 ms)     loading the window's layouts
+//     layouts to first frame: 1.0 ms (bare window 1.0 ms)
+//   bench_startup --prepare DIR [QUOTES]
+//                      only writes a later run's data folder (100000 quotes by default) into
+//                      DIR, for a look at the app's start with a profiler
 //
 // Each figure is the median of several runs in fresh processes, after a warm-up run of each
 // program so that the binaries, the Qt libraries and the data files are in the page cache:
@@ -36,7 +46,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -198,10 +210,17 @@ QProcessEnvironment reportingEnvironment()
     return environment;
 }
 
-// Milliseconds from just before the process was started to each time it reported, in the
-// order of `keys`.
-std::vector<double> timedRun(const QString& program, const QStringList& arguments,
-                             const std::vector<QByteArray>& keys)
+// What one run reported, in milliseconds from just before the process was started: the
+// moments named `first-frame-ns`, `data-ready-ns`, ..., the points of its start in the order
+// reached (`point-ns NAME`), and its CPU time (`cpu-ns`, all its threads).
+struct Report {
+    std::map<QByteArray, double> at;
+    std::vector<std::pair<QByteArray, double>> points;
+    double cpuMs = 0;
+};
+
+Report timedRun(const QString& program, const QStringList& arguments,
+                const std::vector<QByteArray>& keys)
 {
     static const QProcessEnvironment environment = reportingEnvironment();
     QProcess process;
@@ -223,39 +242,37 @@ std::vector<double> timedRun(const QString& program, const QStringList& argument
     }
 
     const QByteArray output = process.readAllStandardOutput();
-    std::vector<double> times;
+    const auto sinceStart = [startNs](const QByteArray& ns) {
+        return double(ns.toLongLong() - startNs) / 1e6;
+    };
+    Report report;
+    for (const QByteArray& line : output.split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() == 2 && fields[0] == "cpu-ns")
+            report.cpuMs = double(fields[1].toLongLong()) / 1e6;
+        else if (fields.size() == 2)
+            report.at[fields[0]] = sinceStart(fields[1]);
+        else if (fields.size() == 3 && fields[0] == "point-ns")
+            report.points.emplace_back(fields[1], sinceStart(fields[2]));
+    }
     for (const QByteArray& key : keys) {
-        qint64 reportedNs = 0;
-        for (const QByteArray& line : output.split('\n')) {
-            const QList<QByteArray> fields = line.simplified().split(' ');
-            if (fields.size() == 2 && fields[0] == key)
-                reportedNs = fields[1].toLongLong();
-        }
-        if (reportedNs <= startNs)
+        if (report.at.count(key) == 0 || report.at[key] <= 0)
             fail(command + u" reported no "_s + QString::fromLatin1(key) + u" after its start: "_s +
                  QString::fromLocal8Bit(output));
-        times.push_back(double(reportedNs - startNs) / 1e6);
     }
-    return times;
+    return report;
 }
 
-struct AppTimes {
-    double firstFrameMs = 0;
-    double dataReadyMs = 0;
-};
-
-AppTimes runApp(const QString& dataFolder)
+Report runApp(const QString& dataFolder)
 {
-    const std::vector<double> times =
-        timedRun(QStringLiteral(TOVI_APP_EXE), {u"--data-dir"_s, dataFolder},
-                 {QByteArrayLiteral("first-frame-ns"), QByteArrayLiteral("data-ready-ns")});
-    return {times[0], times[1]};
+    return timedRun(QStringLiteral(TOVI_APP_EXE), {u"--data-dir"_s, dataFolder},
+                    {QByteArrayLiteral("first-frame-ns"), QByteArrayLiteral("data-ready-ns")});
 }
 
-double runBareWindow()
+Report runBareWindow()
 {
     return timedRun(QStringLiteral(TOVI_BARE_WINDOW_EXE), {},
-                    {QByteArrayLiteral("first-frame-ns")})[0];
+                    {QByteArrayLiteral("first-frame-ns")});
 }
 
 // The app starts its notification agent only when it has planned something, which a later
@@ -288,6 +305,8 @@ void stopAgentOf(const QString& dataFolder)
 
 double median(std::vector<double> values)
 {
+    if (values.empty())
+        return 0;
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
@@ -296,6 +315,47 @@ double median(std::vector<double> values)
 QString ms(double value)
 {
     return QString::number(value, 'f', 0);
+}
+
+QString tenths(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
+// The parts of a start, run by run: from the process's start to each point it reported, then
+// from one point to the next, the last to its first frame.
+struct Parts {
+    std::vector<QByteArray> names;
+    std::map<QByteArray, std::vector<double>> ms;
+
+    void add(const Report& report)
+    {
+        double from = 0;
+        QByteArray fromName = "start";
+        auto part = [&](const QByteArray& to, double at) {
+            const QByteArray name = fromName + " to " + to;
+            if (ms.count(name) == 0)
+                names.push_back(name);
+            ms[name].push_back(at - from);
+            from = at;
+            fromName = to;
+        };
+        for (const auto& [name, at] : report.points)
+            part(name, at);
+        part("first frame", report.at.at("first-frame-ns"));
+    }
+};
+
+// One line per part, the app's median beside the bare window's where it has the same part.
+void printParts(const Parts& app, const Parts& bare)
+{
+    for (const QByteArray& name : app.names) {
+        QString line =
+            u"  %1: %2 ms"_s.arg(QString::fromLatin1(name), tenths(median(app.ms.at(name))));
+        if (bare.ms.count(name) != 0)
+            line += u" (bare window %1 ms)"_s.arg(tenths(median(bare.ms.at(name))));
+        std::puts(qUtf8Printable(line));
+    }
 }
 
 void measure(qsizetype quoteCount)
@@ -308,10 +368,10 @@ void measure(qsizetype quoteCount)
     const FileStamp stamp = stampOf(quotesFile);
 
     auto appRun = [&] {
-        const AppTimes times = runApp(folder.path());
+        const Report report = runApp(folder.path());
         if (stampOf(quotesFile) != stamp)
             fail(u"the app changed "_s + quotesFile + u": it did not start as a later run"_s);
-        return times;
+        return report;
     };
 
     // Warm-up: the page cache, the dynamic loader's and fontconfig's caches, the QML disk
@@ -320,13 +380,21 @@ void measure(qsizetype quoteCount)
     runBareWindow();
 
     // Taking turns, so that whatever else the machine is doing weighs on both alike.
-    std::vector<double> firstFrame, dataReady, ready, bare;
+    std::vector<double> firstFrame, dataReady, ready, bare, appCpu, bareCpu;
+    Parts appParts, bareParts;
     for (int run = 0; run < timedRuns; ++run) {
-        const AppTimes times = appRun();
-        firstFrame.push_back(times.firstFrameMs);
-        dataReady.push_back(times.dataReadyMs);
-        ready.push_back(std::max(times.firstFrameMs, times.dataReadyMs));
-        bare.push_back(runBareWindow());
+        const Report app = appRun();
+        const double appFirstFrame = app.at.at("first-frame-ns");
+        const double appDataReady = app.at.at("data-ready-ns");
+        firstFrame.push_back(appFirstFrame);
+        dataReady.push_back(appDataReady);
+        ready.push_back(std::max(appFirstFrame, appDataReady));
+        appCpu.push_back(app.cpuMs);
+        appParts.add(app);
+        const Report window = runBareWindow();
+        bare.push_back(window.at.at("first-frame-ns"));
+        bareCpu.push_back(window.cpuMs);
+        bareParts.add(window);
     }
 
     // The app is ready for the user once it has shown a frame and has its quotes in
@@ -345,6 +413,12 @@ void measure(qsizetype quoteCount)
                              .arg(ms(median(firstFrame)), ms(median(dataReady)), ms(bareMs),
                                   QString::number(readyMs / bareMs, 'f', 2));
     std::fputs(qUtf8Printable(line), stdout);
+    // Where the time goes, for whoever wants to make it shorter; the CPU time is what the
+    // run cost the machine, its threads together, which a busy machine changes least.
+    std::puts(
+        qUtf8Printable(u"  CPU time to ready: %1 ms (bare window %2 ms to its first frame)"_s.arg(
+            tenths(median(appCpu)), tenths(median(bareCpu)))));
+    printParts(appParts, bareParts);
     std::fflush(stdout);
 }
 
@@ -353,6 +427,14 @@ void measure(qsizetype quoteCount)
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
+    if (argc >= 3 && QByteArrayView(argv[1]) == "--prepare") {
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        const qsizetype count = argc >= 4 ? QByteArray(argv[3]).toLongLong() : sizes[1];
+        if (!QDir().mkpath(folder) || count <= 0)
+            fail(u"usage: bench_startup [--prepare DIR [QUOTES]]"_s);
+        prepareLaterRun(QDir(folder), count);
+        return 0;
+    }
     for (const qsizetype count : sizes)
         measure(count);
     return 0;

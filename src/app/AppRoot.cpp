@@ -69,6 +69,9 @@ void AppRoot::SetStarted()
 {
     if (std::exchange(m_started, true))
         return;
+    // The screen stays on while the app runs. Asking the desktop for it means connecting to
+    // the session bus and waiting for its answers, which the first frame need not wait for.
+    m_services.screenAwake.KeepScreenOn(true);
     Q_EMIT startedChanged();
 }
 
@@ -92,7 +95,6 @@ void AppRoot::enterScene(const QString& sceneName)
              .quotes = m_quoteState,
              .quotesManager = *m_singletons.Instance<core::QuotesManager>(),
              .preferences = m_services.preferences,
-             .screenAwake = m_services.screenAwake,
              .toast = m_toast,
              .audioManager = m_audioManager,
              .sceneLoader = m_sceneLoader,

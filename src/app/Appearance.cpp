@@ -7,6 +7,8 @@
 #include <QQuickStyle>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <utility>
+
 namespace app {
 
 namespace {
@@ -47,13 +49,16 @@ QFuture<void>& fontsAdded()
     return added;
 }
 
+bool& fontsBegun()
+{
+    static bool begun = false;
+    return begun;
+}
+
 } // namespace
 
 Appearance::Appearance()
 {
-    // Reading the system's font list takes a while and every function of the font
-    // database may be called from any thread, so it is read while the window is made.
-    fontsAdded() = QtConcurrent::run(addBundledFonts);
     // Naming the family looks nothing up yet.
     QFont font(QStringLiteral("Noto Sans"));
     font.setPixelSize(16);
@@ -65,6 +70,21 @@ Appearance::~Appearance()
 {
     // The font database goes with the application.
     WaitForBundledFonts();
+}
+
+void BeginAddingBundledFonts()
+{
+    // Reading the system's font list takes a while and every function of the font database
+    // may be called from any thread, so it is read on a worker.
+    if (std::exchange(fontsBegun(), true))
+        return;
+    fontsAdded() = QtConcurrent::run(addBundledFonts);
+}
+
+QFuture<void> BundledFontsAdded()
+{
+    BeginAddingBundledFonts();
+    return fontsAdded();
 }
 
 void WaitForBundledFonts()

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QQuickWindow>
 
+#include <array>
 #include <cstdio>
 #include <ctime>
 
@@ -17,9 +18,39 @@ qint64 MonotonicNanoseconds()
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
+namespace {
+
+struct Point {
+    const char* name;
+    qint64 ns;
+};
+
+// Written by the UI thread only, a handful of times per run.
+struct Points {
+    std::array<Point, 16> points{};
+    std::size_t count = 0;
+};
+
+Points& marked()
+{
+    static Points points;
+    return points;
+}
+
+} // namespace
+
 bool StartupWatch::ReportRequested()
 {
-    return qEnvironmentVariableIsSet("TOVI_STARTUP_REPORT");
+    static const bool requested = qEnvironmentVariableIsSet("TOVI_STARTUP_REPORT");
+    return requested;
+}
+
+void StartupWatch::Mark(const char* point)
+{
+    Points& points = marked();
+    if (!ReportRequested() || points.count == points.points.size())
+        return;
+    points.points[points.count++] = {point, MonotonicNanoseconds()};
 }
 
 StartupWatch::StartupWatch(AppRoot& root, QQuickWindow& window) : QObject(&window)
@@ -58,8 +89,15 @@ void StartupWatch::readyIfDone()
 
 void StartupWatch::ReportAndQuit() const
 {
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
     std::printf("first-frame-ns %lld\ndata-ready-ns %lld\n", static_cast<long long>(m_firstFrame),
                 static_cast<long long>(m_dataReady));
+    const Points& points = marked();
+    for (std::size_t i = 0; i < points.count; ++i)
+        std::printf("point-ns %s %lld\n", points.points[i].name,
+                    static_cast<long long>(points.points[i].ns));
+    std::printf("cpu-ns %lld\n", static_cast<long long>(cpu.tv_sec) * 1'000'000'000 + cpu.tv_nsec);
     std::fflush(stdout);
     QCoreApplication::exit(0);
 }

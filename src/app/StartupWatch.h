@@ -25,6 +25,11 @@ public:
     // process.
     static bool ReportRequested();
     void ReportAndQuit() const;
+    // For the benchmark's breakdown of the start: the moment the start reaches `point` (a
+    // string literal), kept only when a report is asked for and printed with it as
+    // "point-ns <point> <ns>", in the order reached. The report ends with the process's CPU
+    // time so far, all its threads together ("cpu-ns <ns>").
+    static void Mark(const char* point);
 
 Q_SIGNALS:
     void ready();

@@ -13,9 +13,9 @@
 #include "platform/desktop/DesktopLinkOpener.h"
 #include "platform/desktop/DesktopSpeech.h"
 #include "platform/desktop/DialogAudioFilePicker.h"
+#include "platform/desktop/LazyAudioPlayer.h"
 #include "platform/desktop/NetworkWebClient.h"
 #include "platform/desktop/PicturesFolderSaver.h"
-#include "platform/desktop/QtAudioPlayer.h"
 #include "platform/desktop/SettingsPreferences.h"
 #include "startup/QuoteListPrefetch.h"
 
@@ -117,6 +117,7 @@ bool asksForHelpOrVersion(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    app::StartupWatch::Mark("main");
     QCommandLineOption dataDir(QStringLiteral("data-dir"),
                                QStringLiteral("Keep the app's files in DIR."),
                                QStringLiteral("DIR"));
@@ -152,7 +153,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tovi"));
     QGuiApplication::setDesktopFileName(QStringLiteral("ro.tovi.Tovi"));
 
-    // The system's fonts are read on a worker thread while the rest starts.
+    // The default type and the controls style, before any layout is loaded.
     const app::Appearance appearance;
     QCommandLineParser parser;
     describeOptions(parser, options);
@@ -190,7 +191,7 @@ int main(int argc, char* argv[])
     platform::DbusScreenAwake screenAwake;
     platform::DesktopClipboard clipboard;
     platform::PicturesFolderSaver gallery;
-    platform::QtAudioPlayer audioPlayer;
+    platform::LazyAudioPlayer audioPlayer;
     platform::DialogAudioFilePicker audioFilePicker;
     platform::DesktopLinkOpener links;
     platform::NetworkWebClient web;
@@ -220,21 +221,19 @@ int main(int argc, char* argv[])
     // Start-up first: a later run's quote list is read on a worker thread while the layouts
     // load.
     root.Start();
+    app::StartupWatch::Mark("set-up");
     QQmlApplicationEngine engine;
+    app::StartupWatch::Mark("engine");
     QQuickWindow* window = app::LoadWindow(engine, root);
     if (!window)
         return 1;
+    app::StartupWatch::Mark("layouts");
     launch.BringForward(*window);
     // What the start does not need waits: the tray until the first frame is on screen, the
     // music's set-up until the app is ready (before the splash's music begins), the search
     // for a voice until the home page is there.
-    auto* started = new app::StartupWatch(root, *window);
-    if (app::StartupWatch::ReportRequested())
-        QObject::connect(started, &app::StartupWatch::ready, started,
-                         &app::StartupWatch::ReportAndQuit);
-    QObject::connect(started, &app::StartupWatch::ready, &audioPlayer,
-                     &platform::QtAudioPlayer::Prepare);
-    QObject::connect(started, &app::StartupWatch::ready, &root, &app::AppRoot::SetStarted);
+    QObject::connect(&root, &app::AppRoot::startedChanged, &audioPlayer,
+                     &platform::LazyAudioPlayer::Prepare);
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window, [&root, window] { addTray(root, *window); },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));

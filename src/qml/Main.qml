@@ -101,16 +101,16 @@ Window {
         visible: opacity > 0
     }
 
-    // Made once the first frame is shown, as it needs the fonts; a toast asked for earlier
-    // is shown then. The linter is told that the component reaches the window by its id.
+    // Made once the app is ready (its first frame shown, its files read) and has its fonts:
+    // it needs them, and the controls module its button comes from, whose loading would hold
+    // up the first frame and the files. A toast asked for earlier is shown then. Made from its
+    // file rather than written out here, so that the window's own compilation does not wait
+    // for that module either.
     Loader {
         anchors.horizontalCenter: column.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 220 * window.app.screenRatio
-        active: window.app.windowShown
-        sourceComponent: ToastView {
-            toast: window.app.toast // qmllint disable unqualified
-            ratio: window.app.screenRatio // qmllint disable unqualified
-        }
+        active: window.app.started && window.app.windowShown
+        Component.onCompleted: setSource("components/ToastView.qml", { toast: window.app.toast })
     }
 }

@@ -16,7 +16,6 @@ SplashscreenManager::SplashscreenManager(Services services, QString quotesTextAs
     , m_services(services)
     , m_quotesTextAsset(std::move(quotesTextAsset))
 {
-    m_services.screenAwake.KeepScreenOn(true);
     removeLeftoverSaves();
     CheckingForOlderVersion();
     m_startup = InitPersonalData();

@@ -6,7 +6,6 @@
 #include "engine/FrameClock.h"
 #include "engine/Task.h"
 #include "platform/Preferences.h"
-#include "platform/ScreenAwake.h"
 #include "platform/Toast.h"
 #include "settings/AudioManager.h"
 
@@ -27,7 +26,6 @@ public:
         core::QuoteState& quotes;
         core::QuotesManager& quotesManager;
         platform::Preferences& preferences;
-        platform::ScreenAwake& screenAwake;
         platform::Toast& toast;
         settings::AudioManager& audioManager;
         SceneLoader& sceneLoader;

@@ -151,6 +151,7 @@ public:
     QString Scene() { return m_root.sceneLoader()->currentScene(); }
     // Every scene this run has changed to, in order.
     const QStringList& ScenesShown() const { return m_scenes; }
+    const platform::doubles::RecordingScreenAwake& ScreenAwake() const { return m_screenAwake; }
 
     // Everything a frame of the real driver would see: the clock's frame, then the Qt events
     // it caused (bindings, the scene Loader, deleted controllers, rendering).

@@ -178,6 +178,39 @@ private Q_SLOTS:
         QCOMPARE(preferences.writes, writesBefore);
     }
 
+    // The app is started (what the start does not need may run) once its window has shown a
+    // frame and the stored files are read, on a first run as on a later one; the screen is
+    // asked to stay on from then on, not before.
+    void appIsStartedOnceShownAndRead_data()
+    {
+        QTest::addColumn<bool>("laterRun");
+        QTest::newRow("first run") << false;
+        QTest::newRow("later run") << true;
+    }
+    void appIsStartedOnceShownAndRead()
+    {
+        QFETCH(bool, laterRun);
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        if (laterRun)
+            QVERIFY(leaveFirstRunBehind(folder.path(), preferences));
+
+        AppSession s(folder.path(), preferences);
+        QSignalSpy started(&s.Root(), &app::AppRoot::startedChanged);
+        s.Start();
+        QVERIFY(s.Loaded());
+        QCOMPARE(s.ScreenAwake().keptOn, s.Root().started());
+        QVERIFY(s.RunUntil([&] { return s.Root().started(); }, 1.0));
+        QVERIFY(startupDone(s));
+        QVERIFY(s.ScreenAwake().keptOn);
+        QVERIFY(s.RunUntil([&] { return s.Root().windowShown(); }, 1.0));
+        QCOMPARE(s.Scene(), Startup);
+        QVERIFY(s.Shown(u"splashScene"_s));
+        // Once, however long the run goes on.
+        QVERIFY(s.RunUntilScene(laterRun ? Application : OnBoarding));
+        QCOMPARE(started.size(), 1);
+    }
+
     void damagedFileIsToldAboutOnScreen_data()
     {
         QTest::addColumn<bool>("laterRun");

@@ -7,7 +7,7 @@ Rectangle {
     id: view
 
     required property ToastOverlay toast
-    required property real ratio
+    readonly property real ratio: Theme.ratio
 
     objectName: "toast"
     // Screen readers say an alert as it appears.

@@ -143,7 +143,6 @@ struct Run {
                                           .quotes = quotes,
                                           .quotesManager = cache,
                                           .preferences = device.preferences,
-                                          .screenAwake = screenAwake,
                                           .toast = toast,
                                           .audioManager = audio,
                                           .sceneLoader = sceneLoader,
@@ -157,7 +156,6 @@ struct Run {
     core::FavoritesState favorites;
     core::QuotesManager cache;
     core::FileManager fileManager{files, quotes, favorites, cache};
-    platform::doubles::RecordingScreenAwake screenAwake;
     platform::doubles::RecordingToast toast;
     engine::FrameClock clock;
     startup::StorageNotices notices{files, toast, clock};
@@ -251,7 +249,6 @@ private Q_SLOTS:
         Device d;
         Run r(d);
 
-        QVERIFY(r.screenAwake.keptOn);
         QVERIFY(r.splash->StartupDone());
         QCOMPARE(r.splash->nextScene, u"OnBoarding"_s);
         QCOMPARE(d.preferences.writes, 1);
@@ -315,7 +312,6 @@ private Q_SLOTS:
 
         Run r(d);
         QSignalSpy finished(r.splash.get(), &SplashscreenManager::startupFinished);
-        QVERIFY(r.screenAwake.keptOn);
         // The scene is undecided until the quote file is read, however many frames pass.
         r.frames(5);
         QVERIFY(!r.splash->StartupDone());
