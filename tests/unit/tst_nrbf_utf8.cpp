@@ -121,6 +121,20 @@ void TestNrbfUtf8::decodesWellFormedText_data()
             QTest::addRow("U+%04X at %d", int(other.at(0).unicode()), int(at)) << text;
         }
     }
+    // A letter across a block's edge, its second byte opening the next block, and then that
+    // block left to the scalar code.
+    for (qsizetype edge : {31, 63}) {
+        for (qsizetype after : {0, 1, 5, 15, 16, 30, 31, 32}) {
+            for (const QString& other : {u"€"_s, u"😀"_s, u"ș"_s}) {
+                QString text = asciiText(edge + 40);
+                text[edge] = u'ț';
+                text.insert(edge + 1 + after, other);
+                QTest::addRow("ț on byte %d, U+%04X %d after it", int(edge),
+                              int(other.at(0).unicode()), int(after))
+                    << text;
+            }
+        }
+    }
 }
 
 void TestNrbfUtf8::decodesWellFormedText()
@@ -171,6 +185,13 @@ void TestNrbfUtf8::refusesMalformedText_data()
                 utf8.insert(at, fault.bytes);
                 QTest::addRow("%s at %d of %d", fault.name, int(at), int(length)) << utf8;
             }
+        }
+        // After a letter across a block's edge.
+        for (const Fault& fault : faults) {
+            QByteArray utf8 = asciiText(31).toUtf8() + "\xC8\x9B" + asciiText(length).toUtf8();
+            utf8.insert(33 + length / 2, fault.bytes);
+            QTest::addRow("%s after a letter across the edge, in %d", fault.name, int(length))
+                << utf8;
         }
         // Cut off at the text's end, after ASCII and after two-byte letters.
         QTest::addRow("lead at the end of %d", int(length))

@@ -316,67 +316,82 @@ qsizetype encodeSse2(const char16_t* data, qsizetype size, char* out)
 
 #define TOVI_AVX2 __attribute__((target("avx2")))
 
-// laneValues for sixteen bytes at once.
-TOVI_AVX2 inline __m256i laneValuesAvx2(__m128i bytes, __m128i nextBytes, __m128i leadBytes)
-{
-    const __m256i bytes16 = _mm256_cvtepu8_epi16(bytes);
-    const __m256i letter =
-        _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(bytes16, _mm256_set1_epi16(0x1F)), 6),
-                        _mm256_and_si256(_mm256_cvtepu8_epi16(nextBytes), _mm256_set1_epi16(0x3F)));
-    return _mm256_blendv_epi8(bytes16, letter, _mm256_cvtepi8_epi16(leadBytes));
-}
-
-// Thirty-two bytes at a time, on the same terms as decodeBlockSse2 (`count` at most 33).
-TOVI_AVX2 inline bool decodeBlockAvx2(const unsigned char*& p, qsizetype count, char16_t*& d)
+// One block of thirty-two bytes of ASCII and two-byte letters, to UTF-16. The block always
+// advances by thirty-two bytes, whatever it holds, so the next block's load never waits on
+// this one: a letter that starts on its last byte is decoded here from the byte after it,
+// which opens the next block as a continuation byte (`carry` says so) and is dropped there.
+// `count` is the number of text bytes from `p`; a block reads thirty-three bytes and writes
+// thirty-two units whatever `count` is, and keeps only the units of its text. False, with
+// nothing written that counts, for a block that holds anything else or whose text ends
+// inside a letter.
+TOVI_AVX2 inline bool decodeBlockAvx2(const unsigned char* p, qsizetype count, char16_t*& d,
+                                      unsigned& carry)
 {
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const unsigned text = textLanes(count, 32);
     const unsigned high = unsigned(_mm256_movemask_epi8(b)) & text;
-    const qsizetype consumed = count < 32 ? count : 32;
     if (high == 0) {
+        if (carry)
+            return false; // the letter before this block is cut short
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
                             _mm256_cvtepu8_epi16(_mm256_castsi256_si128(b)));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 16),
                             _mm256_cvtepu8_epi16(_mm256_extracti128_si256(b, 1)));
-        p += consumed;
-        d += consumed;
+        d += count < 32 ? count : 32;
         return true;
     }
     const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
-    const __m256i top2 = _mm256_set1_epi8(char(0xC0));
-    const __m256i contBits = _mm256_set1_epi8(char(0x80));
-    const __m256i contBytes = _mm256_cmpeq_epi8(_mm256_and_si256(b, top2), contBits);
-    const unsigned cont = unsigned(_mm256_movemask_epi8(contBytes)) & text;
-    const unsigned leadNext =
-        unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(n, top2), contBits))) &
-        textLanes(count - 1, 32);
-    const __m256i large = _mm256_cmpeq_epi8(_mm256_max_epu8(b, _mm256_set1_epi8(char(0xE0))), b);
-    const __m256i overlong =
-        _mm256_cmpeq_epi8(_mm256_and_si256(b, _mm256_set1_epi8(char(0xFE))), top2);
-    const unsigned outside = unsigned(_mm256_movemask_epi8(_mm256_or_si256(large, overlong)));
-    const unsigned lead = high & ~cont;
-    if ((outside & text) || lead != leadNext || (cont & 1))
-        return false;
-
+    // Signed, continuation bytes (0x80-0xBF) are the ones below -64; moved down by 0x42, the
+    // leads of two-byte letters (0xC2-0xDF, never an overlong 0xC0 or 0xC1) are exactly the
+    // bytes that land below -98.
+    const __m256i belowCont = _mm256_set1_epi8(-64);
+    const unsigned cont = unsigned(_mm256_movemask_epi8(_mm256_cmpgt_epi8(belowCont, b))) & text;
+    const unsigned contNext =
+        unsigned(_mm256_movemask_epi8(_mm256_cmpgt_epi8(belowCont, n))) & textLanes(count - 1, 32);
     const __m256i leadBytes =
-        _mm256_andnot_si256(contBytes, _mm256_cmpgt_epi8(_mm256_setzero_si256(), b));
-    const __m256i lanes[2] = {laneValuesAvx2(_mm256_castsi256_si128(b), _mm256_castsi256_si128(n),
-                                             _mm256_castsi256_si128(leadBytes)),
-                              laneValuesAvx2(_mm256_extracti128_si256(b, 1),
-                                             _mm256_extracti128_si256(n, 1),
-                                             _mm256_extracti128_si256(leadBytes, 1))};
+        _mm256_cmpgt_epi8(_mm256_set1_epi8(-98), _mm256_sub_epi8(b, _mm256_set1_epi8(0x42)));
+    const unsigned lead = unsigned(_mm256_movemask_epi8(leadBytes)) & text;
+    // Every lead followed by a continuation byte and every continuation byte led, but the
+    // first, which is led from the block before exactly when that one carries.
+    if ((lead ^ contNext) | (high ^ (lead | cont)) | ((cont & 1) ^ carry))
+        return false;
+    carry = lead >> 31;
+
+    // Each byte's unit: a lead's letter is (lead & 0x1F) << 6 | (next & 0x3F), which is
+    // lead * 64 + (next & 0x3F) without the lead's top bits; an ASCII byte is itself. Byte
+    // pairs (byte, next) times (64, 1) for a lead or (1, 0) for anything else give both.
+    const __m256i next = _mm256_and_si256(n, _mm256_and_si256(leadBytes, _mm256_set1_epi8(0x3F)));
+    const __m256i scale =
+        _mm256_add_epi8(_mm256_and_si256(leadBytes, _mm256_set1_epi8(63)), _mm256_set1_epi8(1));
+    const __m256i ones = _mm256_set1_epi8(1);
+    const __m256i letterBits = _mm256_set1_epi16(0x7FF);
+    // Lanes 0-7 and 16-23, then 8-15 and 24-31: the unpacks work within each half.
+    const __m256i lowLanes = _mm256_and_si256(
+        _mm256_maddubs_epi16(_mm256_unpacklo_epi8(b, next), _mm256_unpacklo_epi8(scale, ones)),
+        letterBits);
+    const __m256i highLanes = _mm256_and_si256(
+        _mm256_maddubs_epi16(_mm256_unpackhi_epi8(b, next), _mm256_unpackhi_epi8(scale, ones)),
+        letterBits);
+
+    // Continuation lanes dropped, eight lanes at a time, four groups stored one after another.
     const unsigned keep = ~cont & text;
-    for (int group = 0; group < 4; ++group) {
-        const __m256i& half = lanes[group / 2];
-        const __m128i group16 =
-            group % 2 ? _mm256_extracti128_si256(half, 1) : _mm256_castsi256_si128(half);
-        const unsigned mask = (keep >> (8 * group)) & 0xFF;
-        const __m128i shuffle =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(CompactLanes[mask].data()));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(group16, shuffle));
-        d += std::popcount(mask);
-    }
-    p += consumed + (lead >> 31);
+    const auto row = [](unsigned mask) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(CompactLanes[mask].data()));
+    };
+    const __m256i lowShuffle = _mm256_inserti128_si256(_mm256_castsi128_si256(row(keep & 0xFF)),
+                                                       row((keep >> 16) & 0xFF), 1);
+    const __m256i highShuffle = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(row((keep >> 8) & 0xFF)), row(keep >> 24), 1);
+    const __m256i lowUnits = _mm256_shuffle_epi8(lowLanes, lowShuffle);
+    const __m256i highUnits = _mm256_shuffle_epi8(highLanes, highShuffle);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(lowUnits));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + std::popcount(keep & 0xFF)),
+                     _mm256_castsi256_si128(highUnits));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + std::popcount(keep & 0xFFFF)),
+                     _mm256_extracti128_si256(lowUnits, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + std::popcount(keep & 0xFF'FFFF)),
+                     _mm256_extracti128_si256(highUnits, 1));
+    d += std::popcount(keep);
     return true;
 }
 
@@ -384,9 +399,19 @@ TOVI_AVX2 qsizetype decodeAvx2(const unsigned char* p, qsizetype size, char16_t*
 {
     char16_t* const start = d;
     const unsigned char* const end = p + size;
+    unsigned carry = 0;
     while (p < end) {
+        // Whole blocks while a letter on a block's last byte ends inside the text; then the
+        // last block, shorter.
         const qsizetype count = std::min<qsizetype>(end - p, 33);
-        if (!decodeBlockAvx2(p, count, d) && !decodeUntil(p, std::min(p + 16, end), end, d))
+        if (decodeBlockAvx2(p, count, d, carry)) {
+            p += 32;
+            continue;
+        }
+        // Anything else, from the first character not yet decoded, a character at a time.
+        p += carry;
+        carry = 0;
+        if (!decodeUntil(p, std::min(p + 16, end), end, d))
             return -1;
     }
     return d - start;
