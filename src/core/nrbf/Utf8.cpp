@@ -328,7 +328,10 @@ TOVI_AVX2 inline bool decodeBlockAvx2(const unsigned char* p, qsizetype count, c
                                       unsigned& carry)
 {
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const unsigned text = textLanes(count, 32);
+    // The lanes of text, and those whose next byte is text, worked out without a branch: a
+    // text's last block is a different length each time.
+    const unsigned text = ((1u << (count & 31)) - 1) | (0u - unsigned(count >= 32));
+    const unsigned textNext = (text >> 1) | (0u - unsigned(count > 32));
     const unsigned high = unsigned(_mm256_movemask_epi8(b)) & text;
     if (high == 0) {
         if (carry)
@@ -347,7 +350,7 @@ TOVI_AVX2 inline bool decodeBlockAvx2(const unsigned char* p, qsizetype count, c
     const __m256i belowCont = _mm256_set1_epi8(-64);
     const unsigned cont = unsigned(_mm256_movemask_epi8(_mm256_cmpgt_epi8(belowCont, b))) & text;
     const unsigned contNext =
-        unsigned(_mm256_movemask_epi8(_mm256_cmpgt_epi8(belowCont, n))) & textLanes(count - 1, 32);
+        unsigned(_mm256_movemask_epi8(_mm256_cmpgt_epi8(belowCont, n))) & textNext;
     const __m256i leadBytes =
         _mm256_cmpgt_epi8(_mm256_set1_epi8(-98), _mm256_sub_epi8(b, _mm256_set1_epi8(0x42)));
     const unsigned lead = unsigned(_mm256_movemask_epi8(leadBytes)) & text;
@@ -514,6 +517,24 @@ Path detectBestPath()
 
 const Path bestPath = detectBestPath();
 
+using Decoder = qsizetype (*)(const unsigned char*, qsizetype, char16_t*);
+
+Decoder decoderFor(Path path)
+{
+    switch (path) {
+#ifdef TOVI_UTF8_X86
+    case Path::Avx2:
+        return decodeAvx2;
+    case Path::Sse2:
+        return decodeSse2;
+#endif
+    default:
+        return decodeScalar;
+    }
+}
+
+const Decoder bestDecoder = decoderFor(bestPath);
+
 // The path that runs when `requested` is asked for: never one the processor lacks.
 Path runnable(Path requested)
 {
@@ -534,23 +555,16 @@ bool Supports(Path path)
 
 qsizetype DecodePadded(const unsigned char* data, qsizetype size, char16_t* out, Path path)
 {
-    switch (runnable(path)) {
-#ifdef TOVI_UTF8_X86
-    case Path::Avx2:
-        return decodeAvx2(data, size, out);
-    case Path::Sse2:
-        return decodeSse2(data, size, out);
-#endif
-    default:
-        return decodeScalar(data, size, out);
-    }
+    return decoderFor(runnable(path))(data, size, out);
 }
 
 qsizetype DecodePadded(const unsigned char* data, qsizetype size, char16_t* out)
 {
-    return DecodePadded(data, size, out, bestPath);
+    // Chosen once, at start-up: a list of short texts asks for this as often as it has texts.
+    // Asked before that (by another file's start-up code), it works the choice out there.
+    const Decoder best = bestDecoder ? bestDecoder : decoderFor(bestPath);
+    return best(data, size, out);
 }
-
 qsizetype Decode(const unsigned char* data, qsizetype size, char16_t* out, Path path)
 {
     if (runnable(path) == Path::Scalar)
