@@ -57,6 +57,14 @@ public:
 
     bool Insert(std::int32_t id, ObjectHandle handle)
     {
+        // The ids of a list's entries come one after another, in room made ahead.
+        if (id >= 0 && std::size_t(id) < m_positive.size()) {
+            ObjectHandle& slot = m_positive[std::size_t(id)];
+            if (slot.kind != ObjectHandle::Kind::None)
+                return false;
+            slot = handle;
+            return true;
+        }
         ObjectHandle* slot = denseSlot(id, true);
         if (!slot)
             return m_sparse.try_emplace(id, handle).second;
@@ -64,6 +72,15 @@ public:
             return false;
         *slot = handle;
         return true;
+    }
+
+    // Room for the ids up to `id`, which a list about to be read is likely to use: its
+    // entries then need no growing one after another.
+    void Expect(qint64 id)
+    {
+        const qint64 last = std::min(id, m_denseLimit);
+        if (last >= qint64(m_positive.size()))
+            m_positive.resize(std::size_t(last) + 1);
     }
 
     const ObjectHandle* Find(std::int32_t id)
@@ -565,6 +582,8 @@ private:
         const auto slots = std::size_t(std::min<qint64>(array.length, bytesLeft()));
         array.values.reserve(slots);
         PreferLargePagesFor(array.values);
+        if (array.id > 0)
+            m_ids.Expect(qint64(array.id) + qint64(slots));
         if (array.elementType.binaryType == BinaryType::Primitive)
             return;
         if (m_textsAsBytes)
