@@ -728,10 +728,11 @@ private:
                                       std::uint32_t(m_graph.strings.size() - 1)};
             registerObject(id, handle, at);
             ++frame.next;
-            Value value;
+            // Filled where it lies: a value put together on the stack and copied over is
+            // read back whole from stores of its parts, which stalls.
+            Value& value = values.emplace_back();
             value.type = Value::Type::Object;
             value.object = handle;
-            values.push_back(value);
         }
     }
 
