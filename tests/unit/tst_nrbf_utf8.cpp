@@ -216,8 +216,9 @@ void TestNrbfUtf8::refusesMalformedText()
 void TestNrbfUtf8::encodesLikeQt_data()
 {
     QTest::addColumn<QString>("text");
-    for (qsizetype length : {1, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 64}) {
+    for (qsizetype length : {1, 2, 3, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 47, 64}) {
         QTest::addRow("ASCII, %d", int(length)) << asciiText(length);
+        QTest::addRow("two-byte letters only, %d", int(length)) << QString(length, u'ț');
         for (qsizetype at = 0; at < length; ++at) {
             QString text = asciiText(length);
             text[at] = u'ș';
@@ -255,14 +256,21 @@ void TestNrbfUtf8::encodesLikeQt()
     QFETCH(QString, text);
     QStringEncoder qt(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QByteArray expected = qt.encode(text);
+    // The padded encode's room after the text is filled first, so that scratch left in the
+    // bytes it returns would show.
     for (Utf8::Path path : supportedPaths()) {
-        QByteArray out(Utf8::MaxEncodedSize(text.size()), Qt::Uninitialized);
-        const qsizetype size = Utf8::Encode(reinterpret_cast<const char16_t*>(text.constData()),
-                                            text.size(), out.data(), path);
-        out.truncate(size);
-        if (out != expected)
-            QFAIL(qPrintable(u"%1: %2"_s.arg(QLatin1StringView(pathName(path)),
-                                             QString::fromLatin1(out.toHex(' ')))));
+        for (bool padded : {false, true}) {
+            QByteArray out(Utf8::MaxEncodedSize(text.size()) + (padded ? Utf8::EncodeSlack : 0),
+                           '\xAA');
+            const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+            const qsizetype size = padded ? Utf8::EncodePadded(units, text.size(), out.data(), path)
+                                          : Utf8::Encode(units, text.size(), out.data(), path);
+            out.truncate(size);
+            if (out != expected)
+                QFAIL(qPrintable(u"%1%2: %3"_s.arg(QLatin1StringView(pathName(path)),
+                                                   padded ? u", padded"_s : u""_s,
+                                                   QString::fromLatin1(out.toHex(' ')))));
+        }
     }
 }
 

@@ -501,6 +501,51 @@ TOVI_AVX2 qsizetype encodeAvx2(const char16_t* data, qsizetype size, char* out)
     return o - out;
 }
 
+// Encode for a text whose bytes go into a larger buffer: the last units are loaded apart,
+// never past the text, and go through the vector code with the rest, their block padded
+// with zeros that become one byte each and are then taken back; the stores may write up
+// to EncodeSlack bytes past what is kept.
+TOVI_AVX2 qsizetype encodePaddedAvx2(const char16_t* data, qsizetype size, char* out)
+{
+    char* o = out;
+    qsizetype i = 0;
+    while (i < size) {
+        const qsizetype left = size - i;
+        __m256i units;
+        qsizetype kept = 16;
+        if (left >= 16) {
+            units = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+        } else {
+            // Whole pairs of units, then the last unit on its own, which is the second of a
+            // pair already loaded or the one unit past the pairs.
+            kept = left;
+            const __m256i pairs = _mm256_cmpgt_epi32(_mm256_set1_epi32(int(left / 2)),
+                                                     _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+            const __m256i lastLane = _mm256_cmpeq_epi16(
+                _mm256_set1_epi16(short(left - 1)),
+                _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+            units = _mm256_or_si256(
+                _mm256_maskload_epi32(reinterpret_cast<const int*>(data + i), pairs),
+                _mm256_and_si256(_mm256_set1_epi16(short(data[size - 1])), lastLane));
+        }
+        if (_mm256_testz_si256(units, _mm256_set1_epi16(short(0xFF80)))) {
+            const __m128i bytes =
+                _mm_packus_epi16(_mm256_castsi256_si128(units), _mm256_extracti128_si256(units, 1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), bytes);
+            o += kept;
+            i += kept;
+        } else if (_mm256_testz_si256(units, _mm256_set1_epi16(short(0xF800)))) {
+            encodeGroupsAvx2(units, o);
+            o -= 16 - kept; // the padding's bytes, one a unit, come last
+            i += kept;
+        } else {
+            for (const qsizetype stop = i + kept; i < stop;)
+                encodeOne(data, size, i, o);
+        }
+    }
+    return o - out;
+}
+
 #endif // TOVI_UTF8_X86
 
 Path detectBestPath()
@@ -534,6 +579,24 @@ Decoder decoderFor(Path path)
 }
 
 const Decoder bestDecoder = decoderFor(bestPath);
+
+using Encoder = qsizetype (*)(const char16_t*, qsizetype, char*);
+
+Encoder paddedEncoderFor(Path path)
+{
+    switch (path) {
+#ifdef TOVI_UTF8_X86
+    case Path::Avx2:
+        return encodePaddedAvx2;
+    case Path::Sse2:
+        return encodeSse2;
+#endif
+    default:
+        return encodeScalar;
+    }
+}
+
+const Encoder bestPaddedEncoder = paddedEncoderFor(bestPath);
 
 // The path that runs when `requested` is asked for: never one the processor lacks.
 Path runnable(Path requested)
@@ -621,6 +684,22 @@ qsizetype Encode(const char16_t* data, qsizetype size, char* out, Path path)
 qsizetype Encode(const char16_t* data, qsizetype size, char* out)
 {
     return Encode(data, size, out, bestPath);
+}
+
+qsizetype EncodePadded(const char16_t* data, qsizetype size, char* out, Path path)
+{
+#ifdef TOVI_UTF8_X86
+    if (runnable(path) == Path::Avx2)
+        return encodePaddedAvx2(data, size, out);
+#endif
+    return Encode(data, size, out, path);
+}
+
+qsizetype EncodePadded(const char16_t* data, qsizetype size, char* out)
+{
+    // Chosen once, as for the decode.
+    const Encoder best = bestPaddedEncoder ? bestPaddedEncoder : paddedEncoderFor(bestPath);
+    return best(data, size, out);
 }
 
 } // namespace core::nrbf::Utf8
