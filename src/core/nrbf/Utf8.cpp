@@ -528,13 +528,10 @@ TOVI_AVX2 qsizetype encodePaddedAvx2(const char16_t* data, qsizetype size, char*
                 _mm256_maskload_epi32(reinterpret_cast<const int*>(data + i), pairs),
                 _mm256_and_si256(_mm256_set1_epi16(short(data[size - 1])), lastLane));
         }
-        if (_mm256_testz_si256(units, _mm256_set1_epi16(short(0xFF80)))) {
-            const __m128i bytes =
-                _mm_packus_epi16(_mm256_castsi256_si128(units), _mm256_extracti128_si256(units, 1));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), bytes);
-            o += kept;
-            i += kept;
-        } else if (_mm256_testz_si256(units, _mm256_set1_epi16(short(0xF800)))) {
+        // ASCII goes the way of two-byte letters too: in a language with letters of both
+        // kinds a block of ASCII alone comes at random, and the branch for it would cost more
+        // than it saves.
+        if (_mm256_testz_si256(units, _mm256_set1_epi16(short(0xF800)))) {
             encodeGroupsAvx2(units, o);
             o -= 16 - kept; // the padding's bytes, one a unit, come last
             i += kept;
