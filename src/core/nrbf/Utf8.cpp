@@ -324,14 +324,16 @@ qsizetype encodeSse2(const char16_t* data, qsizetype size, char* out)
 // thirty-two units whatever `count` is, and keeps only the units of its text. False, with
 // nothing written that counts, for a block that holds anything else or whose text ends
 // inside a letter.
+// `Whole`: the block and the byte after it are all text, as `count` then says.
+template <bool Whole>
 TOVI_AVX2 inline bool decodeBlockAvx2(const unsigned char* p, qsizetype count, char16_t*& d,
                                       unsigned& carry)
 {
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     // The lanes of text, and those whose next byte is text, worked out without a branch: a
     // text's last block is a different length each time.
-    const unsigned text = ((1u << (count & 31)) - 1) | (0u - unsigned(count >= 32));
-    const unsigned textNext = (text >> 1) | (0u - unsigned(count > 32));
+    const unsigned text = Whole ? ~0u : ((1u << (count & 31)) - 1) | (0u - unsigned(count >= 32));
+    const unsigned textNext = Whole ? ~0u : (text >> 1) | (0u - unsigned(count > 32));
     const unsigned high = unsigned(_mm256_movemask_epi8(b)) & text;
     if (high == 0) {
         if (carry)
@@ -407,7 +409,8 @@ TOVI_AVX2 qsizetype decodeAvx2(const unsigned char* p, qsizetype size, char16_t*
         // Whole blocks while a letter on a block's last byte ends inside the text; then the
         // last block, shorter.
         const qsizetype count = std::min<qsizetype>(end - p, 33);
-        if (decodeBlockAvx2(p, count, d, carry)) {
+        if (count == 33 ? decodeBlockAvx2<true>(p, count, d, carry)
+                        : decodeBlockAvx2<false>(p, count, d, carry)) {
             p += 32;
             continue;
         }
