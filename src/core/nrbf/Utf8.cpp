@@ -335,7 +335,9 @@ TOVI_AVX2 inline bool decodeBlockAvx2(const unsigned char* p, qsizetype count, c
     const unsigned text = Whole ? ~0u : ((1u << (count & 31)) - 1) | (0u - unsigned(count >= 32));
     const unsigned textNext = Whole ? ~0u : (text >> 1) | (0u - unsigned(count > 32));
     const unsigned high = unsigned(_mm256_movemask_epi8(b)) & text;
-    if (high == 0) {
+    // A text's last block is ASCII alone as often as not, so it takes the one way for
+    // everything; inside a text, where that is rare, ASCII alone has a shorter way.
+    if (Whole && high == 0) {
         if (carry)
             return false; // the letter before this block is cut short
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
