@@ -361,10 +361,16 @@ private:
             fail(at, QStringLiteral("unknown library id %1").arg(id));
     }
 
+    // Once for every object of the file: the refusal is kept out of line, so that this stays
+    // small enough to be inlined into the reading of a list.
     void registerObject(std::int32_t id, ObjectHandle handle, qint64 at)
     {
         if (!m_ids.Insert(id, handle))
-            fail(at, QStringLiteral("object id %1 appears twice").arg(id));
+            idTwice(id, at);
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] static void idTwice(std::int32_t id, qint64 at)
+    {
+        fail(at, QStringLiteral("object id %1 appears twice").arg(id));
     }
 
     // Reads an object record (a record, string or array) whose type byte was just read.
