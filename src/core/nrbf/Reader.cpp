@@ -706,15 +706,24 @@ private:
                 return;
             std::int32_t id;
             std::memcpy(&id, head + 1, 4);
-            std::uint32_t length = 0;
-            int prefix = 0;
-            for (int shift = 0;; shift += 7) {
-                const std::uint8_t b = head[5 + prefix++];
-                if (shift == 28 && b > 0x07)
-                    return;
-                length |= std::uint32_t(b & 0x7F) << shift;
-                if (!(b & 0x80))
-                    break;
+            // A quote's length takes one byte or two, at random: both are read without a
+            // branch, a longer prefix through the loop.
+            const std::uint32_t first = head[5];
+            const std::uint32_t second = head[6];
+            const std::uint32_t two = first >> 7;
+            std::uint32_t length = (first & 0x7F) | (((second & 0x7F) << 7) & (0u - two));
+            int prefix = 1 + int(two);
+            if (two && (second & 0x80)) {
+                length = 0;
+                prefix = 0;
+                for (int shift = 0;; shift += 7) {
+                    const std::uint8_t b = head[5 + prefix++];
+                    if (shift == 28 && b > 0x07)
+                        return;
+                    length |= std::uint32_t(b & 0x7F) << shift;
+                    if (!(b & 0x80))
+                        break;
+                }
             }
             const qint64 textAt = m_pos + 5 + prefix;
             const qint64 textEnd = textAt + qint64(length);
