@@ -78,11 +78,18 @@ void checkCodecPaths(const std::uint8_t* data, std::size_t size)
     }
     if (units < 0)
         return;
+    // The units in a vector of their own size, so that a read past them shows.
+    const std::vector<char16_t> text(scalar.begin(), scalar.begin() + units);
     for (Utf8::Path path : {Utf8::Path::Scalar, Utf8::Path::Sse2, Utf8::Path::Avx2}) {
-        std::vector<char> encoded(std::size_t(Utf8::MaxEncodedSize(units)) + 1);
-        const qsizetype bytes = Utf8::Encode(scalar.data(), units, encoded.data(), path);
-        if (bytes != length || (size > 0 && std::memcmp(encoded.data(), data, size)))
-            failed("UTF-8 does not encode back to itself");
+        for (bool padded : {false, true}) {
+            std::vector<char> encoded(
+                std::size_t(Utf8::MaxEncodedSize(units) + (padded ? Utf8::EncodeSlack : 0)) + 1);
+            const qsizetype bytes =
+                padded ? Utf8::EncodePadded(text.data(), units, encoded.data(), path)
+                       : Utf8::Encode(text.data(), units, encoded.data(), path);
+            if (bytes != length || (size > 0 && std::memcmp(encoded.data(), data, size)))
+                failed("UTF-8 does not encode back to itself");
+        }
     }
 }
 

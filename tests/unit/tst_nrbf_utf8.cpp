@@ -121,6 +121,20 @@ void TestNrbfUtf8::decodesWellFormedText_data()
             QTest::addRow("U+%04X at %d", int(other.at(0).unicode()), int(at)) << text;
         }
     }
+    // A letter across a block's edge, its second byte opening the next block, and then that
+    // block left to the scalar code.
+    for (qsizetype edge : {31, 63}) {
+        for (qsizetype after : {0, 1, 5, 15, 16, 30, 31, 32}) {
+            for (const QString& other : {u"€"_s, u"😀"_s, u"ș"_s}) {
+                QString text = asciiText(edge + 40);
+                text[edge] = u'ț';
+                text.insert(edge + 1 + after, other);
+                QTest::addRow("ț on byte %d, U+%04X %d after it", int(edge),
+                              int(other.at(0).unicode()), int(after))
+                    << text;
+            }
+        }
+    }
 }
 
 void TestNrbfUtf8::decodesWellFormedText()
@@ -172,6 +186,13 @@ void TestNrbfUtf8::refusesMalformedText_data()
                 QTest::addRow("%s at %d of %d", fault.name, int(at), int(length)) << utf8;
             }
         }
+        // After a letter across a block's edge.
+        for (const Fault& fault : faults) {
+            QByteArray utf8 = asciiText(31).toUtf8() + "\xC8\x9B" + asciiText(length).toUtf8();
+            utf8.insert(33 + length / 2, fault.bytes);
+            QTest::addRow("%s after a letter across the edge, in %d", fault.name, int(length))
+                << utf8;
+        }
         // Cut off at the text's end, after ASCII and after two-byte letters.
         QTest::addRow("lead at the end of %d", int(length))
             << asciiText(length - 1).toUtf8() + "\xC3";
@@ -195,8 +216,9 @@ void TestNrbfUtf8::refusesMalformedText()
 void TestNrbfUtf8::encodesLikeQt_data()
 {
     QTest::addColumn<QString>("text");
-    for (qsizetype length : {1, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 64}) {
+    for (qsizetype length : {1, 2, 3, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 47, 64}) {
         QTest::addRow("ASCII, %d", int(length)) << asciiText(length);
+        QTest::addRow("two-byte letters only, %d", int(length)) << QString(length, u'ț');
         for (qsizetype at = 0; at < length; ++at) {
             QString text = asciiText(length);
             text[at] = u'ș';
@@ -234,14 +256,21 @@ void TestNrbfUtf8::encodesLikeQt()
     QFETCH(QString, text);
     QStringEncoder qt(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QByteArray expected = qt.encode(text);
+    // The padded encode's room after the text is filled first, so that scratch left in the
+    // bytes it returns would show.
     for (Utf8::Path path : supportedPaths()) {
-        QByteArray out(Utf8::MaxEncodedSize(text.size()), Qt::Uninitialized);
-        const qsizetype size = Utf8::Encode(reinterpret_cast<const char16_t*>(text.constData()),
-                                            text.size(), out.data(), path);
-        out.truncate(size);
-        if (out != expected)
-            QFAIL(qPrintable(u"%1: %2"_s.arg(QLatin1StringView(pathName(path)),
-                                             QString::fromLatin1(out.toHex(' ')))));
+        for (bool padded : {false, true}) {
+            QByteArray out(Utf8::MaxEncodedSize(text.size()) + (padded ? Utf8::EncodeSlack : 0),
+                           '\xAA');
+            const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+            const qsizetype size = padded ? Utf8::EncodePadded(units, text.size(), out.data(), path)
+                                          : Utf8::Encode(units, text.size(), out.data(), path);
+            out.truncate(size);
+            if (out != expected)
+                QFAIL(qPrintable(u"%1%2: %3"_s.arg(QLatin1StringView(pathName(path)),
+                                                   padded ? u", padded"_s : u""_s,
+                                                   QString::fromLatin1(out.toHex(' ')))));
+        }
     }
 }
 

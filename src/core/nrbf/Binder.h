@@ -212,6 +212,10 @@ private:
             failAt(list->offset, QStringLiteral("lists claim more entries than the file holds"));
             return;
         }
+        if constexpr (std::same_as<E, QString>) {
+            bindTexts(array, size, out);
+            return;
+        }
         // Within the file's own bound, checked above; a record is kept only for a slot that
         // holds one, and each such slot is one of the array's values.
         if constexpr (StoredRecord<E>)
@@ -232,6 +236,53 @@ private:
             if (taken == size || m_error)
                 break;
         }
+    }
+
+    // The texts of a list's first `size` slots, as bindElement binds them one at a time. A
+    // list of quotes is a hundred thousand of them, mostly from one block of texts after
+    // another: the strings are made in place, and each block's references taken in one go
+    // for all the strings of it in a row.
+    void bindTexts(const ArrayObject& array, std::int32_t size, QList<QString>& out)
+    {
+        out.resize(size); // empty slots stay null
+        PreferLargePagesFor(out);
+        QString* const texts = out.data();
+        QArrayData* block = nullptr;
+        int owed = 0; // strings made from `block` since its references were last taken
+        const auto settle = [&] {
+            if (owed > 0)
+                TextBlocks::Ref(block, owed);
+            owed = 0;
+        };
+        std::int32_t taken = 0;
+        for (const Value& slot : array.values) {
+            if (slot.type == Value::Type::NullRun) {
+                taken += std::int32_t(std::min<std::uint64_t>(slot.bits, size - taken));
+            } else if (slot.type == Value::Type::Object &&
+                       slot.object.kind == ObjectHandle::Kind::String &&
+                       slot.object.index < m_graph.strings.size()) {
+                const Text& text = m_graph.strings[slot.object.index];
+                if (text.block != block) {
+                    settle();
+                    block = text.block;
+                }
+                ++owed;
+                // Over a null string, whose end has nothing to do.
+                new (texts + taken) QString(TextBlocks::UnreferencedString(text));
+                ++taken;
+            } else if (slot.IsNull()) {
+                ++taken;
+            } else {
+                settle();
+                typeMismatch("a text");
+                out.resize(taken);
+                return;
+            }
+            if (taken == size)
+                break;
+        }
+        settle();
+        out.resize(taken);
     }
 
     // A run of empty slots, in one go.

@@ -57,6 +57,14 @@ public:
 
     bool Insert(std::int32_t id, ObjectHandle handle)
     {
+        // The ids of a list's entries come one after another, in room made ahead.
+        if (id >= 0 && std::size_t(id) < m_positive.size()) {
+            ObjectHandle& slot = m_positive[std::size_t(id)];
+            if (slot.kind != ObjectHandle::Kind::None)
+                return false;
+            slot = handle;
+            return true;
+        }
         ObjectHandle* slot = denseSlot(id, true);
         if (!slot)
             return m_sparse.try_emplace(id, handle).second;
@@ -64,6 +72,15 @@ public:
             return false;
         *slot = handle;
         return true;
+    }
+
+    // Room for the ids up to `id`, which a list about to be read is likely to use: its
+    // entries then need no growing one after another.
+    void Expect(qint64 id)
+    {
+        const qint64 last = std::min(id, m_denseLimit);
+        if (last >= qint64(m_positive.size()))
+            m_positive.resize(std::size_t(last) + 1);
     }
 
     const ObjectHandle* Find(std::int32_t id)
@@ -344,10 +361,16 @@ private:
             fail(at, QStringLiteral("unknown library id %1").arg(id));
     }
 
+    // Once for every object of the file: the refusal is kept out of line, so that this stays
+    // small enough to be inlined into the reading of a list.
     void registerObject(std::int32_t id, ObjectHandle handle, qint64 at)
     {
         if (!m_ids.Insert(id, handle))
-            fail(at, QStringLiteral("object id %1 appears twice").arg(id));
+            idTwice(id, at);
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] static void idTwice(std::int32_t id, qint64 at)
+    {
+        fail(at, QStringLiteral("object id %1 appears twice").arg(id));
     }
 
     // Reads an object record (a record, string or array) whose type byte was just read.
@@ -565,6 +588,8 @@ private:
         const auto slots = std::size_t(std::min<qint64>(array.length, bytesLeft()));
         array.values.reserve(slots);
         PreferLargePagesFor(array.values);
+        if (array.id > 0)
+            m_ids.Expect(qint64(array.id) + qint64(slots));
         if (array.elementType.binaryType == BinaryType::Primitive)
             return;
         if (m_textsAsBytes)
@@ -681,15 +706,24 @@ private:
                 return;
             std::int32_t id;
             std::memcpy(&id, head + 1, 4);
-            std::uint32_t length = 0;
-            int prefix = 0;
-            for (int shift = 0;; shift += 7) {
-                const std::uint8_t b = head[5 + prefix++];
-                if (shift == 28 && b > 0x07)
-                    return;
-                length |= std::uint32_t(b & 0x7F) << shift;
-                if (!(b & 0x80))
-                    break;
+            // A quote's length takes one byte or two, at random: both are read without a
+            // branch, a longer prefix through the loop.
+            const std::uint32_t first = head[5];
+            const std::uint32_t second = head[6];
+            const std::uint32_t two = first >> 7;
+            std::uint32_t length = (first & 0x7F) | (((second & 0x7F) << 7) & (0u - two));
+            int prefix = 1 + int(two);
+            if (two && (second & 0x80)) {
+                length = 0;
+                prefix = 0;
+                for (int shift = 0;; shift += 7) {
+                    const std::uint8_t b = head[5 + prefix++];
+                    if (shift == 28 && b > 0x07)
+                        return;
+                    length |= std::uint32_t(b & 0x7F) << shift;
+                    if (!(b & 0x80))
+                        break;
+                }
             }
             const qint64 textAt = m_pos + 5 + prefix;
             const qint64 textEnd = textAt + qint64(length);
@@ -709,10 +743,11 @@ private:
                                       std::uint32_t(m_graph.strings.size() - 1)};
             registerObject(id, handle, at);
             ++frame.next;
-            Value value;
+            // Filled where it lies: a value put together on the stack and copied over is
+            // read back whole from stores of its parts, which stalls.
+            Value& value = values.emplace_back();
             value.type = Value::Type::Object;
             value.object = handle;
-            values.push_back(value);
         }
     }
 

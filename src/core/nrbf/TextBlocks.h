@@ -44,6 +44,14 @@ public:
     }
 
     static QString String(const Text& text);
+    // The same without taking a reference to the block for it, which Ref must then take: a
+    // caller that makes many strings takes their references to one block in one go.
+    static QString UnreferencedString(const Text& text)
+    {
+        return QString(QStringPrivate(static_cast<QTypedArrayData<char16_t>*>(text.block),
+                                      const_cast<char16_t*>(text.data), text.size));
+    }
+    static void Ref(QArrayData* block, int count) { block->ref_.fetchAndAddRelaxed(count); }
 
 private:
     // Starts a block with room for `needed` units.

@@ -316,67 +316,89 @@ qsizetype encodeSse2(const char16_t* data, qsizetype size, char* out)
 
 #define TOVI_AVX2 __attribute__((target("avx2")))
 
-// laneValues for sixteen bytes at once.
-TOVI_AVX2 inline __m256i laneValuesAvx2(__m128i bytes, __m128i nextBytes, __m128i leadBytes)
-{
-    const __m256i bytes16 = _mm256_cvtepu8_epi16(bytes);
-    const __m256i letter =
-        _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(bytes16, _mm256_set1_epi16(0x1F)), 6),
-                        _mm256_and_si256(_mm256_cvtepu8_epi16(nextBytes), _mm256_set1_epi16(0x3F)));
-    return _mm256_blendv_epi8(bytes16, letter, _mm256_cvtepi8_epi16(leadBytes));
-}
-
-// Thirty-two bytes at a time, on the same terms as decodeBlockSse2 (`count` at most 33).
-TOVI_AVX2 inline bool decodeBlockAvx2(const unsigned char*& p, qsizetype count, char16_t*& d)
+// One block of thirty-two bytes of ASCII and two-byte letters, to UTF-16. The block always
+// advances by thirty-two bytes, whatever it holds, so the next block's load never waits on
+// this one: a letter that starts on its last byte is decoded here from the byte after it,
+// which opens the next block as a continuation byte (`carry` says so) and is dropped there.
+// `count` is the number of text bytes from `p`; a block reads thirty-three bytes and writes
+// thirty-two units whatever `count` is, and keeps only the units of its text. False, with
+// nothing written that counts, for a block that holds anything else or whose text ends
+// inside a letter.
+// `Whole`: the block and the byte after it are all text, as `count` then says.
+template <bool Whole>
+TOVI_AVX2 inline bool decodeBlockAvx2(const unsigned char* p, qsizetype count, char16_t*& d,
+                                      unsigned& carry)
 {
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const unsigned text = textLanes(count, 32);
+    // The lanes of text, and those whose next byte is text, worked out without a branch: a
+    // text's last block is a different length each time.
+    const unsigned text = Whole ? ~0u : ((1u << (count & 31)) - 1) | (0u - unsigned(count >= 32));
+    const unsigned textNext = Whole ? ~0u : (text >> 1) | (0u - unsigned(count > 32));
     const unsigned high = unsigned(_mm256_movemask_epi8(b)) & text;
-    const qsizetype consumed = count < 32 ? count : 32;
-    if (high == 0) {
+    // A text's last block is ASCII alone as often as not, so it takes the one way for
+    // everything; inside a text, where that is rare, ASCII alone has a shorter way.
+    if (Whole && high == 0) {
+        if (carry)
+            return false; // the letter before this block is cut short
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
                             _mm256_cvtepu8_epi16(_mm256_castsi256_si128(b)));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 16),
                             _mm256_cvtepu8_epi16(_mm256_extracti128_si256(b, 1)));
-        p += consumed;
-        d += consumed;
+        d += count < 32 ? count : 32;
         return true;
     }
     const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
-    const __m256i top2 = _mm256_set1_epi8(char(0xC0));
-    const __m256i contBits = _mm256_set1_epi8(char(0x80));
-    const __m256i contBytes = _mm256_cmpeq_epi8(_mm256_and_si256(b, top2), contBits);
-    const unsigned cont = unsigned(_mm256_movemask_epi8(contBytes)) & text;
-    const unsigned leadNext =
-        unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(n, top2), contBits))) &
-        textLanes(count - 1, 32);
-    const __m256i large = _mm256_cmpeq_epi8(_mm256_max_epu8(b, _mm256_set1_epi8(char(0xE0))), b);
-    const __m256i overlong =
-        _mm256_cmpeq_epi8(_mm256_and_si256(b, _mm256_set1_epi8(char(0xFE))), top2);
-    const unsigned outside = unsigned(_mm256_movemask_epi8(_mm256_or_si256(large, overlong)));
-    const unsigned lead = high & ~cont;
-    if ((outside & text) || lead != leadNext || (cont & 1))
-        return false;
-
+    // Signed, continuation bytes (0x80-0xBF) are the ones below -64; moved down by 0x42, the
+    // leads of two-byte letters (0xC2-0xDF, never an overlong 0xC0 or 0xC1) are exactly the
+    // bytes that land below -98.
+    const __m256i belowCont = _mm256_set1_epi8(-64);
+    const unsigned cont = unsigned(_mm256_movemask_epi8(_mm256_cmpgt_epi8(belowCont, b))) & text;
+    const unsigned contNext =
+        unsigned(_mm256_movemask_epi8(_mm256_cmpgt_epi8(belowCont, n))) & textNext;
     const __m256i leadBytes =
-        _mm256_andnot_si256(contBytes, _mm256_cmpgt_epi8(_mm256_setzero_si256(), b));
-    const __m256i lanes[2] = {laneValuesAvx2(_mm256_castsi256_si128(b), _mm256_castsi256_si128(n),
-                                             _mm256_castsi256_si128(leadBytes)),
-                              laneValuesAvx2(_mm256_extracti128_si256(b, 1),
-                                             _mm256_extracti128_si256(n, 1),
-                                             _mm256_extracti128_si256(leadBytes, 1))};
+        _mm256_cmpgt_epi8(_mm256_set1_epi8(-98), _mm256_sub_epi8(b, _mm256_set1_epi8(0x42)));
+    const unsigned lead = unsigned(_mm256_movemask_epi8(leadBytes)) & text;
+    // Every lead followed by a continuation byte and every continuation byte led, but the
+    // first, which is led from the block before exactly when that one carries.
+    if ((lead ^ contNext) | (high ^ (lead | cont)) | ((cont & 1) ^ carry))
+        return false;
+    carry = lead >> 31;
+
+    // Each byte's unit: a lead's letter is (lead & 0x1F) << 6 | (next & 0x3F), which is
+    // lead * 64 + (next & 0x3F) without the lead's top bits; an ASCII byte is itself. Byte
+    // pairs (byte, next) times (64, 1) for a lead or (1, 0) for anything else give both.
+    const __m256i next = _mm256_and_si256(n, _mm256_and_si256(leadBytes, _mm256_set1_epi8(0x3F)));
+    const __m256i scale =
+        _mm256_add_epi8(_mm256_and_si256(leadBytes, _mm256_set1_epi8(63)), _mm256_set1_epi8(1));
+    const __m256i ones = _mm256_set1_epi8(1);
+    const __m256i letterBits = _mm256_set1_epi16(0x7FF);
+    // Lanes 0-7 and 16-23, then 8-15 and 24-31: the unpacks work within each half.
+    const __m256i lowLanes = _mm256_and_si256(
+        _mm256_maddubs_epi16(_mm256_unpacklo_epi8(b, next), _mm256_unpacklo_epi8(scale, ones)),
+        letterBits);
+    const __m256i highLanes = _mm256_and_si256(
+        _mm256_maddubs_epi16(_mm256_unpackhi_epi8(b, next), _mm256_unpackhi_epi8(scale, ones)),
+        letterBits);
+
+    // Continuation lanes dropped, eight lanes at a time, four groups stored one after another.
     const unsigned keep = ~cont & text;
-    for (int group = 0; group < 4; ++group) {
-        const __m256i& half = lanes[group / 2];
-        const __m128i group16 =
-            group % 2 ? _mm256_extracti128_si256(half, 1) : _mm256_castsi256_si128(half);
-        const unsigned mask = (keep >> (8 * group)) & 0xFF;
-        const __m128i shuffle =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(CompactLanes[mask].data()));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(group16, shuffle));
-        d += std::popcount(mask);
-    }
-    p += consumed + (lead >> 31);
+    const auto row = [](unsigned mask) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(CompactLanes[mask].data()));
+    };
+    const __m256i lowShuffle = _mm256_inserti128_si256(_mm256_castsi128_si256(row(keep & 0xFF)),
+                                                       row((keep >> 16) & 0xFF), 1);
+    const __m256i highShuffle = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(row((keep >> 8) & 0xFF)), row(keep >> 24), 1);
+    const __m256i lowUnits = _mm256_shuffle_epi8(lowLanes, lowShuffle);
+    const __m256i highUnits = _mm256_shuffle_epi8(highLanes, highShuffle);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(lowUnits));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + std::popcount(keep & 0xFF)),
+                     _mm256_castsi256_si128(highUnits));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + std::popcount(keep & 0xFFFF)),
+                     _mm256_extracti128_si256(lowUnits, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + std::popcount(keep & 0xFF'FFFF)),
+                     _mm256_extracti128_si256(highUnits, 1));
+    d += std::popcount(keep);
     return true;
 }
 
@@ -384,9 +406,20 @@ TOVI_AVX2 qsizetype decodeAvx2(const unsigned char* p, qsizetype size, char16_t*
 {
     char16_t* const start = d;
     const unsigned char* const end = p + size;
+    unsigned carry = 0;
     while (p < end) {
+        // Whole blocks while a letter on a block's last byte ends inside the text; then the
+        // last block, shorter.
         const qsizetype count = std::min<qsizetype>(end - p, 33);
-        if (!decodeBlockAvx2(p, count, d) && !decodeUntil(p, std::min(p + 16, end), end, d))
+        if (count == 33 ? decodeBlockAvx2<true>(p, count, d, carry)
+                        : decodeBlockAvx2<false>(p, count, d, carry)) {
+            p += 32;
+            continue;
+        }
+        // Anything else, from the first character not yet decoded, a character at a time.
+        p += carry;
+        carry = 0;
+        if (!decodeUntil(p, std::min(p + 16, end), end, d))
             return -1;
     }
     return d - start;
@@ -473,6 +506,48 @@ TOVI_AVX2 qsizetype encodeAvx2(const char16_t* data, qsizetype size, char* out)
     return o - out;
 }
 
+// Encode for a text whose bytes go into a larger buffer: the last units are loaded apart,
+// never past the text, and go through the vector code with the rest, their block padded
+// with zeros that become one byte each and are then taken back; the stores may write up
+// to EncodeSlack bytes past what is kept.
+TOVI_AVX2 qsizetype encodePaddedAvx2(const char16_t* data, qsizetype size, char* out)
+{
+    char* o = out;
+    qsizetype i = 0;
+    while (i < size) {
+        const qsizetype left = size - i;
+        __m256i units;
+        qsizetype kept = 16;
+        if (left >= 16) {
+            units = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+        } else {
+            // Whole pairs of units, then the last unit on its own, which is the second of a
+            // pair already loaded or the one unit past the pairs.
+            kept = left;
+            const __m256i pairs = _mm256_cmpgt_epi32(_mm256_set1_epi32(int(left / 2)),
+                                                     _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+            const __m256i lastLane = _mm256_cmpeq_epi16(
+                _mm256_set1_epi16(short(left - 1)),
+                _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+            units = _mm256_or_si256(
+                _mm256_maskload_epi32(reinterpret_cast<const int*>(data + i), pairs),
+                _mm256_and_si256(_mm256_set1_epi16(short(data[size - 1])), lastLane));
+        }
+        // ASCII goes the way of two-byte letters too: in a language with letters of both
+        // kinds a block of ASCII alone comes at random, and the branch for it would cost more
+        // than it saves.
+        if (_mm256_testz_si256(units, _mm256_set1_epi16(short(0xF800)))) {
+            encodeGroupsAvx2(units, o);
+            o -= 16 - kept; // the padding's bytes, one a unit, come last
+            i += kept;
+        } else {
+            for (const qsizetype stop = i + kept; i < stop;)
+                encodeOne(data, size, i, o);
+        }
+    }
+    return o - out;
+}
+
 #endif // TOVI_UTF8_X86
 
 Path detectBestPath()
@@ -488,6 +563,42 @@ Path detectBestPath()
 }
 
 const Path bestPath = detectBestPath();
+
+using Decoder = qsizetype (*)(const unsigned char*, qsizetype, char16_t*);
+
+Decoder decoderFor(Path path)
+{
+    switch (path) {
+#ifdef TOVI_UTF8_X86
+    case Path::Avx2:
+        return decodeAvx2;
+    case Path::Sse2:
+        return decodeSse2;
+#endif
+    default:
+        return decodeScalar;
+    }
+}
+
+const Decoder bestDecoder = decoderFor(bestPath);
+
+using Encoder = qsizetype (*)(const char16_t*, qsizetype, char*);
+
+Encoder paddedEncoderFor(Path path)
+{
+    switch (path) {
+#ifdef TOVI_UTF8_X86
+    case Path::Avx2:
+        return encodePaddedAvx2;
+    case Path::Sse2:
+        return encodeSse2;
+#endif
+    default:
+        return encodeScalar;
+    }
+}
+
+const Encoder bestPaddedEncoder = paddedEncoderFor(bestPath);
 
 // The path that runs when `requested` is asked for: never one the processor lacks.
 Path runnable(Path requested)
@@ -509,23 +620,16 @@ bool Supports(Path path)
 
 qsizetype DecodePadded(const unsigned char* data, qsizetype size, char16_t* out, Path path)
 {
-    switch (runnable(path)) {
-#ifdef TOVI_UTF8_X86
-    case Path::Avx2:
-        return decodeAvx2(data, size, out);
-    case Path::Sse2:
-        return decodeSse2(data, size, out);
-#endif
-    default:
-        return decodeScalar(data, size, out);
-    }
+    return decoderFor(runnable(path))(data, size, out);
 }
 
 qsizetype DecodePadded(const unsigned char* data, qsizetype size, char16_t* out)
 {
-    return DecodePadded(data, size, out, bestPath);
+    // Chosen once, at start-up: a list of short texts asks for this as often as it has texts.
+    // Asked before that (by another file's start-up code), it works the choice out there.
+    const Decoder best = bestDecoder ? bestDecoder : decoderFor(bestPath);
+    return best(data, size, out);
 }
-
 qsizetype Decode(const unsigned char* data, qsizetype size, char16_t* out, Path path)
 {
     if (runnable(path) == Path::Scalar)
@@ -582,6 +686,22 @@ qsizetype Encode(const char16_t* data, qsizetype size, char* out, Path path)
 qsizetype Encode(const char16_t* data, qsizetype size, char* out)
 {
     return Encode(data, size, out, bestPath);
+}
+
+qsizetype EncodePadded(const char16_t* data, qsizetype size, char* out, Path path)
+{
+#ifdef TOVI_UTF8_X86
+    if (runnable(path) == Path::Avx2)
+        return encodePaddedAvx2(data, size, out);
+#endif
+    return Encode(data, size, out, path);
+}
+
+qsizetype EncodePadded(const char16_t* data, qsizetype size, char* out)
+{
+    // Chosen once, as for the decode.
+    const Encoder best = bestPaddedEncoder ? bestPaddedEncoder : paddedEncoderFor(bestPath);
+    return best(data, size, out);
 }
 
 } // namespace core::nrbf::Utf8

@@ -54,4 +54,13 @@ constexpr qsizetype MaxEncodedSize(qsizetype units)
 qsizetype Encode(const char16_t* data, qsizetype size, char* out);
 qsizetype Encode(const char16_t* data, qsizetype size, char* out, Path path);
 
+// What EncodePadded may write past the bytes it returns.
+inline constexpr qsizetype EncodeSlack = 32;
+
+// Encode for texts written into a larger buffer: `out` has room for MaxEncodedSize(size)
+// and EncodeSlack bytes more, which may be written as scratch, so the last units of a text
+// need no slower way of their own. Reads nothing past the text.
+qsizetype EncodePadded(const char16_t* data, qsizetype size, char* out);
+qsizetype EncodePadded(const char16_t* data, qsizetype size, char* out, Path path);
+
 } // namespace core::nrbf::Utf8

@@ -23,10 +23,10 @@ void ByteSink::String(QStringView text)
     // need, then move the text along in the rare case that the encoding is long enough to
     // need a longer one.
     const qsizetype guess = prefixSize(std::uint32_t(text.size()));
-    char* const start = room(guess + Utf8::MaxEncodedSize(text.size()));
+    char* const start = room(guess + Utf8::MaxEncodedSize(text.size()) + Utf8::EncodeSlack);
     char* const body = start + guess;
     const auto length = std::uint32_t(
-        Utf8::Encode(reinterpret_cast<const char16_t*>(text.utf16()), text.size(), body));
+        Utf8::EncodePadded(reinterpret_cast<const char16_t*>(text.utf16()), text.size(), body));
     const qsizetype actual = prefixSize(length);
     if (actual != guess)
         std::memmove(body + (actual - guess), body, length);
