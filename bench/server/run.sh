@@ -67,7 +67,9 @@ for _ in $(seq 100); do
 done
 tovi_port=$(grep -o 'listening on [^ ]*' "$work/tovi.log" | sed 's/.*://')
 
-nginx_port=$(( (tovi_port % 20000) + 30000 ))
+# Below the ephemeral ports (which the many connections of a run take from), and free.
+nginx_port=$(( ($$ % 10000) + 20000 ))
+while ss -ltnH "sport = :$nginx_port" | grep -q .; do nginx_port=$(( (nginx_port - 20000 + 1) % 10000 + 20000 )); done
 cat > "$work/nginx.conf" <<CONF
 worker_processes $threads;
 pid $work/nginx.pid;

@@ -181,7 +181,9 @@ start_instances() { # COUNT
     upstream+="    server $(grep -o 'listening on [^ ]*' "$work/tovi-$i.log" | sed 's/listening on //');
 "
   done
-  nginx_port=$(( ($$ % 20000) + 30000 ))
+  # Below the ephemeral ports (which the many connections of a run take from), and free.
+  nginx_port=$(( ($$ % 10000) + 20000 ))
+  while ss -ltnH "sport = :$nginx_port" | grep -q .; do nginx_port=$(( (nginx_port - 20000 + 1) % 10000 + 20000 )); done
   cat > "$work/nginx.conf" <<CONF
 worker_processes $nginx_workers;
 pid $work/nginx.pid;
