@@ -76,7 +76,8 @@ private:
 // need. A worker takes the next submission of each waiting sender, up to
 // SubmissionStore::MostAtOnce, and stores them together; a few such statements at a time, so
 // that under load one round trip and one commit carry many, instead of many small
-// transactions waiting on one another in the database.
+// transactions waiting on one another in the database. A sender with several waiting goes in
+// a statement of its own.
 class SubmissionQueue {
 public:
     // Called on the worker's thread once the submission is stored or refused; the database

@@ -136,13 +136,26 @@ void SubmissionQueue::Take(DatabaseWorkers& workers, Database& db)
     std::vector<Done> done;
     {
         std::lock_guard lock(m_mutex);
+        std::deque<QString> skipped;
         while (!m_ready.empty() && pending.size() < SubmissionStore::MostAtOnce) {
-            std::deque<Entry>& entries = m_waiting[m_ready.front()];
+            QString key = std::move(m_ready.front());
             m_ready.pop_front();
+            std::deque<Entry>& entries = m_waiting[key];
+            // A sender with more on the way may be waited on at its limit row by its own
+            // submissions on other servers too: it goes in a statement of its own, so that the
+            // others never wait there with it.
+            const bool busy = entries.size() > 1;
+            if (busy && !pending.empty()) {
+                skipped.push_back(std::move(key));
+                continue;
+            }
             pending.push_back(std::move(entries.front().pending));
             done.push_back(std::move(entries.front().done));
             entries.pop_front();
+            if (busy)
+                break;
         }
+        m_ready.insert(m_ready.begin(), skipped.begin(), skipped.end());
     }
     if (pending.empty()) {
         std::lock_guard lock(m_mutex);
