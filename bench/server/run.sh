@@ -4,7 +4,12 @@
 # loaded by wrk. The client asks for gzip, as the app's web client does.
 #
 #   bench/server/run.sh [TOVI_SERVER] [SECONDS]
-#   (BENCH_THREADS, BENCH_CONNECTIONS, BENCH_ROUNDS: 4, 64, 3)
+#   (BENCH_THREADS, BENCH_CONNECTIONS, BENCH_ROUNDS: 4, 64, 3;
+#    BENCH_CLIENT_THREADS: wrk's threads, twice BENCH_THREADS)
+#
+# wrk decrypts as much as a server encrypts: with as many threads as the server it would be
+# the cap of both. It gets twice as many, and where the machine has the cores the servers run
+# on the first BENCH_THREADS of them and wrk on the next ones, so that the two never share one.
 #
 # Prints the latency percentiles and, per path,
 #   server 100000 quotes: tovi R req/s, nginx N req/s, tovi/nginx X
@@ -15,7 +20,15 @@ server=${1:-$root/build/release/src/server/tovi-server}
 seconds=${2:-10}
 threads=${BENCH_THREADS:-4}
 connections=${BENCH_CONNECTIONS:-64}
+client_threads=${BENCH_CLIENT_THREADS:-$((threads * 2))}
 quotes=100000
+on_servers=()
+on_client=()
+if [ "$(nproc)" -ge $((threads + client_threads)) ] && command -v taskset >/dev/null; then
+  on_servers=(taskset -c "0-$((threads - 1))")
+  on_client=(taskset -c "$threads-$((threads + client_threads - 1))")
+  echo "servers on cores 0-$((threads - 1)), wrk ($client_threads threads) on cores $threads-$((threads + client_threads - 1))"
+fi
 
 for tool in "$server" nginx wrk openssl; do
   command -v "$tool" >/dev/null || { echo "bench/server: $tool not found" >&2; exit 1; }
@@ -45,7 +58,7 @@ awk -v n=$quotes 'BEGIN {
 "$server" export "$work/www" --data-dir "$work/data" >/dev/null
 chmod -R a+rX "$work/www"
 
-"$server" serve --listen 127.0.0.1:0 --cert "$work/tls/server.pem" --key "$work/tls/server.key" \
+"${on_servers[@]}" "$server" serve --listen 127.0.0.1:0 --cert "$work/tls/server.pem" --key "$work/tls/server.key" \
   --data-dir "$work/data" --threads "$threads" 2> "$work/tovi.log" &
 server_pid=$!
 for _ in $(seq 100); do
@@ -54,7 +67,9 @@ for _ in $(seq 100); do
 done
 tovi_port=$(grep -o 'listening on [^ ]*' "$work/tovi.log" | sed 's/.*://')
 
-nginx_port=$(( (tovi_port % 20000) + 30000 ))
+# Below the ephemeral ports (which the many connections of a run take from), and free.
+nginx_port=$(( ($$ % 10000) + 20000 ))
+while ss -ltnH "sport = :$nginx_port" | grep -q .; do nginx_port=$(( (nginx_port - 20000 + 1) % 10000 + 20000 )); done
 cat > "$work/nginx.conf" <<CONF
 worker_processes $threads;
 pid $work/nginx.pid;
@@ -80,12 +95,12 @@ http {
   }
 }
 CONF
-nginx -c "$work/nginx.conf" -p "$work" -g 'daemon off;' &
+"${on_servers[@]}" nginx -c "$work/nginx.conf" -p "$work" -g 'daemon off;' &
 nginx_pid=$!
 sleep 0.5
 
 load() { # URL -> wrk's report
-  wrk -t "$threads" -c "$connections" -d "${seconds}s" --latency -H 'Accept-Encoding: gzip' "$1"
+  "${on_client[@]}" wrk -t "$client_threads" -c "$connections" -d "${seconds}s" --latency -H 'Accept-Encoding: gzip' "$1"
 }
 rate() { awk '/^Requests\/sec:/ { print $2 }'; }
 percentiles() { awk '/^ +(50|90|99)%/ { printf "p%s %s  ", substr($1, 1, length($1) - 1), $2 }'; }

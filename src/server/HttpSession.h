@@ -4,6 +4,7 @@
 #include "Router.h"
 #include "ServerState.h"
 #include "Submission.h"
+#include "TlsRecords.h"
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
@@ -11,6 +12,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
@@ -414,6 +416,10 @@ private:
         close = close || !reply.message.keep_alive();
         m_reply = std::move(reply);
         Lowest().expires_after(m_state.options.writeTimeout);
+        if constexpr (IsTls) {
+            SendSealed(close);
+            return;
+        }
         const auto body = m_reply.message.body();
         if (body.size() < LargeBody) {
             http::async_write(
@@ -424,7 +430,7 @@ private:
             return;
         }
         // A large body goes out as one plain buffer after the header: the serializer's
-        // buffer views would otherwise be walked again for every TLS record.
+        // buffer views would otherwise be walked again for every write.
         m_serializer.emplace(m_reply.message);
         http::async_write_header(
             m_stream, *m_serializer,
@@ -438,6 +444,53 @@ private:
                                      self->OnWritten(bodyEc, close);
                                  });
             });
+    }
+
+    // Over TLS the answer's records are sealed here and go to the socket in one write (a large
+    // body a slice at a time), instead of a write per record through the TLS stream. A small
+    // body shares the header's record.
+    void SendSealed(bool close)
+    {
+        const http::fields::writer head(m_reply.message.base(), m_reply.message.version(),
+                                        m_reply.message.result_int());
+        std::string text;
+        for (const auto buffer : beast::buffers_range(head.get()))
+            text.append(static_cast<const char*>(buffer.data()), buffer.size());
+        const auto body = m_reply.message.body();
+        std::size_t offset = 0;
+        if (body.size() < LargeBody) {
+            text.append(body.data(), body.size());
+            offset = body.size();
+        }
+        m_sealed.clear();
+        if (!SealRecords(m_stream.native_handle(), text, m_sealed)) {
+            OnWritten(net::error::make_error_code(net::error::fault), close);
+            return;
+        }
+        SealNext(offset, close);
+    }
+
+    void SealNext(std::size_t offset, bool close)
+    {
+        const auto body = m_reply.message.body();
+        const std::size_t size = std::min(SealedSlice, body.size() - offset);
+        if (!SealRecords(m_stream.native_handle(), {body.data() + offset, size}, m_sealed)) {
+            OnWritten(net::error::make_error_code(net::error::fault), close);
+            return;
+        }
+        net::async_write(Lowest(), net::buffer(m_sealed),
+                         [self = this->shared_from_this(), offset = offset + size,
+                          close](beast::error_code ec, std::size_t) {
+                             self->m_sealed.clear();
+                             if (!ec && offset < self->m_reply.message.body().size()) {
+                                 self->SealNext(offset, close);
+                                 return;
+                             }
+                             // A connection between answers keeps no slice's worth of memory.
+                             if (self->m_sealed.capacity() > LargeBody)
+                                 std::string().swap(self->m_sealed);
+                             self->OnWritten(ec, close);
+                         });
     }
 
     void OnWritten(beast::error_code ec, bool close)
@@ -492,6 +545,9 @@ private:
     static constexpr std::size_t LargeBody = 64 * 1024;
     Reply m_reply;
     std::optional<http::response_serializer<http::span_body<const char>>> m_serializer;
+    // How much of a large answer is sealed into TLS records for one write to the socket.
+    static constexpr std::size_t SealedSlice = 256 * 1024;
+    std::string m_sealed;
     std::shared_ptr<const ReadAnswers> m_answers;
     std::uint64_t m_answersGeneration = 0;
     std::chrono::steady_clock::time_point m_started;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -70,48 +71,40 @@ private:
     std::unordered_map<std::string, int> m_held;
 };
 
-// One sender's submissions go to the database one after the other: there they would only wait
-// on the same limit row, each holding a database connection the other senders need.
-class SenderQueues {
+// Submissions on their way to the database. One sender's go one after the other: there they
+// would only wait on the same limit row, each holding a database connection the other senders
+// need. A worker takes the next submission of each waiting sender, up to
+// SubmissionStore::MostAtOnce, and stores them together; a few such statements at a time, so
+// that under load one round trip and one commit carry many, instead of many small
+// transactions waiting on one another in the database. A sender with several waiting goes in
+// a statement of its own.
+class SubmissionQueue {
 public:
-    // Runs the job on a worker at once when no job of this sender is under way, otherwise after
-    // the ones before it.
-    void Post(DatabaseWorkers& workers, const std::string& sender, DatabaseWorkers::Job job)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            const auto [found, first] = m_waiting.try_emplace(sender);
-            if (!first) {
-                found->second.push_back(std::move(job));
-                return;
-            }
-        }
-        Run(workers, sender, std::move(job));
-    }
+    // Called on the worker's thread once the submission is stored or refused; the database
+    // tells why on failure.
+    using Done = std::function<void(SubmissionStore::AddResult, Database&)>;
+
+    explicit SubmissionQueue(SubmissionLimit limit) : m_limit(limit) {}
+
+    void Post(DatabaseWorkers& workers, SubmissionStore::Pending pending, Done done);
 
 private:
-    void Run(DatabaseWorkers& workers, const std::string& sender, DatabaseWorkers::Job job)
-    {
-        workers.Post([this, &workers, sender, job = std::move(job)](Database& db) {
-            job(db);
-            DatabaseWorkers::Job next;
-            {
-                std::lock_guard lock(m_mutex);
-                const auto found = m_waiting.find(sender);
-                if (found->second.empty()) {
-                    m_waiting.erase(found);
-                    return;
-                }
-                next = std::move(found->second.front());
-                found->second.pop_front();
-            }
-            Run(workers, sender, std::move(next));
-        });
-    }
+    struct Entry {
+        SubmissionStore::Pending pending;
+        Done done;
+    };
+    void Take(DatabaseWorkers& workers, Database& db);
 
+    // Statements of submissions under way (or posted to the workers) at once.
+    static constexpr int MostTaking = 4;
+
+    const SubmissionLimit m_limit;
     std::mutex m_mutex;
-    // A sender is here while one of its jobs is under way, with the ones that wait behind it.
-    std::unordered_map<std::string, std::deque<DatabaseWorkers::Job>> m_waiting;
+    int m_taking = 0;
+    // A sender is here while one of its submissions waits or is under way.
+    std::unordered_map<QString, std::deque<Entry>> m_waiting;
+    // The senders whose next submission waits and none is under way, in the order they came.
+    std::deque<QString> m_ready;
 };
 
 // What every connection shares.
@@ -122,6 +115,7 @@ struct ServerState {
         , pages(std::move(serverPages))
         , workers(databaseWorkers)
         , metrics(serverMetrics)
+        , submissions(options.submissionLimit)
         , perAddress(options.maxConnectionsPerAddress > 0 ? options.maxConnectionsPerAddress
                                                           : std::max(1, options.maxConnections / 8))
     {
@@ -133,7 +127,7 @@ struct ServerState {
     Metrics& metrics;
     AnswersHolder answers;
     AddressTable addresses;
-    SenderQueues senders;
+    SubmissionQueue submissions;
     const int perAddress;
     std::atomic<int> connections{0};
     // Connections over the cap that are only being told so (503), few at a time.

@@ -89,15 +89,12 @@ void HandleSubmission(ServerState& state, const Request& request, const std::str
     head.keep_alive(request.keep_alive());
     head.method(request.method());
     const SubmissionLimit limit = state.options.submissionLimit;
-    std::string key = SenderKey(sender);
-    state.senders.Post(
-        state.workers, key,
-        [form = *std::move(form), sender, key, head = std::move(head), limit,
-         &metrics = state.metrics, done = std::move(done)](Database& db) {
-            SubmissionStore store(db);
-            const auto result =
-                store.Add(form, QString::fromStdString(sender), QString::fromStdString(key), limit,
-                          QDateTime::currentMSecsSinceEpoch());
+    state.submissions.Post(
+        state.workers,
+        {*std::move(form), QString::fromStdString(sender),
+         QString::fromStdString(SenderKey(sender))},
+        [head = std::move(head), limit, &metrics = state.metrics,
+         done = std::move(done)](SubmissionStore::AddResult result, Database& db) {
             switch (result) {
             case SubmissionStore::AddResult::Stored:
                 done(TextReply(head, http::status::created,
@@ -114,6 +111,79 @@ void HandleSubmission(ServerState& state, const Request& request, const std::str
                 break;
             }
         });
+}
+
+void SubmissionQueue::Post(DatabaseWorkers& workers, SubmissionStore::Pending pending, Done done)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        const QString key = pending.senderKey;
+        auto [found, first] = m_waiting.try_emplace(key);
+        found->second.push_back({std::move(pending), std::move(done)});
+        if (!first)
+            return; // taken when the sender's earlier ones are done
+        m_ready.push_back(key);
+        if (m_taking >= MostTaking)
+            return; // taken when a statement under way is done
+        ++m_taking;
+    }
+    workers.Post([this, &workers](Database& db) { Take(workers, db); });
+}
+
+void SubmissionQueue::Take(DatabaseWorkers& workers, Database& db)
+{
+    std::vector<SubmissionStore::Pending> pending;
+    std::vector<Done> done;
+    {
+        std::lock_guard lock(m_mutex);
+        std::deque<QString> skipped;
+        while (!m_ready.empty() && pending.size() < SubmissionStore::MostAtOnce) {
+            QString key = std::move(m_ready.front());
+            m_ready.pop_front();
+            std::deque<Entry>& entries = m_waiting[key];
+            // A sender with more on the way may be waited on at its limit row by its own
+            // submissions on other servers too: it goes in a statement of its own, so that the
+            // others never wait there with it.
+            const bool busy = entries.size() > 1;
+            if (busy && !pending.empty()) {
+                skipped.push_back(std::move(key));
+                continue;
+            }
+            pending.push_back(std::move(entries.front().pending));
+            done.push_back(std::move(entries.front().done));
+            entries.pop_front();
+            if (busy)
+                break;
+        }
+        m_ready.insert(m_ready.begin(), skipped.begin(), skipped.end());
+    }
+    if (pending.empty()) {
+        std::lock_guard lock(m_mutex);
+        --m_taking;
+        return;
+    }
+    SubmissionStore store(db);
+    const std::vector<SubmissionStore::AddResult> results =
+        store.AddAll(pending, m_limit, QDateTime::currentMSecsSinceEpoch());
+    bool more = false;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const SubmissionStore::Pending& one : pending) {
+            const auto found = m_waiting.find(one.senderKey);
+            if (found->second.empty())
+                m_waiting.erase(found);
+            else
+                m_ready.push_back(one.senderKey);
+        }
+        more = !m_ready.empty();
+        if (!more)
+            --m_taking;
+    }
+    for (std::size_t i = 0; i < done.size(); ++i)
+        done[i](results[i], db);
+    // The next statement goes behind the workers' other jobs, which it must not keep waiting.
+    if (more)
+        workers.Post([this, &workers](Database& next) { Take(workers, next); });
 }
 
 } // namespace server

@@ -3,6 +3,9 @@
 #include "QuoteStore.h"
 
 #include <QDateTime>
+#include <QSet>
+
+#include <algorithm>
 
 namespace server {
 
@@ -97,6 +100,88 @@ SubmissionStore::AddResult SubmissionStore::Add(const SubmissionForm& form, cons
     if (!m_db.ExecPrepared(insert, rowValues))
         return AddResult::Failed;
     return transaction.Commit() ? AddResult::Stored : AddResult::Failed;
+}
+
+namespace {
+
+// The statement of AddAll for `rows` submissions: each takes from its sender's window as in
+// TakeFromLimitSql, the senders' rows locked in the order of their keys (so that two servers'
+// statements never wait on each other's rows), and the taken ones are stored in their order.
+// It yields the keys of the senders whose submission was taken.
+QString AddAllSql(std::size_t rows)
+{
+    QString values;
+    for (std::size_t i = 0; i < rows; ++i) {
+        values += i == 0 ? QStringLiteral("(?::int, ?::text, ?::bigint, ?::text, ?::text, "
+                                          "?::text, ?::text, ?::text, ?::text, ?::text)")
+                         : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    }
+    return QStringLiteral(
+               "WITH input (n, sender_key, next_reset, full_name, age, quote, instagram, email, "
+               "hashtag, sender) AS (VALUES ") +
+           values +
+           QStringLiteral("), taken AS (INSERT INTO sender_limits AS l (sender, next_reset, sent) "
+                          "SELECT sender_key, next_reset, 1 FROM input ORDER BY sender_key "
+                          "ON CONFLICT (sender) DO UPDATE SET "
+                          "sent = CASE WHEN l.next_reset <= ? THEN 1 ELSE l.sent + 1 END, "
+                          "next_reset = CASE WHEN l.next_reset <= ? THEN excluded.next_reset "
+                          "ELSE l.next_reset END "
+                          "WHERE l.next_reset <= ? OR l.sent < ? RETURNING l.sender), "
+                          "stored AS (") +
+           InsertColumns +
+           QStringLiteral("SELECT ?, full_name, age, quote, instagram, email, hashtag, "
+                          "input.sender, 'new' FROM input JOIN taken ON taken.sender = "
+                          "input.sender_key ORDER BY n RETURNING 1) "
+                          "SELECT sender FROM taken");
+}
+
+} // namespace
+
+std::vector<SubmissionStore::AddResult> SubmissionStore::AddAll(const std::vector<Pending>& pending,
+                                                                SubmissionLimit limit, qint64 now)
+{
+    std::vector<AddResult> results;
+    if (pending.size() <= 1 || !m_db.IsPostgreSQL()) {
+        for (const Pending& one : pending)
+            results.push_back(Add(one.form, one.sender, one.senderKey, limit, now));
+        return results;
+    }
+    if (pending.size() > MostAtOnce) {
+        for (std::size_t first = 0; first < pending.size(); first += MostAtOnce) {
+            const auto from = pending.begin() + static_cast<std::ptrdiff_t>(first);
+            const auto to = pending.begin() + static_cast<std::ptrdiff_t>(
+                                                  std::min(pending.size(), first + MostAtOnce));
+            const std::vector<AddResult> part = AddAll({from, to}, limit, now);
+            results.insert(results.end(), part.begin(), part.end());
+        }
+        return results;
+    }
+    static const std::vector<QString> statements = [] {
+        std::vector<QString> made;
+        for (std::size_t rows = 0; rows <= MostAtOnce; ++rows)
+            made.push_back(rows < 2 ? QString() : AddAllSql(rows));
+        return made;
+    }();
+    const qint64 nextReset = now + qint64(limit.hours) * 3600 * 1000;
+    QVariantList values;
+    values.reserve(static_cast<qsizetype>(pending.size() * 10 + 5));
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const Pending& one = pending[i];
+        values << static_cast<int>(i) << one.senderKey << nextReset << Text(one.form.fullName)
+               << Text(one.form.age) << Text(one.form.quote) << Text(one.form.instagram)
+               << Text(one.form.email) << Text(one.form.hashtag) << Text(one.sender);
+    }
+    values << now << now << now << limit.count << now;
+    QSqlQuery* query = m_db.ExecPrepared(statements[pending.size()], values);
+    if (!query)
+        return std::vector<AddResult>(pending.size(), AddResult::Failed);
+    QSet<QString> taken;
+    while (query->next())
+        taken.insert(query->value(0).toString());
+    query->finish();
+    for (const Pending& one : pending)
+        results.push_back(taken.contains(one.senderKey) ? AddResult::Stored : AddResult::OverLimit);
+    return results;
 }
 
 std::optional<std::vector<Submission>> SubmissionStore::List(bool includeReviewed)

@@ -36,6 +36,19 @@ public:
     AddResult Add(const SubmissionForm& form, const QString& sender, const QString& senderKey,
                   SubmissionLimit limit, qint64 now);
 
+    // One submission of several taken at once.
+    struct Pending {
+        SubmissionForm form;
+        QString sender;
+        QString senderKey;
+    };
+    static constexpr std::size_t MostAtOnce = 32;
+    // The results of Add for each, in order. On PostgreSQL the ones of different senders (no
+    // sender twice) go in one statement and one commit; a failure fails all of them, and none
+    // is kept.
+    std::vector<AddResult> AddAll(const std::vector<Pending>& pending, SubmissionLimit limit,
+                                  qint64 now);
+
     std::optional<std::vector<Submission>> List(bool includeReviewed);
     std::optional<Submission> Find(qint64 id);
 

@@ -477,6 +477,54 @@ private Q_SLOTS:
         }
     }
 
+    // A list of a few megabytes goes out in many TLS records and several writes: every answer
+    // whole and in order on one connection, also when several are asked for at once and the
+    // client reads none of them until all are sent.
+    void largeAnswersWholeOnOneConnection()
+    {
+        QStringList many;
+        for (int i = 0; i < 30000; ++i)
+            many.append(u"Citatul %1 al listei mari, cu diacritice: ăâîșț ĂÂÎȘȚ."_qs.arg(i * 7919));
+        QVERIFY(m_server->ImportQuotes(many));
+        QVERIFY(WaitForServedVersion(2));
+
+        HttpsConnection connection = Connect();
+        const auto plain = connection.Request("GET", "/api/quotes");
+        QVERIFY(plain);
+        QCOMPARE(plain->status, 200);
+        QVERIFY(plain->body.size() > 2 * 1024 * 1024);
+        QStringList parsed;
+        for (const QJsonValue& item : QJsonDocument::fromJson(plain->body).array())
+            parsed.append(item[u"quote"_qs].toString());
+        QCOMPARE(parsed, many);
+        const auto zipped = connection.Request("GET", "/api/quotes", {{"Accept-Encoding", "gzip"}});
+        QVERIFY(zipped);
+        QVERIFY(zipped->body.size() > 64 * 1024);
+        QCOMPARE(Gunzip(zipped->body), plain->body);
+        QCOMPARE(connection.Request("GET", "/api/version")->status, 200);
+
+        const QByteArray get = "GET /api/quotes HTTP/1.1\r\nHost: x\r\n\r\n";
+        const QByteArray getZipped =
+            "GET /api/quotes HTTP/1.1\r\nHost: x\r\nAccept-Encoding: gzip\r\n\r\n";
+        const QByteArray version = "GET /api/version HTTP/1.1\r\nHost: x\r\n\r\n";
+        const QByteArray head = "HEAD /api/quotes HTTP/1.1\r\nHost: x\r\n\r\n";
+        QVERIFY(connection.SendRaw(get + getZipped + version + head + get + get + getZipped));
+        const QByteArray versionBody = Get("/api/version")->body;
+        // The body each answer must have, and whether it answers the HEAD.
+        const QList<std::pair<QByteArray, bool>> expected = {
+            {plain->body, false}, {zipped->body, false}, {versionBody, false}, {QByteArray(), true},
+            {plain->body, false}, {plain->body, false},  {zipped->body, false}};
+        for (int i = 0; i < expected.size(); ++i) {
+            const auto answer = connection.ReadResponse(20000, expected[i].second);
+            QVERIFY2(answer, qPrintable(QString::number(i)));
+            QCOMPARE(answer->status, 200);
+            QVERIFY2(answer->body == expected[i].first, qPrintable(QString::number(i)));
+            if (expected[i].second)
+                QCOMPARE(answer->Header("content-length").toLongLong(), plain->body.size());
+        }
+        QCOMPARE(connection.Request("GET", "/api/quotes")->body, plain->body);
+    }
+
     void pagesAndOtherPaths()
     {
         for (const QByteArray& path : {QByteArray("/privacy"), QByteArray("/terms")}) {

@@ -9,6 +9,7 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QSslConfiguration>
 #include <QTest>
 #include <QTimer>
@@ -29,11 +30,15 @@ public:
     using Source = std::function<QByteArray(int index)>; // empty: no more requests
     using Sink = std::function<void(int index, const HttpResponse&)>;
 
-    LoadClient(quint16 port, const QSslConfiguration& tls, Source source, Sink sink)
+    // from: the local address the connection is made from (default: the system's choice).
+    LoadClient(quint16 port, const QSslConfiguration& tls, Source source, Sink sink,
+               const QString& from = QString())
         : m_source(std::move(source))
         , m_sink(std::move(sink))
     {
         m_socket.setSslConfiguration(tls);
+        if (!from.isEmpty())
+            m_socket.bind(QHostAddress(from));
         connect(&m_socket, &QSslSocket::encrypted, this, [this] { SendNext(); });
         connect(&m_socket, &QSslSocket::readyRead, this, [this] { OnData(); });
         connect(&m_socket, &QSslSocket::disconnected, this, [this] { m_done = true; });
@@ -315,6 +320,65 @@ private Q_SLOTS:
         QCOMPARE(stored.size(), std::size_t(Limit));
         for (const QString& quote : load.acknowledged)
             QVERIFY2(stored.count(quote) == 1, qPrintable(quote));
+    }
+
+    // Many senders, each sending more than the limit at once to two servers on one database:
+    // the servers store the submissions of different senders together, and still every
+    // sender gets exactly as many as the limit allows, each stored once.
+    void limitIsExactForManySendersAcrossServers()
+    {
+        constexpr int Limit = 3;
+        constexpr int Senders = 12;
+        constexpr int Each = 8;
+        const QStringList limited = {QStringLiteral("--submission-limit"),
+                                     QStringLiteral("%1/12").arg(Limit)};
+        m_server->Stop();
+        QVERIFY(m_server->Start(limited));
+        const QString shared = m_server->DatabaseUrl().isEmpty()
+                                   ? QStringLiteral("sqlite:") + m_server->DataDir() +
+                                         QStringLiteral("/tovi-server.sqlite")
+                                   : m_server->DatabaseUrl();
+        ToviServerFixture second(shared);
+        QVERIFY2(second.Start(limited), qPrintable(second.Error()));
+        const QSslConfiguration secondTls = HttpsConnection::TrustingOnly(second.CaFile());
+        Load load;
+        std::map<QString, int> acknowledgedBy;
+        for (int i = 0; i < Each; ++i) {
+            for (int s = 0; s < Senders; ++s) {
+                const QString sender = QStringLiteral("127.0.0.%1").arg(10 + s);
+                const QString quote = QStringLiteral("De la %1, numărul %2.").arg(sender).arg(i);
+                const bool toSecond = (s + i) % 2;
+                load.clients.push_back(std::make_unique<LoadClient>(
+                    toSecond ? second.Port() : m_server->Port(), toSecond ? secondTls : m_tls,
+                    [quote](int n) { return n == 0 ? SubmitRequest(quote) : QByteArray(); },
+                    [&load, &acknowledgedBy, quote, sender](int, const HttpResponse& response) {
+                        ++load.statuses[response.status];
+                        if (response.status == 201) {
+                            load.acknowledged.insert(quote);
+                            ++acknowledgedBy[sender];
+                        }
+                    },
+                    sender));
+            }
+        }
+        QVERIFY(QTest::qWaitFor([&] { return AllDone(load); }, 60000));
+        QCOMPARE(load.statuses[201], Senders * Limit);
+        QCOMPARE(load.statuses[429], Senders * (Each - Limit));
+        for (int s = 0; s < Senders; ++s)
+            QCOMPARE(acknowledgedBy[QStringLiteral("127.0.0.%1").arg(10 + s)], Limit);
+        auto db = ServerTestDatabase::Open(*m_server);
+        QVERIFY(db);
+        std::map<QString, int> storedBy;
+        std::set<QString> stored;
+        for (const server::Submission& row :
+             server::SubmissionStore(*db).List(true).value_or(std::vector<server::Submission>{})) {
+            ++storedBy[row.sender];
+            QVERIFY2(stored.insert(row.form.quote).second, qPrintable(row.form.quote));
+        }
+        QCOMPARE(stored, load.acknowledged);
+        for (const auto& [sender, count] : storedBy)
+            QCOMPARE(count, Limit);
+        QCOMPARE(storedBy.size(), std::size_t(Senders));
     }
 
     void slowAndOversizedClientsDoNotHoldOthersUp()
