@@ -213,6 +213,17 @@ private Q_SLOTS:
                                                u"Schimbat, pe un singur rând."_s}));
         QCOMPARE(rowText(s, 1), u"Cel mai vechi citat al meu."_s);
 
+        // Return in the author's field saves, as the button does.
+        QVERIFY(s.Click(u"addOwnQuote"_s));
+        s.Run(0.3);
+        replaceText(s, u"ownQuoteTextInput"_s, u"Scris și trimis cu tasta Enter."_s);
+        replaceText(s, u"ownQuoteAuthorInput"_s, u"Ion"_s);
+        s.PressKey(Qt::Key_Return);
+        s.Run(0.3);
+        QVERIFY(!s.Shown(u"ownQuoteEditor"_s));
+        QCOMPARE(run.storedOwn().size(), 3);
+        QCOMPARE(run.storedOwn().last(), u"Scris și trimis cu tasta Enter.@— Ion"_s);
+
         // The back key closes the editor first, storing nothing, and only then leaves.
         QVERIFY(s.Click(u"addOwnQuote"_s));
         s.Run(0.3);
@@ -221,7 +232,7 @@ private Q_SLOTS:
         s.Run(0.3);
         QVERIFY(!s.Shown(u"ownQuoteEditor"_s));
         QCOMPARE(s.Root().main()->pages()->currentPageName(), u"OwnQuotes"_s);
-        QCOMPARE(run.storedOwn().size(), 2);
+        QCOMPARE(run.storedOwn().size(), 3);
         s.PressKey(Qt::Key_Escape);
         s.Run(0.5);
         QCOMPARE(s.Root().main()->pages()->currentPageName(), CommonVariables::HomepageObjectName);
