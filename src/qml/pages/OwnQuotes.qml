@@ -210,8 +210,17 @@ PageFrame {
                     font.pixelSize: Math.max(12, 36 * ownPage.ratio)
                 }
                 ScrollView {
+                    id: textScroll
                     width: parent.width
                     height: Math.max(120, 520 * ownPage.ratio)
+                    // The frame is the scroll view's: a text area's own background scrolls
+                    // and widens with its text, and was cut at the right edge.
+                    background: Rectangle {
+                        radius: 24 * ownPage.ratio
+                        color: Theme.surface
+                        border.color: ownPage.manager.editorError !== "" ? Theme.accent
+                                                                         : Theme.inactiveButton
+                    }
                     TextArea {
                         id: textInput
                         objectName: "ownQuoteTextInput"
@@ -223,12 +232,8 @@ PageFrame {
                         font.pixelSize: Math.max(14, 44 * ownPage.ratio)
                         Accessible.name: "Citatul"
                         KeyNavigation.tab: authorInput
-                        background: Rectangle {
-                            radius: 24 * ownPage.ratio
-                            color: Theme.surface
-                            border.color: ownPage.manager.editorError !== "" ? Theme.accent
-                                                                             : Theme.inactiveButton
-                        }
+                        width: textScroll.availableWidth
+                        background: null
                     }
                 }
                 Text {
