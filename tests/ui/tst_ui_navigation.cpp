@@ -404,6 +404,47 @@ private Q_SLOTS:
         QCOMPARE(pageOnScreen(s), page);
     }
 
+    // A tab is lit in the frame after the tap, while its page fades in, and the tab left
+    // goes dark then: the navigation answers at once, not when the fade is over.
+    void tabIsLitAtOnce_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("search") << u"navSearch"_s << u"Search"_s;
+        QTest::newRow("favorites") << u"navFavorites"_s << u"Favorites"_s;
+        QTest::newRow("settings") << u"navSettings"_s << u"Settings"_s;
+    }
+    void tabIsLitAtOnce()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, page);
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        QVERIFY(ui::PrepareLaterRun(folder.path(), preferences));
+        AppSession s(folder.path(), preferences);
+        QVERIFY(ui::openHome(s));
+        const auto lit = [&](const QString& name) {
+            QQuickItem* item = s.Item(name);
+            return item && item->property("current").toBool();
+        };
+        QVERIFY(lit(u"navHome"_s));
+        QVERIFY(s.Click(tab));
+        s.Step();
+        QVERIFY(s.Main()->pages()->isSwitching());
+        QVERIFY(lit(tab));
+        QVERIFY(!lit(u"navHome"_s));
+        s.Run(0.5);
+        QCOMPARE(pageOnScreen(s), page);
+        QVERIFY(lit(tab));
+        // Back home by the back key: the home tab is lit while the home page fades in.
+        s.PressKey(Qt::Key_Escape);
+        s.Step();
+        s.Step();
+        QVERIFY(s.Main()->pages()->isSwitching());
+        QVERIFY(lit(u"navHome"_s));
+        QVERIFY(!lit(tab));
+    }
+
 private:
     // The page's item, made by its Loader; null while it is not made.
     static QObject* pageItem(AppSession& s, const QString& page)

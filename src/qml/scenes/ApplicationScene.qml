@@ -179,8 +179,9 @@ Item {
                 delegate: Clickable {
                     id: tab
                     required property var modelData
+                    // Lit from the tap on, while the page it opens fades in.
                     readonly property bool current:
-                        scene.sectionOf(scene.pages.currentPageId) === modelData.page
+                        scene.sectionOf(scene.pages.targetPageId) === modelData.page
                     objectName: "nav" + modelData.name
                     width: Math.max(56, 200 * scene.ratio)
                     height: navigation.height
