@@ -37,6 +37,18 @@ const PageEntry* entryOf(startup::PagesManipulator::PageId page)
     return nullptr;
 }
 
+// The pages made ahead, the most used first; the home page is made with the scene.
+QList<startup::PagesManipulator::PageId> BackgroundOrder()
+{
+    using PageId = startup::PagesManipulator::PageId;
+    QList<PageId> order{PageId::Settings, PageId::Favorites, PageId::Search};
+    for (const PageId page : startup::PagesManipulator::AllPages()) {
+        if (page != PageId::Home && !order.contains(page))
+            order.append(page);
+    }
+    return order;
+}
+
 } // namespace
 
 QStringList MainScene::PageNames()
@@ -104,6 +116,7 @@ MainScene::MainScene(Services s, QObject* parent)
     : QObject(parent)
     , m_share(s.share)
     , m_pages(s.clock, PageNames(), {})
+    , m_backgroundPages(s.clock, m_pages, BackgroundOrder())
     , m_favorites({.state = s.favorites,
                    .fileManager = s.fileManager,
                    .favoritesPage = page(favorites::FavoritesScope::FavoritesPageName),
@@ -231,6 +244,7 @@ MainScene::MainScene(Services s, QObject* parent)
     placePages();
     m_home.Start();
     m_client.Start();
+    m_backgroundPages.Start();
 }
 
 void MainScene::BackKeyPressed()

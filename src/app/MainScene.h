@@ -21,6 +21,7 @@
 #include "search/SearchScope.h"
 #include "settings/AudioManager.h"
 #include "settings/SettingsScope.h"
+#include "startup/BackgroundPages.h"
 #include "startup/PagesManipulator.h"
 
 #include <QMap>
@@ -37,6 +38,8 @@ namespace app {
 class MainScene : public QObject {
     Q_OBJECT
     Q_PROPERTY(startup::PagesManipulator* pages READ pages CONSTANT)
+    // The pages made ahead of their first showing, while the scene stands idle.
+    Q_PROPERTY(startup::BackgroundPages* backgroundPages READ backgroundPages CONSTANT)
     Q_PROPERTY(platform::DesktopShare* share READ share CONSTANT)
     Q_PROPERTY(favorites::FavoritesScope* favorites READ favorites CONSTANT)
     Q_PROPERTY(home::HomeScope* home READ home CONSTANT)
@@ -89,6 +92,7 @@ public:
 
     QStringList pageNames() const { return PageNames(); }
     startup::PagesManipulator* pages() { return &m_pages; }
+    startup::BackgroundPages* backgroundPages() { return &m_backgroundPages; }
     platform::DesktopShare* share() { return &m_share; }
     favorites::FavoritesScope* favorites() { return &m_favorites; }
     home::HomeScope* home() { return &m_home; }
@@ -105,6 +109,7 @@ private:
 
     platform::DesktopShare& m_share;
     startup::PagesManipulator m_pages;
+    startup::BackgroundPages m_backgroundPages;
     favorites::FavoritesScope m_favorites;
     home::HomeScope m_home;
     settings::SettingsScope m_settings;

@@ -66,6 +66,16 @@ PagesManipulator::PageId PagesManipulator::currentPageId() const
     return PageId{};
 }
 
+PagesManipulator::PageId PagesManipulator::targetPageId() const
+{
+    const Page* target = m_isSwitching && m_requestedPage ? m_requestedPage : m_currentPage;
+    for (PageId id : AllPages()) {
+        if (target && PageName(id) == target->name())
+            return id;
+    }
+    return PageId{};
+}
+
 void PagesManipulator::Open(PageId page)
 {
     const QString name = PageName(page);
@@ -125,6 +135,7 @@ void PagesManipulator::makeCurrent(Page* page)
     m_previousPage = m_currentPage;
     m_currentPage = page;
     Q_EMIT currentPageChanged();
+    Q_EMIT targetPageChanged();
 }
 
 void PagesManipulator::BackToPreviousPage()
@@ -162,6 +173,7 @@ void PagesManipulator::setSwitching(bool switching)
 {
     m_isSwitching = switching;
     Q_EMIT isSwitchingChanged();
+    Q_EMIT targetPageChanged();
 }
 
 } // namespace startup

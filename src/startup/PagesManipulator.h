@@ -27,6 +27,10 @@ class PagesManipulator : public QObject {
     Q_PROPERTY(startup::PagesManipulator::PageId currentPageId READ currentPageId NOTIFY
                    currentPageChanged)
     Q_PROPERTY(bool isSwitching READ isSwitching NOTIFY isSwitchingChanged)
+    // The page on screen once the switch under way ends: the page being faded in while a
+    // switch runs, else the current page. What the navigation lights from the tap on.
+    Q_PROPERTY(
+        startup::PagesManipulator::PageId targetPageId READ targetPageId NOTIFY targetPageChanged)
 
 public:
     // Every page of the main scene, named as its page object and its layout are: the build
@@ -93,6 +97,7 @@ public:
         return m_currentPage ? m_currentPage->name() : QString();
     }
     PageId currentPageId() const;
+    PageId targetPageId() const;
     bool isSwitching() const
     {
         return m_isSwitching;
@@ -104,6 +109,7 @@ public:
 Q_SIGNALS:
     void currentPageChanged();
     void isSwitchingChanged();
+    void targetPageChanged();
 
 private:
     void setSwitching(bool switching);

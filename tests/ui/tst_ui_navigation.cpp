@@ -339,6 +339,120 @@ private Q_SLOTS:
         QCOMPARE(pageOnScreen(s), page);
     }
 
+    // The home page shown and left alone, every other page is made in the background, one
+    // after another, and none of them is shown or takes the screen from the home page.
+    void pagesAreMadeWhileTheHomePageStandsIdle()
+    {
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        QVERIFY(ui::PrepareLaterRun(folder.path(), preferences));
+        AppSession s(folder.path(), preferences);
+        QVERIFY(ui::openHome(s));
+        startup::BackgroundPages* ahead = s.Main()->backgroundPages();
+        QVERIFY(s.RunUntil([&] { return ahead->Done(); }));
+        for (const QString& page : PagesManipulator::AllPageNames())
+            QVERIFY2(pageItem(s, page), qPrintable(page + u" was not made"_s));
+        QCOMPARE(pageOnScreen(s), u"Home"_s);
+        QCOMPARE(s.Main()->pages()->currentPageName(), u"Home"_s);
+        // A tab tapped now finds its page made, shown in the first frame of its fade.
+        QVERIFY(s.Click(u"navSettings"_s));
+        s.Step();
+        QVERIFY(s.Shown(u"Settings"_s));
+        s.Run(0.5);
+        QCOMPARE(pageOnScreen(s), u"Settings"_s);
+    }
+
+    // A page asked for before its turn is made at once: before the background has come to
+    // it, and while it is being made in the background.
+    void pageAskedForEarlyIsMadeAtOnce_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("whileMadeAhead");
+        QTest::newRow("before its turn") << u"navSearch"_s << u"Search"_s << false;
+        QTest::newRow("while it is being made") << u"navSettings"_s << u"Settings"_s << true;
+    }
+    void pageAskedForEarlyIsMadeAtOnce()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, page);
+        QFETCH(bool, whileMadeAhead);
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        QVERIFY(ui::PrepareLaterRun(folder.path(), preferences));
+        AppSession s(folder.path(), preferences);
+        s.Start();
+        QVERIFY(s.Loaded());
+        QVERIFY(s.RunUntilScene(CommonVariables::ScenesApplication));
+        QQuickItem* loader = s.Item(page + u"Loader"_s);
+        QVERIFY(loader);
+        if (whileMadeAhead) {
+            // Loader.Loading: the page's objects are being made, a little in each frame.
+            QVERIFY(s.RunUntil([&] { return loader->property("status").toInt() == 2; }));
+        }
+        QVERIFY(!pageItem(s, page));
+        QVERIFY(s.RunUntil([&] { return s.Shown(tab); }));
+        QVERIFY(s.Click(tab));
+        // The page is switched to in the frame after the tap, and is there in that frame.
+        s.Step();
+        QVERIFY2(pageItem(s, page), "not made by the tap");
+        QVERIFY(s.Shown(page));
+        s.Run(0.5);
+        QCOMPARE(pageOnScreen(s), page);
+        // The others are still made in the background, the one made already not again.
+        QVERIFY(s.RunUntil([&] { return s.Main()->backgroundPages()->Done(); }));
+        QCOMPARE(pageOnScreen(s), page);
+    }
+
+    // A tab is lit in the frame after the tap, while its page fades in, and the tab left
+    // goes dark then: the navigation answers at once, not when the fade is over.
+    void tabIsLitAtOnce_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("search") << u"navSearch"_s << u"Search"_s;
+        QTest::newRow("favorites") << u"navFavorites"_s << u"Favorites"_s;
+        QTest::newRow("settings") << u"navSettings"_s << u"Settings"_s;
+    }
+    void tabIsLitAtOnce()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, page);
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        QVERIFY(ui::PrepareLaterRun(folder.path(), preferences));
+        AppSession s(folder.path(), preferences);
+        QVERIFY(ui::openHome(s));
+        const auto lit = [&](const QString& name) {
+            QQuickItem* item = s.Item(name);
+            return item && item->property("current").toBool();
+        };
+        QVERIFY(lit(u"navHome"_s));
+        QVERIFY(s.Click(tab));
+        s.Step();
+        QVERIFY(s.Main()->pages()->isSwitching());
+        QVERIFY(lit(tab));
+        QVERIFY(!lit(u"navHome"_s));
+        s.Run(0.5);
+        QCOMPARE(pageOnScreen(s), page);
+        QVERIFY(lit(tab));
+        // Back home by the back key: the home tab is lit while the home page fades in.
+        s.PressKey(Qt::Key_Escape);
+        s.Step();
+        s.Step();
+        QVERIFY(s.Main()->pages()->isSwitching());
+        QVERIFY(lit(u"navHome"_s));
+        QVERIFY(!lit(tab));
+    }
+
+private:
+    // The page's item, made by its Loader; null while it is not made.
+    static QObject* pageItem(AppSession& s, const QString& page)
+    {
+        QQuickItem* loader = s.Item(page + u"Loader"_s);
+        return loader ? loader->property("item").value<QObject*>() : nullptr;
+    }
+
 private:
     // The app walked once, for every test that needs the ways to its pages.
     bool walked()

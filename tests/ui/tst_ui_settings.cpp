@@ -125,6 +125,31 @@ private Q_SLOTS:
         QCOMPARE(switches(s), (QList<bool>{false, true, false}));
     }
 
+    // The title of a music file of the user's own, as long as a file's name often is, is
+    // read in full on its card at a phone's size: it takes a second line before it is cut.
+    void ownMusicTitleIsReadInFull()
+    {
+        QTemporaryDir folder;
+        MemoryPreferences preferences;
+        QFile own(QDir(folder.path()).filePath(u"Liniște de seară.mp3"_s));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write("ID3");
+        own.close();
+        core::PersonalData personal;
+        personal.Music.MusicIndex = 0;
+        personal.Music.CustomMusicLocation = own.fileName();
+        QVERIFY(prepareLaterRun(folder.path(), preferences, personal));
+        AppSession s(folder.path(), preferences);
+        QVERIFY(openMainScene(s));
+        QVERIFY(openPage(s, u"navSettings"_s, u"Settings"_s));
+        QQuickItem* title = s.Item(u"musicCard0Title"_s);
+        QVERIFY(title && s.Shown(u"musicCard0"_s));
+        QCOMPARE(title->property("text").toString(), u"Liniște de seară"_s);
+        QVERIFY2(!title->property("truncated").toBool(), "the title is cut");
+        // Still within its card.
+        QVERIFY(s.SceneRect(u"musicCard0"_s).contains(AppSession::SceneRect(title)));
+    }
+
     void musicRowAndLinksWorkFromThePage()
     {
         QTemporaryDir folder;

@@ -48,7 +48,12 @@ std::shared_ptr<QTextLayout> TextBlock::LayOut(const QString& text, const QFont&
                                                qreal lineHeight, int maximumLines, qreal* height,
                                                qreal* widest, qreal* inked)
 {
-    auto layout = std::make_shared<QTextLayout>(text, font);
+    // A text layout is one paragraph: it breaks a line at a line separator, and draws a
+    // newline as nothing at all. The quote's own line breaks are newlines, one character
+    // each like the separator, so the positions in the text stay the same.
+    QString lines = text;
+    lines.replace(u'\n', QChar::LineSeparator);
+    auto layout = std::make_shared<QTextLayout>(lines, font);
     QTextOption option(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WordWrap);
     option.setUseDesignMetrics(true);

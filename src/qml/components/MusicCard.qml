@@ -71,11 +71,16 @@ Clickable {
             anchors.margins: 36 * card.ratio
             spacing: 4 * card.ratio
             Text {
+                objectName: card.objectName + "Title"
                 width: parent.width
                 text: card.entry.title
                 textFormat: Text.PlainText
                 color: Theme.text
+                // A long title (a file of the user's own) takes a second line before it is cut.
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
+                lineHeight: 0.95
                 font.family: Theme.serif
                 font.pixelSize: Math.max(13, 40 * card.ratio)
             }

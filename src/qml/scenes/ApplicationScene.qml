@@ -48,7 +48,8 @@ Item {
         anchors.bottom: navigation.top
 
         // One page for each of the scene's pages, made from its layout (pages/<name>.qml)
-        // with what its subsystem hands it.
+        // with what its subsystem hands it: when it is first shown, or before that while the
+        // scene stands idle (scene.mainScene.backgroundPages), and kept from then on.
         Repeater {
             model: scene.mainScene.pageNames
             delegate: Loader {
@@ -56,26 +57,70 @@ Item {
                 required property string modelData
                 readonly property int pageId: PagesManipulator[modelData]
                 readonly property Page page: scene.pages.page(modelData)
+                readonly property string url: "../pages/" + modelData + ".qml"
+                // The layout compiled off this thread before it is made in the background.
+                property Component compiled: null
 
-                // Made when the page is first shown, and kept from then on.
+                function make() {
+                    setSource(url, {
+                        page: pageLoader.page,
+                        scope: scene.mainScene.scopeOf(pageId),
+                        fileDialogs: scene.mainScene.fileDialogs
+                    })
+                }
+                // Shown: made at once, or finished at once when it is being made in the
+                // background.
                 function load() {
+                    asynchronous = false
                     if (status === Loader.Null)
-                        setSource("../pages/" + modelData + ".qml", {
-                            page: pageLoader.page,
-                            scope: scene.mainScene.scopeOf(pageId),
-                            fileDialogs: scene.mainScene.fileDialogs
-                        })
+                        make()
+                }
+                // Compiled on the engine's loading thread, then made a little in each frame.
+                function makeInBackground() {
+                    if (status !== Loader.Null) {
+                        scene.mainScene.backgroundPages.Made(pageId)
+                        return
+                    }
+                    compiled = Qt.createComponent(url, Component.Asynchronous)
+                    if (compiled.status !== Component.Loading)
+                        makeCompiled()
+                }
+                function makeCompiled() {
+                    if (status !== Loader.Null)
+                        return
+                    asynchronous = true
+                    make()
                 }
 
                 objectName: modelData + "Loader"
                 anchors.fill: parent
                 Component.onCompleted: if (page.shown) load()
+                onStatusChanged: {
+                    if (status === Loader.Ready || status === Loader.Error) {
+                        compiled = null
+                        scene.mainScene.backgroundPages.Made(pageId)
+                    }
+                }
 
                 Connections {
                     target: pageLoader.page
                     function onShownChanged() {
                         if (pageLoader.page.shown)
                             pageLoader.load()
+                    }
+                }
+                Connections {
+                    target: pageLoader.compiled
+                    function onStatusChanged() {
+                        if (pageLoader.compiled.status !== Component.Loading)
+                            pageLoader.makeCompiled()
+                    }
+                }
+                Connections {
+                    target: scene.mainScene.backgroundPages
+                    function onNextChanged() {
+                        if (scene.mainScene.backgroundPages.next === pageLoader.pageId)
+                            pageLoader.makeInBackground()
                     }
                 }
 
@@ -134,8 +179,9 @@ Item {
                 delegate: Clickable {
                     id: tab
                     required property var modelData
+                    // Lit from the tap on, while the page it opens fades in.
                     readonly property bool current:
-                        scene.sectionOf(scene.pages.currentPageId) === modelData.page
+                        scene.sectionOf(scene.pages.targetPageId) === modelData.page
                     objectName: "nav" + modelData.name
                     width: Math.max(56, 200 * scene.ratio)
                     height: navigation.height

@@ -10,6 +10,7 @@
 #include "engine/Page.h"
 #include "platform/desktop/DesktopShare.h"
 #include "platform/desktop/ToastOverlay.h"
+#include "startup/BackgroundPages.h"
 #include "startup/PagesManipulator.h"
 #include "startup/SceneLoader.h"
 
@@ -18,6 +19,7 @@ TOVI_FOREIGN(app::MainScene, MainScene);
 TOVI_FOREIGN(app::FileDialogOpener, FileDialogOpener);
 TOVI_FOREIGN(startup::SceneLoader, SceneLoader);
 TOVI_FOREIGN(startup::PagesManipulator, PagesManipulator);
+TOVI_FOREIGN(startup::BackgroundPages, BackgroundPages);
 TOVI_FOREIGN(engine::Page, Page);
 TOVI_FOREIGN(engine::FadingOverlay, FadingOverlay);
 TOVI_FOREIGN(platform::ToastOverlay, ToastOverlay);

@@ -95,6 +95,28 @@ private Q_SLOTS:
         }
     }
 
+    // A quote's own line break starts a new line on the picture, as on the home page, rather
+    // than gluing the words on either side of it ("toate;Ce").
+    void lineBreaksOfTheQuoteAreKept_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("fitted") << u"fit"_s;
+        QTest::newRow("wrapped") << u"wrap"_s;
+    }
+    void lineBreaksOfTheQuoteAreKept()
+    {
+        QFETCH(QString, how);
+        const QString text = u"Toate-s vechi și nouă toate;\nCe e rău și ce e bine"_s;
+        QFont font(home::TemplateFont_Serif);
+        font.setPixelSize(30);
+        // Wide enough for the whole text on one line.
+        const qreal width = 4000;
+        const TextBlock block = how == u"fit"_s
+                                    ? TextBlock::Fit(text, font, QRectF(0, 0, width, 600), 30, 1.25)
+                                    : TextBlock::Wrap(text, font, width, 0);
+        QCOMPARE(block.LineStarts(), (QList<int>{0, int(text.indexOf(u"Ce e"_s))}));
+    }
+
     void authorKeepsToTwoLines()
     {
         QFont font(home::TemplateFont_Sans);
