@@ -4,7 +4,6 @@
 #include "LimiterHandler.h"
 #include "QuotePrefab.h"
 #include "StringHelper.h"
-#include "ownquotes/OwnQuotesSearch.h"
 #include "records/Quotes.h"
 
 #include <QLocale>
@@ -68,15 +67,14 @@ engine::Task SearchQuoteManager::SearchThis(QString keyword)
         m_files.PathOf(CommonVariables::QuotesListPathFile), bytes, reason);
     std::optional<core::Result<QStringList>> found;
     if (status == core::StoredFiles::ReadStatus::Loaded) {
-        found = StringHelper::SearchStoredQuotes(bytes, keyword);
+        found = StringHelper::SearchStoredQuotes(bytes, keyword,
+                                                 m_ownQuotes ? *m_ownQuotes : QStringList());
         if (!*found)
             reason = found->GetError().ToString();
     }
     m_quotesUnreadable = !found || !*found;
     if (!m_quotesUnreadable) {
         m_searchAdapter.searchedQuotes = std::move(*found).Value();
-        if (m_ownQuotes)
-            ownquotes::AppendOwnMatches(m_searchAdapter.searchedQuotes, *m_ownQuotes, keyword);
     } else {
         m_searchAdapter.searchedQuotes.clear();
         qCDebug(lcSearch) << "[#] ERROR! Please contact a game developer.";

@@ -53,9 +53,14 @@ public:
     // SearchQuotes over the list a stored quote file holds, from the file's bytes: the same
     // quotes in the same order, or the error that reading the file as a Quotes record gives.
     // Only the quotes found are kept as strings; the others are decoded, checked and
-    // matched in a small buffer that the next quote reuses.
+    // matched in room that the next quote reuses. A long list is searched in pieces on the
+    // shared WorkerPool.
+    //
+    // Then the user's own quotes found by the same rule, in their order, each once and none
+    // that the stored quotes found hold already (as ownquotes::AppendOwnMatches adds them).
     static core::Result<QStringList> SearchStoredQuotes(QByteArrayView file,
-                                                        const QString& loweredKeyword);
+                                                        const QString& loweredKeyword,
+                                                        const QStringList& own = {});
 };
 
 } // namespace search
