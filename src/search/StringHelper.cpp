@@ -12,6 +12,8 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <bitset>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -273,6 +275,40 @@ namespace Utf8 = core::nrbf::Utf8;
 const QString TooLarge = QStringLiteral("the file is too large to read");
 const QString NotUtf8 = QStringLiteral("a string is not valid UTF-8");
 
+// A quick hash of a text's every unit for the look-up of the own quotes, which pays for it
+// for every stored quote found (qHash without a seed takes SipHash, several times slower):
+// four words at a time, each lane mixed by a multiplication, then the lanes.
+std::size_t hashOf(QStringView text)
+{
+    constexpr std::uint64_t K0 = 0x9E3779B97F4A7C15u, K1 = 0xC2B2AE3D27D4EB4Fu;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.utf16());
+    std::size_t left = std::size_t(text.size()) * sizeof(char16_t);
+    std::uint64_t lanes[4] = {K0 ^ left, K1, K0 + K1, K1 - K0};
+    const auto mix = [](std::uint64_t lane, std::uint64_t word) {
+        lane = (lane ^ word) * K1;
+        return lane ^ (lane >> 31);
+    };
+    for (; left >= 32; left -= 32, bytes += 32) {
+        for (int k = 0; k < 4; ++k) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + 8 * k, 8);
+            lanes[k] = mix(lanes[k], word);
+        }
+    }
+    for (int k = 0; left > 0; ++k) {
+        std::uint64_t word = 0;
+        const std::size_t n = std::min<std::size_t>(left, 8);
+        std::memcpy(&word, bytes, n);
+        lanes[k] = mix(lanes[k], word);
+        left -= n;
+        bytes += n;
+    }
+    std::uint64_t hash = lanes[0];
+    for (int k = 1; k < 4; ++k)
+        hash = mix(hash, lanes[k]);
+    return std::size_t(hash ^ (hash >> 29));
+}
+
 // The own quotes found, in their order and each once, with a look-up by text for the stored
 // quotes found: those are not found a second time among the own ones. The look-up is made
 // before the stored list is searched and only read while it is; each own quote's mark is set
@@ -298,7 +334,9 @@ public:
     // `quote`, a stored quote found, leaves out the own quote of the same text.
     void MarkListed(const QString& quote) const
     {
-        const qsizetype slot = find(quote, qHash(quote));
+        if (!m_sketch.test(sketchOf(quote)))
+            return; // no own quote found of its length and those letters
+        const qsizetype slot = find(quote, hashOf(quote));
         if (slot >= 0)
             m_listed[std::size_t(m_slots[std::size_t(slot)].found)].store(
                 true, std::memory_order_relaxed);
@@ -320,12 +358,28 @@ private:
         qsizetype found = -1; // index in m_found, -1 for an empty slot
     };
 
+    // Most stored quotes found are told apart from every own quote found by their length
+    // and three of their letters, looked up in a bit set, before their every unit is hashed.
+    static constexpr std::size_t SketchBits = std::size_t(1) << 18;
+    static std::size_t sketchOf(QStringView text)
+    {
+        const qsizetype n = text.size();
+        std::uint64_t key = std::uint64_t(n) * 0x9E3779B97F4A7C15u;
+        if (n > 0) {
+            key ^= (std::uint64_t(text[0].unicode()) | std::uint64_t(text[n / 2].unicode()) << 16 |
+                    std::uint64_t(text[n - 1].unicode()) << 32) *
+                   0xC2B2AE3D27D4EB4Fu;
+        }
+        return std::size_t(key >> 46) & (SketchBits - 1);
+    }
+
     // False when an own quote of the same text was found before.
     bool add(const QString& quote)
     {
+        m_sketch.set(sketchOf(quote));
         if (2 * (m_found.size() + 1) > m_slots.size())
             grow();
-        const std::size_t hash = qHash(quote);
+        const std::size_t hash = hashOf(quote);
         if (find(quote, hash) >= 0)
             return false;
         std::size_t at = hash & (m_slots.size() - 1);
@@ -367,6 +421,7 @@ private:
     std::vector<const QString*> m_texts; // the same quotes, for the look-up
     std::vector<Slot> m_slots;           // open addressing, a power of two in size
     std::unique_ptr<std::atomic<bool>[]> m_listed;
+    std::bitset<SketchBits> m_sketch;
 };
 
 // A piece of a stored list searched on its own: its quotes found, or the first text in it

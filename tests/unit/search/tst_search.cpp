@@ -214,10 +214,16 @@ private Q_SLOTS:
         QVERIFY(asset.size() > 100);
         const QStringList mixed = mixedQuotes(100'000);
         // Own quotes of their own, some twice, some that the list holds (in every piece it is
-        // searched in), and a null and an empty one.
+        // searched in) and some nearly so, and a null and an empty one.
         QStringList own = mixedQuotes(10'000).mid(5'000);
-        for (qsizetype i = 0; i < mixed.size(); i += 997)
+        for (qsizetype i = 0; i < mixed.size(); i += 997) {
             own.append(mixed[i]);
+            // As long, with the same first, middle and last letters, but not the same.
+            if (QString near = mixed[i]; near.size() > 4) {
+                near[1] = near[1] == u'x' ? u'y' : u'x';
+                own.append(near);
+            }
+        }
         own += own.mid(0, 500);
         own += QStringList{QString(), u""_s, Stored.at(0)};
         QTest::newRow("built-in list") << asset << QStringList();
