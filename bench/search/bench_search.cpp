@@ -110,18 +110,21 @@ QByteArray run(const QString& program, const QStringList& arguments)
     return process.readAllStandardOutput();
 }
 
-// The search as the page runs it.
+// The search as the page runs it, which lets go of the last search's results on a helper.
 qsizetype searchStoredList(const QString& file, const QStringList& own = {})
 {
     QByteArray bytes;
     QString reason;
-    if (core::StoredFiles::ReadBytes(file, bytes, reason) != core::StoredFiles::ReadStatus::Loaded)
+    if (search::StringHelper::ReadStoredFile(file, bytes, reason) !=
+        core::StoredFiles::ReadStatus::Loaded)
         fail(file + u" cannot be read: " + reason);
-    const core::Result<QStringList> found =
+    core::Result<QStringList> found =
         search::StringHelper::SearchStoredQuotes(bytes, QLocale().toLower(Keyword), own);
     if (!found)
         fail(file + u" does not load: " + found.GetError().ToString());
-    return found.Value().size();
+    const qsizetype count = found.Value().size();
+    search::StringHelper::ReleaseLater(std::move(found).Value());
+    return count;
 }
 
 // The search as it ran before it matched on the stored bytes: the list parsed whole, then

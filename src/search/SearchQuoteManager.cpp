@@ -10,6 +10,7 @@
 #include <QLoggingCategory>
 
 #include <optional>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcSearch, "tovi.search")
 
@@ -63,7 +64,7 @@ engine::Task SearchQuoteManager::SearchThis(QString keyword)
     // list is the start-up's to put aside and tell.
     QString reason;
     QByteArray bytes;
-    const auto status = core::StoredFiles::ReadBytes(
+    const auto status = StringHelper::ReadStoredFile(
         m_files.PathOf(CommonVariables::QuotesListPathFile), bytes, reason);
     std::optional<core::Result<QStringList>> found;
     if (status == core::StoredFiles::ReadStatus::Loaded) {
@@ -73,9 +74,12 @@ engine::Task SearchQuoteManager::SearchThis(QString keyword)
             reason = found->GetError().ToString();
     }
     m_quotesUnreadable = !found || !*found;
+    // The last search's results are let go of on a helper thread.
     if (!m_quotesUnreadable) {
-        m_searchAdapter.searchedQuotes = std::move(*found).Value();
+        StringHelper::ReleaseLater(
+            std::exchange(m_searchAdapter.searchedQuotes, std::move(*found).Value()));
     } else {
+        StringHelper::ReleaseLater(std::move(m_searchAdapter.searchedQuotes));
         m_searchAdapter.searchedQuotes.clear();
         qCDebug(lcSearch) << "[#] ERROR! Please contact a game developer.";
         qCDebug(lcSearch).noquote() << "The quote list could not be read:" << reason;

@@ -583,4 +583,20 @@ core::Result<QStringList> StringHelper::SearchStoredQuotes(QByteArrayView file,
     return all;
 }
 
+core::StoredFiles::ReadStatus StringHelper::ReadStoredFile(const QString& path, QByteArray& bytes,
+                                                           QString& reason)
+{
+    WorkerPool& pool = WorkerPool::Shared();
+    return core::StoredFiles::ReadBytes(
+        path, bytes, reason,
+        [&pool](std::size_t count, const std::function<void(std::size_t)>& piece) {
+            pool.Start(count, piece, WorkerPool::MostHelpers).Wait();
+        });
+}
+
+void StringHelper::ReleaseLater(QStringList&& quotes)
+{
+    WorkerPool::Shared().Post([gone = std::move(quotes)]() mutable { QStringList().swap(gone); });
+}
+
 } // namespace search

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Result.h"
+#include "StoredFiles.h"
 
 #include <QByteArrayView>
 #include <QStringList>
@@ -61,6 +62,15 @@ public:
     static core::Result<QStringList> SearchStoredQuotes(QByteArrayView file,
                                                         const QString& loweredKeyword,
                                                         const QStringList& own = {});
+
+    // The bytes of the stored file at `path` for SearchStoredQuotes, a long one copied in
+    // pieces on the shared WorkerPool; as StoredFiles::ReadBytes.
+    static core::StoredFiles::ReadStatus ReadStoredFile(const QString& path, QByteArray& bytes,
+                                                        QString& reason);
+
+    // `quotes` let go of on a helper thread: a long list of found quotes takes a while to
+    // free, which the next search need not wait for.
+    static void ReleaseLater(QStringList&& quotes);
 };
 
 } // namespace search

@@ -135,4 +135,20 @@ WorkerPool::Job WorkerPool::Start(std::size_t count, std::function<void(std::siz
     return job;
 }
 
+void WorkerPool::Post(std::function<void()> work)
+{
+    if (m_threads.empty()) {
+        work();
+        return;
+    }
+    auto job = std::make_shared<Job::State>();
+    job->piece = [work = std::move(work)](std::size_t) { work(); };
+    job->count = 1;
+    {
+        const std::lock_guard lock(m_queue->mutex);
+        m_queue->jobs.push_back(std::move(job));
+    }
+    m_queue->work.notify_one();
+}
+
 } // namespace search

@@ -52,6 +52,10 @@ public:
     // Starts `count` pieces with up to `helpers` of the pool's helpers; returns at once.
     Job Start(std::size_t count, std::function<void(std::size_t)> piece, unsigned helpers);
 
+    // Runs `work`, which must not throw, on a helper when there is one (nobody waits for it),
+    // else here and now.
+    void Post(std::function<void()> work);
+
 private:
     struct Queue;
     std::shared_ptr<Queue> m_queue;
