@@ -451,8 +451,11 @@ void searchPiece(const Graph& graph, const TextRef* from, const TextRef* to,
     constexpr qsizetype Slack = std::max(Utf8::WriteSlack, FoldedMatcher::ReadPast);
     for (const TextRef* entry = from; entry != to; ++entry) {
         if (entry->IsNull()) {
-            if (matcher.Matches(nullptr, 0, folded))
+            if (matcher.Matches(nullptr, 0, folded)) {
                 piece.found.append(QString());
+                if (!own.Empty())
+                    own.MarkListed(piece.found.back());
+            }
             continue;
         }
         const RawText& text = graph.rawTexts[entry->index];

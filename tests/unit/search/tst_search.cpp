@@ -230,6 +230,9 @@ private Q_SLOTS:
         QTest::newRow("built-in list, own quotes") << asset << own;
         QTest::newRow("the page's list") << Stored << QStringList();
         QTest::newRow("the page's list, own quotes") << Stored << own;
+        QTest::newRow("empty entries, an empty own quote")
+            << QStringList{QString(), u"Țara"_s, QString()}
+            << QStringList{u"O țară"_s, QString(), u"O țară"_s};
         QTest::newRow("100000 mixed quotes") << mixed << QStringList();
         QTest::newRow("100000 mixed quotes, own quotes") << mixed << own;
     }
