@@ -544,8 +544,10 @@ core::Result<QStringList> StringHelper::SearchStoredQuotes(QByteArrayView file,
     // The list is cut into pieces searched side by side, their finds then put back in order.
     const auto pieces = std::size_t((list.size() + EntriesPerPiece - 1) / EntriesPerPiece);
     std::vector<PieceFound> found(pieces);
+    std::unique_ptr<std::atomic<bool>[]> done = std::make_unique<std::atomic<bool>[]>(pieces);
     std::optional<core::Error> error;
-    {
+    QStringList all;
+    try {
         WorkerPool::Job search = pool.Start(
             pieces,
             [&](std::size_t i) {
@@ -557,32 +559,35 @@ core::Result<QStringList> StringHelper::SearchStoredQuotes(QByteArrayView file,
                 } catch (const std::bad_alloc&) { // as the full read tells it
                     found[i].error = core::Error{-1, TooLarge};
                 }
+                done[i].store(true, std::memory_order_release);
             },
             WorkerPool::MostHelpers);
-        try {
-            error = checkOtherTexts(graph, list);
-        } catch (const std::bad_alloc&) {
-            error = core::Error{-1, TooLarge};
-        }
+        error = checkOtherTexts(graph, list);
+        // This thread takes pieces too, and between them puts the finds of those done, in
+        // order, into the result.
+        std::size_t joined = 0;
+        const auto joinDone = [&] {
+            for (; joined < pieces && done[joined].load(std::memory_order_acquire); ++joined) {
+                if (pieces == 1 && ownFound.Empty())
+                    all = std::move(found[joined].found);
+                else
+                    all.append(std::move(found[joined].found));
+            }
+        };
+        do {
+            joinDone();
+        } while (search.RunOne());
         search.Wait();
-    }
-    qsizetype total = ownFound.Count();
-    for (const PieceFound& piece : found) {
-        keepFirst(error, piece.error);
-        total += piece.found.size();
+        joinDone();
+        for (const PieceFound& piece : found)
+            keepFirst(error, piece.error);
+        if (!error)
+            ownFound.AppendTo(all, own);
+    } catch (const std::bad_alloc&) {
+        keepFirst(error, core::Error{-1, TooLarge});
     }
     if (error)
         return *error;
-
-    QStringList all;
-    if (pieces == 1 && ownFound.Empty()) {
-        all = std::move(found.front().found);
-    } else {
-        all.reserve(total);
-        for (PieceFound& piece : found)
-            all.append(std::move(piece.found));
-        ownFound.AppendTo(all, own);
-    }
     return all;
 }
 

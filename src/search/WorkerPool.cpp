@@ -18,18 +18,23 @@ struct WorkerPool::Job::State {
     std::mutex mutex;
     std::condition_variable finished;
 
+    // Takes one piece; false when none is left.
+    bool RunOne()
+    {
+        const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
+        if (i >= count)
+            return false;
+        piece(i);
+        if (done.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+            const std::lock_guard lock(mutex);
+            finished.notify_all();
+        }
+        return true;
+    }
     // Takes pieces until none is left.
     void Drain()
     {
-        for (;;) {
-            const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
-            if (i >= count)
-                return;
-            piece(i);
-            if (done.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
-                const std::lock_guard lock(mutex);
-                finished.notify_all();
-            }
+        while (RunOne()) {
         }
     }
 };
@@ -95,6 +100,11 @@ WorkerPool::Job& WorkerPool::Job::operator=(Job&& other) noexcept
         m_state = std::move(other.m_state);
     }
     return *this;
+}
+
+bool WorkerPool::Job::RunOne()
+{
+    return m_state && m_state->RunOne();
 }
 
 void WorkerPool::Job::Wait()

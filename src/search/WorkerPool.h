@@ -38,6 +38,8 @@ public:
         Job& operator=(const Job&) = delete;
         ~Job() { Wait(); }
 
+        // Runs one piece that nobody has taken yet on this thread; false when none is left.
+        bool RunOne();
         // Runs the pieces nobody has taken yet on this thread, then waits for the others;
         // afterwards everything the pieces wrote can be read here. Nothing to do the second
         // time.

@@ -268,8 +268,9 @@ private Q_SLOTS:
     }
 
     // Every piece of every job runs once and is done when Wait returns, however many helpers
-    // the pool has (none: the waiting thread does it all), with jobs overlapping, and when a
-    // job is left to its destructor.
+    // the pool has (none: the waiting thread does it all), with jobs overlapping, with the
+    // waiting thread taking pieces one at a time first, and when a job is left to its
+    // destructor.
     void workerPoolRunsEveryPieceOnce_data()
     {
         QTest::addColumn<unsigned>("helpers");
@@ -290,6 +291,10 @@ private Q_SLOTS:
                     first.size(), [&](std::size_t i) { ++first[i]; }, helpers);
                 search::WorkerPool::Job b = pool.Start(
                     second.size(), [&](std::size_t i) { ++second[i]; }, helpers);
+                if (count % 2 == 1) {
+                    while (a.RunOne()) {
+                    }
+                }
                 a.Wait();
                 for (const std::atomic<int>& runs : first)
                     QCOMPARE(runs.load(), 1);
