@@ -1,9 +1,12 @@
 #pragma once
 
 // For the stored-file fuzzer: the search on a file's bytes must find what the search over
-// the quote list read whole finds, in the same order, or refuse the file as the read does.
+// the quote list read whole finds, in the same order, or refuse the file as the read does;
+// and with own quotes beside it, the same own quotes after the stored ones as the list
+// search's own pass adds.
 
 #include "nrbf/RecordFile.h"
+#include "ownquotes/OwnQuotesSearch.h"
 #include "records/Quotes.h"
 #include "search/StringHelper.h"
 
@@ -35,6 +38,21 @@ inline void CheckSearchAlike(QByteArrayView bytes)
         if (read &&
             found.Value() != search::StringHelper::SearchQuotes(read.Value().List, keyword)) {
             std::fprintf(stderr, "fuzz_nrbf: the search on the bytes finds other quotes\n");
+            std::abort();
+        }
+        if (!read)
+            continue;
+        // Own quotes: one of their own twice, then every other quote of the list (found there
+        // already, so never added).
+        QStringList own{QStringLiteral("ta ta"), QStringLiteral("ta ta")};
+        for (qsizetype i = 0; i < read.Value().List.size(); i += 2)
+            own.append(read.Value().List[i]);
+        const core::Result<QStringList> withOwn =
+            search::StringHelper::SearchStoredQuotes(bytes, keyword, own);
+        QStringList expected = search::StringHelper::SearchQuotes(read.Value().List, keyword);
+        ownquotes::AppendOwnMatches(expected, own, keyword);
+        if (!withOwn || withOwn.Value() != expected) {
+            std::fprintf(stderr, "fuzz_nrbf: the search with own quotes finds other quotes\n");
             std::abort();
         }
     }

@@ -8,9 +8,11 @@
 #include "search/QuotePrefab.h"
 #include "search/SearchQuoteManager.h"
 #include "search/StringHelper.h"
+#include "search/WorkerPool.h"
 #include "startup/PagesManipulator.h"
 
 #include "nrbf/RecordFile.h"
+#include "ownquotes/OwnQuotesSearch.h"
 #include "records/Categories.h"
 
 #include <QFile>
@@ -19,8 +21,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 #include <random>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using core::CommonVariables;
@@ -200,19 +204,42 @@ private Q_SLOTS:
     }
 
     // The search on the stored bytes finds what the search over the list read whole finds,
-    // in the same order, for every keyword and list.
+    // in the same order, for every keyword and list; and with own quotes, the same own
+    // quotes after them as the own pass over the found list adds.
     void storedSearchIsTheListSearch_data()
     {
         QTest::addColumn<QStringList>("quotes");
+        QTest::addColumn<QStringList>("own");
         const QStringList asset = assetQuotes();
         QVERIFY(asset.size() > 100);
-        QTest::newRow("built-in list") << asset;
-        QTest::newRow("the page's list") << Stored;
-        QTest::newRow("100000 mixed quotes") << mixedQuotes(100'000);
+        const QStringList mixed = mixedQuotes(100'000);
+        // Own quotes of their own, some twice, some that the list holds (in every piece it is
+        // searched in) and some nearly so, and a null and an empty one.
+        QStringList own = mixedQuotes(10'000).mid(5'000);
+        for (qsizetype i = 0; i < mixed.size(); i += 997) {
+            own.append(mixed[i]);
+            // As long, with the same first, middle and last letters, but not the same.
+            if (QString near = mixed[i]; near.size() > 4) {
+                near[1] = near[1] == u'x' ? u'y' : u'x';
+                own.append(near);
+            }
+        }
+        own += own.mid(0, 500);
+        own += QStringList{QString(), u""_s, Stored.at(0)};
+        QTest::newRow("built-in list") << asset << QStringList();
+        QTest::newRow("built-in list, own quotes") << asset << own;
+        QTest::newRow("the page's list") << Stored << QStringList();
+        QTest::newRow("the page's list, own quotes") << Stored << own;
+        QTest::newRow("empty entries, an empty own quote")
+            << QStringList{QString(), u"Țara"_s, QString()}
+            << QStringList{u"O țară"_s, QString(), u"O țară"_s};
+        QTest::newRow("100000 mixed quotes") << mixed << QStringList();
+        QTest::newRow("100000 mixed quotes, own quotes") << mixed << own;
     }
     void storedSearchIsTheListSearch()
     {
         QFETCH(QStringList, quotes);
+        QFETCH(QStringList, own);
         core::Quotes record;
         record.List = quotes;
         record.BuildNumber = 5;
@@ -225,9 +252,11 @@ private Q_SLOTS:
                                    u"€"_s,     u"zzzz"_s,   QString()};
         for (const QString& keyword : keywords) {
             const QString lowered = QLocale().toLower(keyword);
-            const core::Result<QStringList> found = StringHelper::SearchStoredQuotes(file, lowered);
+            const core::Result<QStringList> found =
+                StringHelper::SearchStoredQuotes(file, lowered, own);
             QVERIFY2(found, qPrintable(found ? QString() : found.GetError().ToString()));
-            const QStringList expected = StringHelper::SearchQuotes(quotes, lowered);
+            QStringList expected = StringHelper::SearchQuotes(quotes, lowered);
+            ownquotes::AppendOwnMatches(expected, own, lowered);
             if (found.Value() != expected) {
                 QFAIL(qPrintable(u"keyword \"%1\": %2 found on the bytes, %3 in the list"_s.arg(
                     keyword, QString::number(found.Value().size()),
@@ -235,6 +264,43 @@ private Q_SLOTS:
             }
             for (qsizetype i = 0; i < expected.size(); ++i)
                 QCOMPARE(found.Value()[i].isNull(), expected[i].isNull());
+        }
+    }
+
+    // Every piece of every job runs once and is done when Wait returns, however many helpers
+    // the pool has (none: the waiting thread does it all), with jobs overlapping, with the
+    // waiting thread taking pieces one at a time first, and when a job is left to its
+    // destructor.
+    void workerPoolRunsEveryPieceOnce_data()
+    {
+        QTest::addColumn<unsigned>("helpers");
+        QTest::newRow("no helper") << 0u;
+        QTest::newRow("one helper") << 1u;
+        QTest::newRow("three helpers") << 3u;
+    }
+    void workerPoolRunsEveryPieceOnce()
+    {
+        QFETCH(unsigned, helpers);
+        search::WorkerPool pool(helpers);
+        QCOMPARE(pool.Helpers(), helpers);
+        for (std::size_t count = 0; count < 200; ++count) {
+            std::vector<std::atomic<int>> first(count);
+            std::vector<std::atomic<int>> second(count % 7);
+            {
+                search::WorkerPool::Job a = pool.Start(
+                    first.size(), [&](std::size_t i) { ++first[i]; }, helpers);
+                search::WorkerPool::Job b = pool.Start(
+                    second.size(), [&](std::size_t i) { ++second[i]; }, helpers);
+                if (count % 2 == 1) {
+                    while (a.RunOne()) {
+                    }
+                }
+                a.Wait();
+                for (const std::atomic<int>& runs : first)
+                    QCOMPARE(runs.load(), 1);
+            } // b waits here
+            for (const std::atomic<int>& runs : second)
+                QCOMPARE(runs.load(), 1);
         }
     }
 
@@ -256,15 +322,30 @@ private Q_SLOTS:
         QTest::newRow("a quote not found") << replaced("F\xC4\x83", "F\xC0\xAF");
         QTest::newRow("a lone surrogate") << replaced("Alt", "\xED\xA0\x80");
         QTest::newRow("cut short") << good.left(good.size() - 20);
+        core::Quotes longer;
+        for (int i = 0; i < 5000; ++i)
+            longer.List.append(u"Citatul %1 ță"_s.arg(i));
+        QByteArray twoFaults = core::nrbf::WriteRecord(longer);
+        for (const char* number : {"4000", "100"}) {
+            const QByteArray text = QByteArray("Citatul ") + number + " \xC8\x9B";
+            const QByteArray bad = QByteArray("Citatul ") + number + " \xC8\x28";
+            twoFaults.replace(twoFaults.indexOf(text), text.size(), bad);
+        }
+        QTest::newRow("faults far apart") << twoFaults;
         QTest::newRow("not a stored file") << QByteArray("plain text, not a record");
         QTest::newRow("another record") << core::nrbf::WriteRecord(core::Categories{{u"ta"_s}});
     }
     void storedSearchRefusesWhatTheReadRefuses()
     {
         QFETCH(QByteArray, file);
-        QVERIFY(!core::nrbf::ReadRecord<core::Quotes>(file));
-        for (const QString& keyword : {u"ta"_s, u"zzz"_s})
-            QVERIFY(!StringHelper::SearchStoredQuotes(file, keyword));
+        const core::Result<core::Quotes> read = core::nrbf::ReadRecord<core::Quotes>(file);
+        QVERIFY(!read);
+        for (const QString& keyword : {u"ta"_s, u"zzz"_s}) {
+            const core::Result<QStringList> found =
+                StringHelper::SearchStoredQuotes(file, keyword, {u"ta"_s});
+            QVERIFY(!found);
+            QCOMPARE(found.GetError().ToString(), read.GetError().ToString());
+        }
     }
 
     void viewsAndLabels()
