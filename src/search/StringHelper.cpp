@@ -309,126 +309,298 @@ std::size_t hashOf(QStringView text)
     return std::size_t(hash ^ (hash >> 29));
 }
 
-// The own quotes found, in their order and each once, with a look-up by text for the stored
-// quotes found: those are not found a second time among the own ones. The look-up is made
-// before the stored list is searched and only read while it is; each own quote's mark is set
-// by whichever thread finds its text in the list.
+// Whether `text` lower-cased and folded is `key`, as StringHelper::FoldLowered folds it, unit
+// by unit without a copy.
+bool foldsTo(QStringView text, QStringView key)
+{
+    const qsizetype n = text.size();
+    if (key.size() != n)
+        return false;
+    const std::array<char16_t, 0x10000>& table = foldTable();
+    const char16_t* in = text.utf16();
+    const char16_t* folded = key.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
+            const char32_t lower = QChar::toLower(QChar::surrogateToUcs4(c, in[i + 1]));
+            if (folded[i] != QChar::highSurrogate(lower) ||
+                folded[i + 1] != QChar::lowSurrogate(lower))
+                return false;
+            ++i;
+        } else if (table[c] != folded[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The own quotes found, in their order and each once, and the stored quotes found that are
+// their twins: those with an own quote's key, its text lower-cased and folded as the search
+// compares texts. A twin written exactly as the own quote stays where it is, as do the list's
+// repeats of it; of those written otherwise, the first takes the own quote's form unless one
+// written alike was found, and the others leave. An own quote that the list shows so is not
+// found a second time after it. Of own quotes with the same key, the one the own list holds
+// last is the one their twins show.
+//
+// Keys are not made up front: the own quotes found are looked up by a signature (their length
+// and three units as the key has them), and a stored quote found is folded only when an own
+// quote has its signature; the keys of own quotes whose signature another has are hashed, so
+// that many of one signature are not compared one by one. The look-up is made before the
+// stored list is searched and only read while it is; each own quote's marks are set by
+// whichever thread finds a twin of it.
 class OwnFound {
 public:
+    // A stored quote found written otherwise than the own quote it is the twin of: where it is
+    // among its piece's finds, and that own quote (in m_found).
+    struct Twin {
+        qsizetype at = 0;
+        qsizetype own = 0;
+    };
+
     void Search(const QStringList& own, const FoldedMatcher& matcher)
     {
+        m_own = &own;
         std::vector<char16_t> padded; // the matcher reads a little past a text's end
         QString folded;
         for (qsizetype i = 0; i < own.size(); ++i) {
             const QString& quote = own[i];
             padded.resize(std::size_t(quote.size() + FoldedMatcher::ReadPast));
             std::copy_n(quote.utf16(), quote.size(), padded.data());
-            if (matcher.Matches(padded.data(), quote.size(), folded) && add(quote))
-                m_found.push_back(i);
+            if (matcher.Matches(padded.data(), quote.size(), folded))
+                add(i);
         }
-        m_listed = std::make_unique<std::atomic<bool>[]>(m_found.size());
+        hashSharedSignatures();
+        m_met = std::make_unique<std::atomic<bool>[]>(m_found.size());
+        m_alike = std::make_unique<std::atomic<bool>[]>(m_found.size());
     }
 
     bool Empty() const { return m_found.empty(); }
 
-    // `quote`, a stored quote found, leaves out the own quote of the same text.
-    void MarkListed(const QString& quote) const
+    // `quote`, a stored quote found at `at` among its piece's finds: a twin written otherwise
+    // is added to `twins`. `key` is scratch, one for each thread.
+    void Meet(const QString& quote, qsizetype at, QString& key, std::vector<Twin>& twins) const
     {
-        if (!m_sketch.test(sketchOf(quote)))
-            return; // no own quote found of its length and those letters
-        const qsizetype slot = find(quote, hashOf(quote));
-        if (slot >= 0)
-            m_listed[std::size_t(m_slots[std::size_t(slot)].found)].store(
-                true, std::memory_order_relaxed);
+        const std::uint64_t signature = signatureOf(quote);
+        if (!m_sketch.test(sketchOf(signature)))
+            return; // no own quote found of its length and those folded units
+        const Shared* shared = findSignature(signature);
+        if (!shared)
+            return;
+        qsizetype twin = -1;
+        if (shared->count == 1) {
+            const QString& candidate = textOf(shared->first);
+            if (candidate == quote) {
+                twin = shared->first;
+            } else {
+                StringHelper::FoldLowered(quote, key);
+                if (foldsTo(candidate, key))
+                    twin = shared->first;
+            }
+        } else {
+            StringHelper::FoldLowered(quote, key);
+            const std::size_t hash = hashOf(key);
+            for (qsizetype k = shared->first; k >= 0; k = m_next[std::size_t(k)]) {
+                if (m_keyHash[std::size_t(k)] == hash &&
+                    (twin < 0 || m_last[std::size_t(k)] > m_last[std::size_t(twin)]) &&
+                    foldsTo(textOf(k), key))
+                    twin = k;
+            }
+        }
+        if (twin < 0)
+            return;
+        m_met[std::size_t(twin)].store(true, std::memory_order_relaxed);
+        if (quote == textOf(twin))
+            m_alike[std::size_t(twin)].store(true, std::memory_order_relaxed);
+        else
+            twins.push_back({at, twin});
     }
 
-    // After the stored quotes found: the own quotes found that the list did not hold.
-    void AppendTo(QStringList& found, const QStringList& own) const
+    // The twins written otherwise, in the order of `found`, the stored quotes found: each
+    // piece's `twins` at its `offset` there.
+    template <class Pieces>
+    void PlaceTwins(QStringList& found, const Pieces& pieces) const
+    {
+        std::vector<bool> placed(m_found.size());
+        std::vector<qsizetype> leaving;
+        for (const auto& piece : pieces) {
+            for (const Twin& twin : piece.twins) {
+                const auto own = std::size_t(twin.own);
+                const qsizetype at = piece.offset + twin.at;
+                if (m_alike[own].load(std::memory_order_relaxed) || placed[own]) {
+                    leaving.push_back(at);
+                } else {
+                    found[at] = (*m_own)[m_last[own]];
+                    placed[own] = true;
+                }
+            }
+        }
+        if (leaving.empty())
+            return;
+        QString* quotes = found.data();
+        qsizetype to = leaving.front();
+        std::size_t next = 0;
+        for (qsizetype from = to; from < found.size(); ++from) {
+            if (next < leaving.size() && leaving[next] == from)
+                ++next;
+            else
+                quotes[to++] = std::move(quotes[from]);
+        }
+        found.resize(to);
+    }
+
+    // After the stored quotes found: the own quotes found that the list does not show.
+    void AppendTo(QStringList& found) const
     {
         for (std::size_t k = 0; k < m_found.size(); ++k) {
-            if (!m_listed[k].load(std::memory_order_relaxed))
-                found.append(own[m_found[k]]);
+            if (!m_met[k].load(std::memory_order_relaxed))
+                found.append((*m_own)[m_found[k]]);
         }
     }
-    qsizetype Count() const { return qsizetype(m_found.size()); }
 
 private:
     struct Slot {
         std::size_t hash = 0;
         qsizetype found = -1; // index in m_found, -1 for an empty slot
     };
+    // The own quotes found with one signature, through m_next.
+    struct Shared {
+        std::uint64_t signature = 0;
+        qsizetype first = -1; // -1 for an empty slot
+        qsizetype count = 0;
+    };
 
-    // Most stored quotes found are told apart from every own quote found by their length
-    // and three of their letters, looked up in a bit set, before their every unit is hashed.
-    static constexpr std::size_t SketchBits = std::size_t(1) << 18;
-    static std::size_t sketchOf(QStringView text)
+    const QString& textOf(qsizetype k) const { return (*m_own)[m_found[std::size_t(k)]]; }
+
+    // A key is as long as its text: lower-casing keeps every unit outside a pair in one unit,
+    // and a pair in a pair, whose units count as 0 here.
+    static std::uint64_t signatureOf(QStringView text)
     {
         const qsizetype n = text.size();
-        std::uint64_t key = std::uint64_t(n) * 0x9E3779B97F4A7C15u;
+        std::uint64_t signature = std::uint64_t(n) * 0x9E3779B97F4A7C15u;
         if (n > 0) {
-            key ^= (std::uint64_t(text[0].unicode()) | std::uint64_t(text[n / 2].unicode()) << 16 |
-                    std::uint64_t(text[n - 1].unicode()) << 32) *
-                   0xC2B2AE3D27D4EB4Fu;
+            const std::array<char16_t, 0x10000>& table = foldTable();
+            const auto unit = [&](qsizetype i) -> std::uint64_t {
+                const char16_t c = text[i].unicode();
+                return QChar::isSurrogate(c) ? 0 : table[c];
+            };
+            signature ^= (unit(0) | unit(n / 2) << 16 | unit(n - 1) << 32) * 0xC2B2AE3D27D4EB4Fu;
         }
-        return std::size_t(key >> 46) & (SketchBits - 1);
+        return signature;
+    }
+    // Most stored quotes found are told apart from every own quote found by their signature
+    // looked up in a bit set.
+    static constexpr std::size_t SketchBits = std::size_t(1) << 18;
+    static std::size_t sketchOf(std::uint64_t signature)
+    {
+        return std::size_t(signature >> 46) & (SketchBits - 1);
     }
 
-    // False when an own quote of the same text was found before.
-    bool add(const QString& quote)
+    // Own quote `i`, found: a text not found before joins the others of its signature; the
+    // last of the own list holding a text is the one its twins show.
+    void add(qsizetype i)
     {
-        m_sketch.set(sketchOf(quote));
+        const QString& quote = (*m_own)[i];
         if (2 * (m_found.size() + 1) > m_slots.size())
-            grow();
+            grow(m_slots, [](const Slot& slot) { return slot.found >= 0; });
         const std::size_t hash = hashOf(quote);
-        if (find(quote, hash) >= 0)
-            return false;
         std::size_t at = hash & (m_slots.size() - 1);
-        while (m_slots[at].found >= 0)
-            at = (at + 1) & (m_slots.size() - 1);
-        m_slots[at] = Slot{hash, qsizetype(m_found.size())};
-        m_texts.push_back(&quote);
-        return true;
-    }
-
-    qsizetype find(const QString& quote, std::size_t hash) const
-    {
-        if (m_slots.empty())
-            return -1;
-        for (std::size_t at = hash & (m_slots.size() - 1); m_slots[at].found >= 0;
-             at = (at + 1) & (m_slots.size() - 1)) {
+        for (; m_slots[at].found >= 0; at = (at + 1) & (m_slots.size() - 1)) {
             const Slot& slot = m_slots[at];
-            if (slot.hash == hash && *m_texts[std::size_t(slot.found)] == quote)
-                return qsizetype(at);
+            if (slot.hash == hash && textOf(slot.found) == quote) {
+                m_last[std::size_t(slot.found)] = i;
+                return;
+            }
         }
-        return -1;
+        const auto k = qsizetype(m_found.size());
+        m_slots[at] = Slot{hash, k};
+        m_found.push_back(i);
+        m_last.push_back(i);
+
+        const std::uint64_t signature = signatureOf(quote);
+        m_sketch.set(sketchOf(signature));
+        if (2 * (m_sharedCount + 1) > m_shared.size())
+            grow(m_shared, [](const Shared& shared) { return shared.first >= 0; });
+        at = spread(signature) & (m_shared.size() - 1);
+        while (m_shared[at].first >= 0 && m_shared[at].signature != signature)
+            at = (at + 1) & (m_shared.size() - 1);
+        Shared& shared = m_shared[at];
+        if (shared.first < 0) {
+            shared.signature = signature;
+            ++m_sharedCount;
+        }
+        m_next.push_back(shared.first);
+        shared.first = k;
+        ++shared.count;
     }
 
-    void grow()
+    // The keys of the own quotes whose signature others have too.
+    void hashSharedSignatures()
     {
-        std::vector<Slot> old = std::exchange(
-            m_slots, std::vector<Slot>(std::max<std::size_t>(64, 2 * m_slots.size())));
-        for (const Slot& slot : old) {
-            if (slot.found < 0)
+        m_keyHash.assign(m_found.size(), 0);
+        QString key;
+        for (const Shared& shared : m_shared) {
+            if (shared.count < 2)
                 continue;
-            std::size_t at = slot.hash & (m_slots.size() - 1);
-            while (m_slots[at].found >= 0)
-                at = (at + 1) & (m_slots.size() - 1);
-            m_slots[at] = slot;
+            for (qsizetype k = shared.first; k >= 0; k = m_next[std::size_t(k)]) {
+                StringHelper::FoldLowered(textOf(k), key);
+                m_keyHash[std::size_t(k)] = hashOf(key);
+            }
         }
     }
 
-    std::vector<qsizetype> m_found;      // indices in the own list
-    std::vector<const QString*> m_texts; // the same quotes, for the look-up
-    std::vector<Slot> m_slots;           // open addressing, a power of two in size
-    std::unique_ptr<std::atomic<bool>[]> m_listed;
+    const Shared* findSignature(std::uint64_t signature) const
+    {
+        for (std::size_t at = spread(signature) & (m_shared.size() - 1); m_shared[at].first >= 0;
+             at = (at + 1) & (m_shared.size() - 1)) {
+            if (m_shared[at].signature == signature)
+                return &m_shared[at];
+        }
+        return nullptr;
+    }
+
+    // Open addressing, a power of two in size.
+    template <class Entry, class Used>
+    static void grow(std::vector<Entry>& slots, Used used)
+    {
+        std::vector<Entry> old =
+            std::exchange(slots, std::vector<Entry>(std::max<std::size_t>(64, 2 * slots.size())));
+        for (const Entry& entry : old) {
+            if (!used(entry))
+                continue;
+            std::size_t at = std::size_t(slotHash(entry)) & (slots.size() - 1);
+            while (used(slots[at]))
+                at = (at + 1) & (slots.size() - 1);
+            slots[at] = entry;
+        }
+    }
+    static std::size_t slotHash(const Slot& slot) { return slot.hash; }
+    static std::size_t slotHash(const Shared& shared) { return spread(shared.signature); }
+    static std::size_t spread(std::uint64_t signature)
+    {
+        return std::size_t(signature ^ (signature >> 29));
+    }
+
+    const QStringList* m_own = nullptr;
+    std::vector<qsizetype> m_found;     // indices in the own list, each text once
+    std::vector<qsizetype> m_last;      // the last index in the own list of each one's text
+    std::vector<qsizetype> m_next;      // the next of the same signature, or -1
+    std::vector<std::size_t> m_keyHash; // of those whose signature is shared
+    std::vector<Slot> m_slots;          // by text
+    std::vector<Shared> m_shared;       // by signature
+    std::size_t m_sharedCount = 0;
+    std::unique_ptr<std::atomic<bool>[]> m_met;   // a twin found in the list
+    std::unique_ptr<std::atomic<bool>[]> m_alike; // a twin found written alike
     std::bitset<SketchBits> m_sketch;
 };
 
 // A piece of a stored list searched on its own: its quotes found, or the first text in it
-// that is not UTF-8.
+// that is not UTF-8; its finds that are own quotes' twins written otherwise, and where its
+// finds start among all of them.
 struct PieceFound {
     QStringList found;
     std::optional<core::Error> error;
+    std::vector<OwnFound::Twin> twins;
+    qsizetype offset = 0;
 };
 
 // How many list entries a piece has: enough that a piece costs far more than handing it
@@ -447,6 +619,7 @@ void searchPiece(const Graph& graph, const TextRef* from, const TextRef* to,
 {
     TextBlocks kept(KeptBlockUnits);
     QString folded;
+    QString key;
     piece.found.reserve(to - from);
     constexpr qsizetype Slack = std::max(Utf8::WriteSlack, FoldedMatcher::ReadPast);
     for (const TextRef* entry = from; entry != to; ++entry) {
@@ -454,7 +627,7 @@ void searchPiece(const Graph& graph, const TextRef* from, const TextRef* to,
             if (matcher.Matches(nullptr, 0, folded)) {
                 piece.found.append(QString());
                 if (!own.Empty())
-                    own.MarkListed(piece.found.back());
+                    own.Meet(piece.found.back(), piece.found.size() - 1, key, piece.twins);
             }
             continue;
         }
@@ -470,7 +643,7 @@ void searchPiece(const Graph& graph, const TextRef* from, const TextRef* to,
         if (matcher.Matches(room, units, folded)) {
             piece.found.append(TextBlocks::String(kept.Commit(units)));
             if (!own.Empty())
-                own.MarkListed(piece.found.back());
+                own.Meet(piece.found.back(), piece.found.size() - 1, key, piece.twins);
         }
     }
 }
@@ -568,6 +741,7 @@ core::Result<QStringList> StringHelper::SearchStoredQuotes(QByteArrayView file,
         std::size_t joined = 0;
         const auto joinDone = [&] {
             for (; joined < pieces && done[joined].load(std::memory_order_acquire); ++joined) {
+                found[joined].offset = all.size();
                 if (pieces == 1 && ownFound.Empty())
                     all = std::move(found[joined].found);
                 else
@@ -581,8 +755,10 @@ core::Result<QStringList> StringHelper::SearchStoredQuotes(QByteArrayView file,
         joinDone();
         for (const PieceFound& piece : found)
             keepFirst(error, piece.error);
-        if (!error)
-            ownFound.AppendTo(all, own);
+        if (!error && !ownFound.Empty()) {
+            ownFound.PlaceTwins(all, found);
+            ownFound.AppendTo(all);
+        }
     } catch (const std::bad_alloc&) {
         keepFirst(error, core::Error{-1, TooLarge});
     }

@@ -58,7 +58,9 @@ public:
     // shared WorkerPool.
     //
     // Then the user's own quotes found by the same rule, in their order, each once and none
-    // that the stored quotes found hold already (as ownquotes::AppendOwnMatches adds them).
+    // that the stored quotes found show already; a stored quote found with an own quote's
+    // text as the search compares texts is shown as that own quote, in its place, once (as
+    // ownquotes::AppendOwnMatches does both).
     static core::Result<QStringList> SearchStoredQuotes(QByteArrayView file,
                                                         const QString& loweredKeyword,
                                                         const QStringList& own = {});

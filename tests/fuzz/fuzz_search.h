@@ -18,6 +18,16 @@
 
 namespace fuzzsearch {
 
+// `text` with its letters that fold put as they fold and the others in capitals, unit by unit.
+inline QString writtenOtherwise(QString text)
+{
+    for (QChar& c : text) {
+        const char16_t folded = search::StringHelper::FoldUnit(c.unicode());
+        c = folded != c.unicode() ? QChar(folded) : c.toUpper();
+    }
+    return text;
+}
+
 inline void CheckSearchAlike(QByteArrayView bytes)
 {
     const core::Result<core::Quotes> read = core::nrbf::ReadRecord<core::Quotes>(bytes);
@@ -42,11 +52,14 @@ inline void CheckSearchAlike(QByteArrayView bytes)
         }
         if (!read)
             continue;
-        // Own quotes: one of their own twice, then every other quote of the list (found there
-        // already, so never added).
-        QStringList own{QStringLiteral("ta ta"), QStringLiteral("ta ta")};
+        // Own quotes: one of their own twice and once in capitals, every other quote of the
+        // list (found there already, so never added), and every third written otherwise, in
+        // capitals and without diacritics, which the search takes for the same text.
+        QStringList own{QStringLiteral("ta ta"), QStringLiteral("ta ta"), QStringLiteral("TA TA")};
         for (qsizetype i = 0; i < read.Value().List.size(); i += 2)
             own.append(read.Value().List[i]);
+        for (qsizetype i = 1; i < read.Value().List.size(); i += 3)
+            own.append(writtenOtherwise(read.Value().List[i]));
         const core::Result<QStringList> withOwn =
             search::StringHelper::SearchStoredQuotes(bytes, keyword, own);
         QStringList expected = search::StringHelper::SearchQuotes(read.Value().List, keyword);

@@ -230,6 +230,15 @@ private Q_SLOTS:
         QTest::newRow("built-in list, own quotes") << asset << own;
         QTest::newRow("the page's list") << Stored << QStringList();
         QTest::newRow("the page's list, own quotes") << Stored << own;
+        // Own quotes whose texts the list holds written otherwise (in capitals, without
+        // diacritics), some also written alike, some twice, two own quotes of one such text.
+        const QStringList twins{u"o tara frumoasa"_s, u"Tata stie"_s, u"TATA ȘTIE"_s,
+                                u"Casă de piatră"_s, u"CASA DE PIATRA"_s};
+        const QStringList ownTwins{u"O ȚARĂ FRUMOASĂ"_s, u"țara mea"_s,       u"Țara Mea"_s,
+                                   u"Tata știe"_s,       u"casa de piatra"_s, u"țara mea"_s,
+                                   u"Fără POTRIVIRE"_s,  u"fara potrivire"_s};
+        QTest::newRow("the page's list with twins, own quotes written otherwise")
+            << Stored + twins << ownTwins;
         QTest::newRow("empty entries, an empty own quote")
             << QStringList{QString(), u"Țara"_s, QString()}
             << QStringList{u"O țară"_s, QString(), u"O țară"_s};
@@ -385,6 +394,34 @@ private Q_SLOTS:
         QCOMPARE(page.manager.resultCountText(), u"Rezultate - 5 citate"_s);
         const QModelIndex mine = page.manager.searchAdapter()->index(3);
         QCOMPARE(mine.data(search::SearchAdapter::TitleRole).toString(), u"Țara mea\n— Eu"_s);
+    }
+
+    // A stored quote with an own quote's text, as the search compares texts, is found once:
+    // as the own quote, where the first such stored one stood; stored ones written exactly
+    // as the own quote are the list's, and stay where they are, repeats and all.
+    void anOwnQuotesStoredTwinIsFoundOnceInItsPlace_data()
+    {
+        QTest::addColumn<QStringList>("own");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("in capitals in the list")
+            << QStringList{u"Țara mea"_s} << QStringList{Stored.at(0), u"Țara mea"_s, Stored.at(8)};
+        QTest::newRow("twice in the list, without diacritics")
+            << QStringList{u"o tara frumoasa"_s} << QStringList{u"o tara frumoasa"_s, Stored.at(1)};
+        QTest::newRow("written alike, twice in the list")
+            << QStringList{Stored.at(0)} << QStringList{Stored.at(0), Stored.at(1), Stored.at(8)};
+        QTest::newRow("and one more of its own")
+            << QStringList{u"țara MEA"_s, u"Țara noastră"_s}
+            << QStringList{Stored.at(0), u"țara MEA"_s, Stored.at(8), u"Țara noastră"_s};
+    }
+    void anOwnQuotesStoredTwinIsFoundOnceInItsPlace()
+    {
+        QFETCH(QStringList, own);
+        QFETCH(QStringList, found);
+        SearchPage page;
+        page.own = own;
+        QCOMPARE(page.search(u"țară"_s), found);
+        QCOMPARE(page.manager.resultCountText(), u"Rezultate - %1 citate"_s.arg(found.size()));
+        QCOMPARE(page.manager.searchAdapter()->rowCount(), found.size());
     }
 
     void tooShortAndMissingList()
