@@ -16,7 +16,6 @@
 #include "StoredFiles.h"
 #include "nrbf/RecordFile.h"
 #include "ownquotes/OwnQuotesImport.h"
-#include "ownquotes/OwnQuotesSearch.h"
 #include "records/OwnQuotes.h"
 #include "search/StringHelper.h"
 
@@ -126,7 +125,8 @@ int main(int argc, char** argv)
         const auto start = std::chrono::steady_clock::now();
         QByteArray bytes;
         QString reason;
-        StoredFiles::ReadBytes(files.PathOf(CommonVariables::QuotesListPathFile), bytes, reason);
+        search::StringHelper::ReadStoredFile(files.PathOf(CommonVariables::QuotesListPathFile),
+                                             bytes, reason);
         if (!search::StringHelper::SearchStoredQuotes(bytes, u"ța"_s))
             fail(u"the stored list could not be searched"_s);
         if (run >= WarmUpRuns)
@@ -136,11 +136,12 @@ int main(int argc, char** argv)
         const auto start = std::chrono::steady_clock::now();
         QByteArray bytes;
         QString reason;
-        StoredFiles::ReadBytes(files.PathOf(CommonVariables::QuotesListPathFile), bytes, reason);
-        core::Result<QStringList> found = search::StringHelper::SearchStoredQuotes(bytes, u"ța"_s);
+        search::StringHelper::ReadStoredFile(files.PathOf(CommonVariables::QuotesListPathFile),
+                                             bytes, reason);
+        const core::Result<QStringList> found =
+            search::StringHelper::SearchStoredQuotes(bytes, u"ța"_s, ownList);
         if (!found)
             fail(found.GetError().ToString());
-        ownquotes::AppendOwnMatches(found.Value(), ownList, u"ța"_s);
         if (run >= WarmUpRuns)
             search = std::min(search, msSince(start));
     }

@@ -1,17 +1,26 @@
-// One search over 100,000 stored quotes as the search page runs it (the stored file read,
-// every quote decoded, folded and matched in a small buffer, only those found kept), side by
+// One search over 100,000 stored quotes as the search page runs it (the stored file read, its
+// texts decoded, checked and matched in pieces side by side, only those found kept), side by
 // side with the Mono peer's read alone of the same file and with `grep -c -i` over the same
-// quotes as text. The search over the list parsed whole must find the same number.
+// quotes as text; then the same with 10,000 own quotes beside them (the page's search with
+// its own pass, grep over all 110,000). The search over the list parsed whole, with the own
+// pass over its finds, must find the same number.
 //
 //   bench_search    prints
 //                   search 100000 quotes: tovi T ms, peer read P ms, grep G ms, tovi/grep R,
 //                   peer/tovi X
+//                   search 100000 quotes + 10000 own: tovi T ms, grep G ms, tovi/grep R
+//                   and under each the spread: every run's median and slowest
+//   bench_search --profile [N]
+//                   only N searches (200 unless told), for a profiler
 //
-// Best of several runs after a warm-up on every side; the file is in the page cache.
+// The searches and grep take turns, run by run, so that both meet the same load on a busy
+// machine; best of several runs after a warm-up on every side; the files are in the page
+// cache.
 
 #include "../BenchQuotes.h"
 #include "CommonVariables.h"
 #include "StoredFiles.h"
+#include "ownquotes/OwnQuotesSearch.h"
 #include "search/StringHelper.h"
 
 #include <QCoreApplication>
@@ -26,13 +35,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
+#include <random>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr qsizetype Count = 100'000;
+constexpr qsizetype OwnCount = 10'000;
 constexpr int Runs = 15;
 constexpr int WarmUpRuns = 2;
 const QString Keyword = u"ța"_s;
@@ -43,19 +55,48 @@ const QString Keyword = u"ța"_s;
     std::exit(1);
 }
 
-template <class Operation>
-double bestMs(Operation operation)
-{
-    for (int i = 0; i < WarmUpRuns; ++i)
-        operation();
-    double best = std::numeric_limits<double>::max();
-    for (int i = 0; i < Runs; ++i) {
+// Every run's time of one operation.
+struct Timings {
+    std::vector<double> ms;
+
+    template <class Operation>
+    void Time(Operation&& operation)
+    {
         const auto start = std::chrono::steady_clock::now();
         operation();
         const auto end = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
+        ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
-    return best;
+    std::vector<double> Sorted() const
+    {
+        std::vector<double> sorted(ms.begin() + WarmUpRuns, ms.end());
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }
+    double Best() const { return Sorted().front(); }
+    double Median() const { return Sorted()[std::size_t(Runs / 2)]; }
+    double Slowest() const { return Sorted().back(); }
+};
+
+// The operations take turns, warm-up runs first.
+template <class... Operations>
+void takeTurns(std::pair<Timings*, Operations>... operations)
+{
+    for (int i = 0; i < WarmUpRuns + Runs; ++i)
+        (operations.first->Time(operations.second), ...);
+}
+
+template <class Operation>
+double bestMs(Operation operation)
+{
+    Timings timings;
+    takeTurns(std::pair{&timings, operation});
+    return timings.Best();
+}
+
+QString figure(double ms)
+{
+    return QString::number(ms, 'f', 1);
 }
 
 QByteArray run(const QString& program, const QStringList& arguments)
@@ -69,29 +110,52 @@ QByteArray run(const QString& program, const QStringList& arguments)
     return process.readAllStandardOutput();
 }
 
-qsizetype searchStoredList(const QString& file)
+// The search as the page runs it, which lets go of the last search's results on a helper.
+qsizetype searchStoredList(const QString& file, const QStringList& own = {})
 {
     QByteArray bytes;
     QString reason;
-    if (core::StoredFiles::ReadBytes(file, bytes, reason) != core::StoredFiles::ReadStatus::Loaded)
+    if (search::StringHelper::ReadStoredFile(file, bytes, reason) !=
+        core::StoredFiles::ReadStatus::Loaded)
         fail(file + u" cannot be read: " + reason);
-    const core::Result<QStringList> found =
-        search::StringHelper::SearchStoredQuotes(bytes, QLocale().toLower(Keyword));
+    core::Result<QStringList> found =
+        search::StringHelper::SearchStoredQuotes(bytes, QLocale().toLower(Keyword), own);
     if (!found)
         fail(file + u" does not load: " + found.GetError().ToString());
-    return found.Value().size();
+    const qsizetype count = found.Value().size();
+    search::StringHelper::ReleaseLater(std::move(found).Value());
+    return count;
 }
 
 // The search as it ran before it matched on the stored bytes: the list parsed whole, then
-// every quote folded and matched. Its count must be the same.
-qsizetype searchParsedList(const QString& file)
+// every quote folded and matched, then the own quotes. Its count must be the same.
+qsizetype searchParsedList(const QString& file, const QStringList& own = {})
 {
     auto parsed = core::StoredFiles::Parse<core::Quotes>(file);
     if (parsed.status != core::StoredFiles::ReadStatus::Loaded)
         fail(file + u" does not load");
-    return search::StringHelper::SearchQuotes(parsed.record.Value().List,
-                                              QLocale().toLower(Keyword))
-        .size();
+    const QString lowered = QLocale().toLower(Keyword);
+    QStringList found = search::StringHelper::SearchQuotes(parsed.record.Value().List, lowered);
+    ownquotes::AppendOwnMatches(found, own, lowered);
+    return found.size();
+}
+
+// Own quotes as a user would have them: written apart from the list, a few copied from it.
+QStringList makeOwnQuotes(const QStringList& stored)
+{
+    std::mt19937 random(25);
+    QStringList own;
+    for (qsizetype i = 0; i < OwnCount; ++i)
+        own.append(i % 100 == 0 ? stored[qsizetype(random() % stored.size())]
+                                : bench::makeQuote(random));
+    return own;
+}
+
+void writeText(const QString& path, const QStringList& quotes)
+{
+    QFile plain(path);
+    if (!plain.open(QIODevice::WriteOnly) || plain.write(quotes.join(u'\n').toUtf8()) < 0)
+        fail(u"cannot write the plain quotes"_s);
 }
 
 double peerReadMs(const QString& file)
@@ -123,40 +187,73 @@ int main(int argc, char** argv)
         fail(u"cannot write the quote list"_s);
     const QString stored = files.PathOf(core::CommonVariables::QuotesListPathFile);
     const QString text = folder.filePath(u"quotes.txt"_s);
-    QFile plain(text);
-    if (!plain.open(QIODevice::WriteOnly) || plain.write(quotes.List.join(u'\n').toUtf8()) < 0)
-        fail(u"cannot write the plain quotes"_s);
-    plain.close();
+    writeText(text, quotes.List);
+    const QStringList own = makeOwnQuotes(quotes.List);
+    const QString allText = folder.filePath(u"all-quotes.txt"_s);
+    writeText(allText, quotes.List + own);
+
+    if (argc > 1 && QByteArrayView(argv[1]) == "--profile") {
+        const int searches = argc > 2 ? std::atoi(argv[2]) : 200;
+        for (int i = 0; i < searches; ++i)
+            searchStoredList(stored, own);
+        return 0;
+    }
 
     qsizetype found = 0;
-    const double toviMs = bestMs([&] { found = searchStoredList(stored); });
+    qsizetype foundWithOwn = 0;
+    QByteArray grepCount;
+    QByteArray grepAllCount;
+    Timings tovi, toviOwn, grep, grepAll;
+    takeTurns(
+        std::pair{&tovi, [&] { found = searchStoredList(stored); }},
+        std::pair{&grep,
+                  [&] {
+                      grepCount = run(u"grep"_s, {u"-c"_s, u"-i"_s, Keyword, text}).trimmed();
+                  }},
+        std::pair{&toviOwn, [&] { foundWithOwn = searchStoredList(stored, own); }},
+        std::pair{&grepAll, [&] {
+                      grepAllCount = run(u"grep"_s, {u"-c"_s, u"-i"_s, Keyword, allText}).trimmed();
+                  }});
     qsizetype foundParsed = 0;
     const double parsedMs = bestMs([&] { foundParsed = searchParsedList(stored); });
     if (foundParsed != found)
         fail(u"the search found %1 quotes, the whole-list search %2"_s.arg(found).arg(foundParsed));
+    if (const qsizetype expected = searchParsedList(stored, own); expected != foundWithOwn) {
+        fail(u"the search with own quotes found %1, the whole-list search %2"_s.arg(foundWithOwn)
+                 .arg(expected));
+    }
     const double readMs = bestMs([&] { core::StoredFiles::Parse<core::Quotes>(stored); });
     const double peerMs = peerReadMs(stored);
-    QByteArray grepCount;
-    const double grepMs = bestMs([&] {
-        grepCount = run(u"grep"_s, {u"-c"_s, u"-i"_s, Keyword, text}).trimmed();
-    });
+    const double toviMs = tovi.Best();
+    const double grepMs = grep.Best();
 
-    QString line =
-        u"search %1 quotes: tovi %2 ms"_s.arg(Count).arg(QString::number(toviMs, 'f', 1));
+    QString line = u"search %1 quotes: tovi %2 ms"_s.arg(Count).arg(figure(toviMs));
     if (peerMs >= 0) {
-        line += u", peer read %1 ms"_s.arg(QString::number(peerMs, 'f', 1));
+        line += u", peer read %1 ms"_s.arg(figure(peerMs));
     } else {
         line += u", peer read (no Mono peer in this build)"_s;
     }
-    line += u", grep %1 ms, tovi/grep %2"_s.arg(QString::number(grepMs, 'f', 1),
+    line += u", grep %1 ms, tovi/grep %2"_s.arg(figure(grepMs),
                                                 QString::number(toviMs / grepMs, 'f', 2));
     if (peerMs >= 0)
         line += u", peer/tovi %1"_s.arg(QString::number(peerMs / toviMs, 'f', 1));
     std::printf("%s\n", qUtf8Printable(line));
+    const auto spread = [](const Timings& a, const Timings& b) {
+        return u"    median tovi %1 ms, grep %2 ms; slowest tovi %3 ms, grep %4 ms"_s.arg(
+            figure(a.Median()), figure(b.Median()), figure(a.Slowest()), figure(b.Slowest()));
+    };
+    std::printf("%s\n", qUtf8Printable(spread(tovi, grep)));
+    std::printf("%s\n",
+                qUtf8Printable(u"search %1 quotes + %2 own: tovi %3 ms, grep %4 ms, "
+                               u"tovi/grep %5"_s.arg(Count)
+                                   .arg(OwnCount)
+                                   .arg(figure(toviOwn.Best()), figure(grepAll.Best()),
+                                        QString::number(toviOwn.Best() / grepAll.Best(), 'f', 2))));
+    std::printf("%s\n", qUtf8Printable(spread(toviOwn, grepAll)));
     std::fprintf(stderr,
-                 "(%lld found by the search, %s lines by grep, keyword \"%s\"; the whole list "
-                 "read alone %.1f ms, then searched %.1f ms)\n",
+                 "(%lld found by the search, %s lines by grep, keyword \"%s\"; with the own "
+                 "quotes %lld and %s; the whole list read alone %.1f ms, then searched %.1f ms)\n",
                  static_cast<long long>(found), grepCount.constData(), qUtf8Printable(Keyword),
-                 readMs, parsedMs);
+                 static_cast<long long>(foundWithOwn), grepAllCount.constData(), readMs, parsedMs);
     return 0;
 }

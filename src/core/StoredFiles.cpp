@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcStorage, "tovi.storage")
 
@@ -61,6 +62,34 @@ public:
         }
     }
     qint64 ExpectedSize() const override { return m_size; }
+
+    // Up to `capacity` bytes from `offset` on, without moving the file's position, on any
+    // thread: the number that came before the end of the file, or minus the error number.
+    qint64 ReadAt(char* into, qint64 capacity, qint64 offset) const
+    {
+        qint64 got = 0;
+        while (got < capacity) {
+            const ssize_t n = ::pread(m_fd, into + got, std::size_t(capacity - got), offset + got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return -qint64(errno);
+            if (n == 0)
+                break;
+            got += n;
+        }
+        return got;
+    }
+    // The first `count` bytes came through ReadAt; the next Read goes on after them.
+    bool Skip(qint64 count)
+    {
+        m_total += count;
+        if (::lseek(m_fd, off_t(count), SEEK_SET) >= 0)
+            return true;
+        failed(ReadStatus::Unreadable, qt_error_string(errno));
+        return false;
+    }
+    void Fail(int error) { failed(ReadStatus::Unreadable, qt_error_string(error)); }
 
     // Loaded while every read went well.
     ReadStatus Failure() const { return m_failure; }
@@ -207,11 +236,44 @@ StoredFiles::ReadStatus StoredFiles::readStream(const QString& path, QString& re
 StoredFiles::ReadStatus StoredFiles::ReadBytes(const QString& path, QByteArray& bytes,
                                                QString& reason)
 {
+    return ReadBytes(path, bytes, reason, {});
+}
+
+StoredFiles::ReadStatus StoredFiles::ReadBytes(const QString& path, QByteArray& bytes,
+                                               QString& reason, const InPieces& inPieces)
+{
     bytes.resize(0);
-    return readStream(path, reason, [&bytes](nrbf::ByteStream& stream) {
+    return readStream(path, reason, [&bytes, &inPieces](nrbf::ByteStream& stream) {
         constexpr qint64 MinRoom = 64 * 1024;
         // Room past the expected end too, to see the end without growing.
         bytes.reserve(qsizetype(stream.ExpectedSize()) + MinRoom);
+        constexpr qint64 PieceBytes = 1024 * 1024;
+        if (inPieces && stream.ExpectedSize() >= 2 * PieceBytes) {
+            // readStream hands every reader a FileStream.
+            auto& file = static_cast<FileStream&>(stream);
+            const qint64 size = stream.ExpectedSize();
+            bytes.resize(qsizetype(size));
+            std::vector<qint64> got(std::size_t((size + PieceBytes - 1) / PieceBytes));
+            inPieces(got.size(), [&](std::size_t i) {
+                const qint64 from = qint64(i) * PieceBytes;
+                got[i] = file.ReadAt(bytes.data() + from, std::min(PieceBytes, size - from), from);
+            });
+            // A piece that came short ends the file, which shrank since it was measured; a
+            // file that grew goes on below.
+            qint64 filled = 0;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                if (got[i] < 0) {
+                    file.Fail(int(-got[i]));
+                    return;
+                }
+                filled += got[i];
+                if (got[i] < std::min(PieceBytes, size - qint64(i) * PieceBytes))
+                    break;
+            }
+            bytes.resize(qsizetype(filled));
+            if (!file.Skip(filled))
+                return;
+        }
         for (;;) {
             const qsizetype filled = bytes.size();
             if (bytes.capacity() - filled < MinRoom)

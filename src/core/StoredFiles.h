@@ -89,6 +89,13 @@ public:
     // MaxFileBytes), into `bytes`, whose storage is reused. Loaded when they all came, else
     // why not; the bytes say nothing yet about the content.
     static ReadStatus ReadBytes(const QString& path, QByteArray& bytes, QString& reason);
+    // Runs piece(i) once for every i below count, side by side, and returns when all are done.
+    using InPieces =
+        std::function<void(std::size_t count, const std::function<void(std::size_t)>& piece)>;
+    // The same, a long file copied in pieces side by side by `inPieces`: copying from the
+    // system's cache, more than anything, is what reading a long file whole costs.
+    static ReadStatus ReadBytes(const QString& path, QByteArray& bytes, QString& reason,
+                                const InPieces& inPieces);
 
     // Takes a parsed file in: a damaged one is put aside, an unreadable one left alone, and
     // either is reported.

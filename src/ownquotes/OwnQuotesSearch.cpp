@@ -48,7 +48,9 @@ void AppendOwnMatches(QStringList& found, const QStringList& own, const QString&
         return;
     // A stored quote with an own quote's text (an update may bring one) holds the keyword
     // exactly when the own quote does: the own quote takes its place, once. Only the quotes
-    // whose signature an own quote has are folded whole, and those own quotes with them.
+    // whose signature an own quote has are folded whole, and those own quotes with them. Of
+    // own quotes with one key, the last found is the twin: a QMultiHash gives a key's values
+    // from the most recently inserted.
     QMultiHash<quint64, qsizetype> bySignature;
     bySignature.reserve(matches.size());
     std::vector<bool> lengths; // a key is as long as its quote

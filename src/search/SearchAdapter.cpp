@@ -1,6 +1,9 @@
 #include "SearchAdapter.h"
 
+#include "StringHelper.h"
 #include "favorites/FiledQuotes.h"
+
+#include <utility>
 
 namespace search {
 
@@ -11,16 +14,18 @@ SearchAdapter::SearchAdapter(Services services, QObject* parent)
 {
 }
 
+// The rows let go of are freed on a helper thread: a long list of them takes a while.
 void SearchAdapter::OnItemCountChangeRequested()
 {
     beginResetModel();
-    m_models = searchedQuotes;
+    StringHelper::ReleaseLater(std::exchange(m_models, searchedQuotes));
     endResetModel();
 }
 
 void SearchAdapter::Cleanup()
 {
     beginResetModel();
+    StringHelper::ReleaseLater(std::move(m_models));
     m_models.clear();
     endResetModel();
 }

@@ -4,13 +4,13 @@
 #include "LimiterHandler.h"
 #include "QuotePrefab.h"
 #include "StringHelper.h"
-#include "ownquotes/OwnQuotesSearch.h"
 #include "records/Quotes.h"
 
 #include <QLocale>
 #include <QLoggingCategory>
 
 #include <optional>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcSearch, "tovi.search")
 
@@ -64,20 +64,22 @@ engine::Task SearchQuoteManager::SearchThis(QString keyword)
     // list is the start-up's to put aside and tell.
     QString reason;
     QByteArray bytes;
-    const auto status = core::StoredFiles::ReadBytes(
+    const auto status = StringHelper::ReadStoredFile(
         m_files.PathOf(CommonVariables::QuotesListPathFile), bytes, reason);
     std::optional<core::Result<QStringList>> found;
     if (status == core::StoredFiles::ReadStatus::Loaded) {
-        found = StringHelper::SearchStoredQuotes(bytes, keyword);
+        found = StringHelper::SearchStoredQuotes(bytes, keyword,
+                                                 m_ownQuotes ? *m_ownQuotes : QStringList());
         if (!*found)
             reason = found->GetError().ToString();
     }
     m_quotesUnreadable = !found || !*found;
+    // The last search's results are let go of on a helper thread.
     if (!m_quotesUnreadable) {
-        m_searchAdapter.searchedQuotes = std::move(*found).Value();
-        if (m_ownQuotes)
-            ownquotes::AppendOwnMatches(m_searchAdapter.searchedQuotes, *m_ownQuotes, keyword);
+        StringHelper::ReleaseLater(
+            std::exchange(m_searchAdapter.searchedQuotes, std::move(*found).Value()));
     } else {
+        StringHelper::ReleaseLater(std::move(m_searchAdapter.searchedQuotes));
         m_searchAdapter.searchedQuotes.clear();
         qCDebug(lcSearch) << "[#] ERROR! Please contact a game developer.";
         qCDebug(lcSearch).noquote() << "The quote list could not be read:" << reason;

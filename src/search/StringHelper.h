@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Result.h"
+#include "StoredFiles.h"
 
 #include <QByteArrayView>
 #include <QStringList>
@@ -53,9 +54,25 @@ public:
     // SearchQuotes over the list a stored quote file holds, from the file's bytes: the same
     // quotes in the same order, or the error that reading the file as a Quotes record gives.
     // Only the quotes found are kept as strings; the others are decoded, checked and
-    // matched in a small buffer that the next quote reuses.
+    // matched in room that the next quote reuses. A long list is searched in pieces on the
+    // shared WorkerPool.
+    //
+    // Then the user's own quotes found by the same rule, in their order, each once and none
+    // that the stored quotes found show already; a stored quote found with an own quote's
+    // text as the search compares texts is shown as that own quote, in its place, once (as
+    // ownquotes::AppendOwnMatches does both).
     static core::Result<QStringList> SearchStoredQuotes(QByteArrayView file,
-                                                        const QString& loweredKeyword);
+                                                        const QString& loweredKeyword,
+                                                        const QStringList& own = {});
+
+    // The bytes of the stored file at `path` for SearchStoredQuotes, a long one copied in
+    // pieces on the shared WorkerPool; as StoredFiles::ReadBytes.
+    static core::StoredFiles::ReadStatus ReadStoredFile(const QString& path, QByteArray& bytes,
+                                                        QString& reason);
+
+    // `quotes` let go of on a helper thread: a long list of found quotes takes a while to
+    // free, which the next search need not wait for.
+    static void ReleaseLater(QStringList&& quotes);
 };
 
 } // namespace search

@@ -203,15 +203,15 @@ int searchQuotes(const QStringList& args)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failWith(path + u": " + file.errorString());
-    // The app's own search, on the file's bytes.
-    const QString lowered = QLocale().toLower(keyword);
-    Result<QStringList> found = search::StringHelper::SearchStoredQuotes(file.readAll(), lowered);
-    if (!found)
-        return failWith(path + u": " + found.GetError().ToString());
     const std::optional<QStringList> own = ownQuotesIn(folder);
     if (!own)
         return 1;
-    ownquotes::AppendOwnMatches(found.Value(), *own, lowered);
+    // The app's own search, on the file's bytes, the own quotes after the stored ones.
+    const QString lowered = QLocale().toLower(keyword);
+    Result<QStringList> found =
+        search::StringHelper::SearchStoredQuotes(file.readAll(), lowered, *own);
+    if (!found)
+        return failWith(path + u": " + found.GetError().ToString());
     for (const QString& quote : found.Value())
         std::fputs(qUtf8Printable(quote + u'\n'), stdout);
     return 0;

@@ -171,12 +171,18 @@ private Q_SLOTS:
 
         QFile stored(app.files.PathOf(core::CommonVariables::QuotesListPathFile));
         QVERIFY(stored.open(QIODevice::ReadOnly));
+        const QByteArray storedBytes = stored.readAll();
         core::Result<QStringList> found =
-            search::StringHelper::SearchStoredQuotes(stored.readAll(), u"gand"_s);
+            search::StringHelper::SearchStoredQuotes(storedBytes, u"gand"_s);
         QVERIFY(found);
         QCOMPARE(found.Value(), QStringList{u"Gând@pe două rânduri"_s});
         ownquotes::AppendOwnMatches(found.Value(), app.quotes.OwnQuotes, u"gand"_s);
         QCOMPARE(found.Value(), QStringList{own});
+        // The search as the page runs it, the own quotes in the same pass.
+        const core::Result<QStringList> inOnePass =
+            search::StringHelper::SearchStoredQuotes(storedBytes, u"gand"_s, app.quotes.OwnQuotes);
+        QVERIFY(inOnePass);
+        QCOMPARE(inOnePass.Value(), QStringList{own});
 
         QCOMPARE(
             app.files.Read<core::OwnQuotes>(core::CommonVariables::OwnQuotesPathFile).record.List,

@@ -1,9 +1,12 @@
 #pragma once
 
 // For the stored-file fuzzer: the search on a file's bytes must find what the search over
-// the quote list read whole finds, in the same order, or refuse the file as the read does.
+// the quote list read whole finds, in the same order, or refuse the file as the read does;
+// and with own quotes beside it, the same own quotes after the stored ones as the list
+// search's own pass adds.
 
 #include "nrbf/RecordFile.h"
+#include "ownquotes/OwnQuotesSearch.h"
 #include "records/Quotes.h"
 #include "search/StringHelper.h"
 
@@ -14,6 +17,16 @@
 #include <cstdlib>
 
 namespace fuzzsearch {
+
+// `text` with its letters that fold put as they fold and the others in capitals, unit by unit.
+inline QString writtenOtherwise(QString text)
+{
+    for (QChar& c : text) {
+        const char16_t folded = search::StringHelper::FoldUnit(c.unicode());
+        c = folded != c.unicode() ? QChar(folded) : c.toUpper();
+    }
+    return text;
+}
 
 inline void CheckSearchAlike(QByteArrayView bytes)
 {
@@ -35,6 +48,24 @@ inline void CheckSearchAlike(QByteArrayView bytes)
         if (read &&
             found.Value() != search::StringHelper::SearchQuotes(read.Value().List, keyword)) {
             std::fprintf(stderr, "fuzz_nrbf: the search on the bytes finds other quotes\n");
+            std::abort();
+        }
+        if (!read)
+            continue;
+        // Own quotes: one of their own twice and once in capitals, every other quote of the
+        // list (found there already, so never added), and every third written otherwise, in
+        // capitals and without diacritics, which the search takes for the same text.
+        QStringList own{QStringLiteral("ta ta"), QStringLiteral("ta ta"), QStringLiteral("TA TA")};
+        for (qsizetype i = 0; i < read.Value().List.size(); i += 2)
+            own.append(read.Value().List[i]);
+        for (qsizetype i = 1; i < read.Value().List.size(); i += 3)
+            own.append(writtenOtherwise(read.Value().List[i]));
+        const core::Result<QStringList> withOwn =
+            search::StringHelper::SearchStoredQuotes(bytes, keyword, own);
+        QStringList expected = search::StringHelper::SearchQuotes(read.Value().List, keyword);
+        ownquotes::AppendOwnMatches(expected, own, keyword);
+        if (!withOwn || withOwn.Value() != expected) {
+            std::fprintf(stderr, "fuzz_nrbf: the search with own quotes finds other quotes\n");
             std::abort();
         }
     }

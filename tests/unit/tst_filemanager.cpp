@@ -615,6 +615,47 @@ private Q_SLOTS:
         QCOMPARE(log.LinesStartingWith(u"[!]").size(), 1);
     }
 
+    // A file read in pieces comes whole and in order, however its length falls on the pieces,
+    // with the pieces run in any order; a short one is read at once.
+    void readBytesInPiecesIsTheWholeRead_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("empty") << qint64(0);
+        QTest::newRow("short") << qint64(1000);
+        QTest::newRow("just below two pieces") << qint64(2 * 1024 * 1024 - 1);
+        QTest::newRow("two pieces") << qint64(2 * 1024 * 1024);
+        QTest::newRow("five pieces and a bit") << qint64(5 * 1024 * 1024 + 123);
+    }
+    void readBytesInPiecesIsTheWholeRead()
+    {
+        QFETCH(qint64, size);
+        QTemporaryDir folder;
+        QByteArray content(qsizetype(size), Qt::Uninitialized);
+        for (qsizetype i = 0; i < content.size(); ++i)
+            content[i] = char((i * 7 + i / 4096) & 0xFF);
+        const QString path = folder.filePath(u"bytes"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), size);
+        file.close();
+
+        std::size_t pieces = 0;
+        const StoredFiles::InPieces backwards = [&](std::size_t count, const auto& piece) {
+            pieces = count;
+            for (std::size_t i = count; i-- > 0;)
+                piece(i);
+        };
+        QByteArray bytes("left from before");
+        QString reason;
+        QCOMPARE(StoredFiles::ReadBytes(path, bytes, reason, backwards),
+                 StoredFiles::ReadStatus::Loaded);
+        QCOMPARE(bytes.size(), content.size());
+        QVERIFY(bytes == content);
+        QCOMPARE(pieces, size >= 2 * 1024 * 1024 ? std::size_t((size + 1048575) / 1048576) : 0);
+        QCOMPARE(StoredFiles::ReadBytes(folder.filePath(u"none"_s), bytes, reason, backwards),
+                 StoredFiles::ReadStatus::Missing);
+    }
+
     // Only regular files are read: the rest would block the open or the read (a FIFO) or
     // never end (a device). They are refused at once, as damaged files are.
     void specialFilesAreRefusedWithoutBlocking_data()

@@ -633,8 +633,7 @@ private:
         }
         const ObjectHandle container = frame.container;
         const MemberType& type = slotType(frame);
-        if (type.binaryType == BinaryType::String && container.kind == ObjectHandle::Kind::Array &&
-            !m_textsAsBytes) {
+        if (type.binaryType == BinaryType::String && container.kind == ObjectHandle::Kind::Array) {
             readTextSlots(frame, m_graph.arrays[container.index].values);
             if (frame.next == frame.count)
                 return;
@@ -696,7 +695,8 @@ private:
     // the window: a quote list is little else, and each is read here without the general
     // slot's dispatch and checks on every byte. Anything else (an empty slot, a reference, a
     // record that runs past the window or holds something wrong) is left where it starts, for
-    // readNextSlot to read or to refuse at the same offset with the same words.
+    // readNextSlot to read or to refuse at the same offset with the same words. A graph that
+    // keeps its texts as bytes takes them here undecoded, as text() does.
     void readTextSlots(Frame& frame, std::vector<Value>& values)
     {
         constexpr qint64 longestHead = 1 + 4 + 5; // record type, id, longest length prefix
@@ -730,17 +730,23 @@ private:
             if (textEnd > m_end)
                 return;
             const unsigned char* const bytes = head + 5 + prefix;
-            char16_t* const room = m_graph.texts.Room(length, Utf8::WriteSlack);
-            const qsizetype units = m_readable - textEnd >= Utf8::ReadSlack
-                                        ? Utf8::DecodePadded(bytes, length, room)
-                                        : Utf8::Decode(bytes, length, room);
-            if (units < 0)
-                return;
             const qint64 at = m_pos;
+            std::uint32_t index = 0;
+            if (m_textsAsBytes) {
+                m_graph.rawTexts.push_back(RawText{bytes, qsizetype(length), at + 5});
+                index = std::uint32_t(m_graph.rawTexts.size() - 1);
+            } else {
+                char16_t* const room = m_graph.texts.Room(length, Utf8::WriteSlack);
+                const qsizetype units = m_readable - textEnd >= Utf8::ReadSlack
+                                            ? Utf8::DecodePadded(bytes, length, room)
+                                            : Utf8::Decode(bytes, length, room);
+                if (units < 0)
+                    return;
+                m_graph.strings.push_back(m_graph.texts.Commit(units));
+                index = std::uint32_t(m_graph.strings.size() - 1);
+            }
             m_pos = textEnd;
-            m_graph.strings.push_back(m_graph.texts.Commit(units));
-            const ObjectHandle handle{ObjectHandle::Kind::String,
-                                      std::uint32_t(m_graph.strings.size() - 1)};
+            const ObjectHandle handle{ObjectHandle::Kind::String, index};
             registerObject(id, handle, at);
             ++frame.next;
             // Filled where it lies: a value put together on the stack and copied over is

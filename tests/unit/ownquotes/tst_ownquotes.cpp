@@ -1,8 +1,10 @@
 #include "SubmissionLimits.h"
+#include "nrbf/RecordFile.h"
 #include "ownquotes/OwnQuote.h"
 #include "ownquotes/OwnQuotesImport.h"
 #include "ownquotes/OwnQuotesSearch.h"
 #include "ownquotes/QuotePool.h"
+#include "records/Quotes.h"
 #include "search/StringHelper.h"
 
 #include <QTest>
@@ -256,6 +258,11 @@ private Q_SLOTS:
         QTest::newRow("another text as long")
             << QStringList{u"Încet, încet se face oțetar."_s} << QStringList{own}
             << QStringList{u"Încet, încet se face oțetar."_s, own};
+        // Of two own quotes with one text as the search compares texts, the later one.
+        QTest::newRow("two own quotes alike")
+            << QStringList{u"Incet, incet se face otetul."_s, u"Încet și sigur"_s}
+            << QStringList{u"ÎNCET, ÎNCET SE FACE OȚETUL."_s, own}
+            << QStringList{own, u"Încet și sigur"_s, u"ÎNCET, ÎNCET SE FACE OȚETUL."_s};
         QTest::newRow("with the author")
             << QStringList{u"Incet se face.@— ANONIM"_s, u"Încet se face."_s}
             << QStringList{u"Încet se face.@— Anonim"_s}
@@ -270,6 +277,15 @@ private Q_SLOTS:
         QCOMPARE(results, stored);
         ownquotes::AppendOwnMatches(results, own, u"incet"_s);
         QCOMPARE(results, found);
+
+        // The search over the stored file, own quotes and all in one pass, as the page and
+        // tovi-data run it.
+        core::Quotes record;
+        record.List = stored;
+        const core::Result<QStringList> onFile = search::StringHelper::SearchStoredQuotes(
+            core::nrbf::WriteRecord(record), u"incet"_s, own);
+        QVERIFY(onFile);
+        QCOMPARE(onFile.Value(), found);
     }
 
     // What the notifications and the tray draw from: the chosen source, or all the quotes

@@ -8,9 +8,11 @@
 #include "search/QuotePrefab.h"
 #include "search/SearchQuoteManager.h"
 #include "search/StringHelper.h"
+#include "search/WorkerPool.h"
 #include "startup/PagesManipulator.h"
 
 #include "nrbf/RecordFile.h"
+#include "ownquotes/OwnQuotesSearch.h"
 #include "records/Categories.h"
 
 #include <QFile>
@@ -19,8 +21,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 #include <random>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using core::CommonVariables;
@@ -200,19 +204,51 @@ private Q_SLOTS:
     }
 
     // The search on the stored bytes finds what the search over the list read whole finds,
-    // in the same order, for every keyword and list.
+    // in the same order, for every keyword and list; and with own quotes, the same own
+    // quotes after them as the own pass over the found list adds.
     void storedSearchIsTheListSearch_data()
     {
         QTest::addColumn<QStringList>("quotes");
+        QTest::addColumn<QStringList>("own");
         const QStringList asset = assetQuotes();
         QVERIFY(asset.size() > 100);
-        QTest::newRow("built-in list") << asset;
-        QTest::newRow("the page's list") << Stored;
-        QTest::newRow("100000 mixed quotes") << mixedQuotes(100'000);
+        const QStringList mixed = mixedQuotes(100'000);
+        // Own quotes of their own, some twice, some that the list holds (in every piece it is
+        // searched in) and some nearly so, and a null and an empty one.
+        QStringList own = mixedQuotes(10'000).mid(5'000);
+        for (qsizetype i = 0; i < mixed.size(); i += 997) {
+            own.append(mixed[i]);
+            // As long, with the same first, middle and last letters, but not the same.
+            if (QString near = mixed[i]; near.size() > 4) {
+                near[1] = near[1] == u'x' ? u'y' : u'x';
+                own.append(near);
+            }
+        }
+        own += own.mid(0, 500);
+        own += QStringList{QString(), u""_s, Stored.at(0)};
+        QTest::newRow("built-in list") << asset << QStringList();
+        QTest::newRow("built-in list, own quotes") << asset << own;
+        QTest::newRow("the page's list") << Stored << QStringList();
+        QTest::newRow("the page's list, own quotes") << Stored << own;
+        // Own quotes whose texts the list holds written otherwise (in capitals, without
+        // diacritics), some also written alike, some twice, two own quotes of one such text.
+        const QStringList twins{u"o tara frumoasa"_s, u"Tata stie"_s, u"TATA ȘTIE"_s,
+                                u"Casă de piatră"_s, u"CASA DE PIATRA"_s};
+        const QStringList ownTwins{u"O ȚARĂ FRUMOASĂ"_s, u"țara mea"_s,       u"Țara Mea"_s,
+                                   u"Tata știe"_s,       u"casa de piatra"_s, u"țara mea"_s,
+                                   u"Fără POTRIVIRE"_s,  u"fara potrivire"_s};
+        QTest::newRow("the page's list with twins, own quotes written otherwise")
+            << Stored + twins << ownTwins;
+        QTest::newRow("empty entries, an empty own quote")
+            << QStringList{QString(), u"Țara"_s, QString()}
+            << QStringList{u"O țară"_s, QString(), u"O țară"_s};
+        QTest::newRow("100000 mixed quotes") << mixed << QStringList();
+        QTest::newRow("100000 mixed quotes, own quotes") << mixed << own;
     }
     void storedSearchIsTheListSearch()
     {
         QFETCH(QStringList, quotes);
+        QFETCH(QStringList, own);
         core::Quotes record;
         record.List = quotes;
         record.BuildNumber = 5;
@@ -225,9 +261,11 @@ private Q_SLOTS:
                                    u"€"_s,     u"zzzz"_s,   QString()};
         for (const QString& keyword : keywords) {
             const QString lowered = QLocale().toLower(keyword);
-            const core::Result<QStringList> found = StringHelper::SearchStoredQuotes(file, lowered);
+            const core::Result<QStringList> found =
+                StringHelper::SearchStoredQuotes(file, lowered, own);
             QVERIFY2(found, qPrintable(found ? QString() : found.GetError().ToString()));
-            const QStringList expected = StringHelper::SearchQuotes(quotes, lowered);
+            QStringList expected = StringHelper::SearchQuotes(quotes, lowered);
+            ownquotes::AppendOwnMatches(expected, own, lowered);
             if (found.Value() != expected) {
                 QFAIL(qPrintable(u"keyword \"%1\": %2 found on the bytes, %3 in the list"_s.arg(
                     keyword, QString::number(found.Value().size()),
@@ -235,6 +273,43 @@ private Q_SLOTS:
             }
             for (qsizetype i = 0; i < expected.size(); ++i)
                 QCOMPARE(found.Value()[i].isNull(), expected[i].isNull());
+        }
+    }
+
+    // Every piece of every job runs once and is done when Wait returns, however many helpers
+    // the pool has (none: the waiting thread does it all), with jobs overlapping, with the
+    // waiting thread taking pieces one at a time first, and when a job is left to its
+    // destructor.
+    void workerPoolRunsEveryPieceOnce_data()
+    {
+        QTest::addColumn<unsigned>("helpers");
+        QTest::newRow("no helper") << 0u;
+        QTest::newRow("one helper") << 1u;
+        QTest::newRow("three helpers") << 3u;
+    }
+    void workerPoolRunsEveryPieceOnce()
+    {
+        QFETCH(unsigned, helpers);
+        search::WorkerPool pool(helpers);
+        QCOMPARE(pool.Helpers(), helpers);
+        for (std::size_t count = 0; count < 200; ++count) {
+            std::vector<std::atomic<int>> first(count);
+            std::vector<std::atomic<int>> second(count % 7);
+            {
+                search::WorkerPool::Job a = pool.Start(
+                    first.size(), [&](std::size_t i) { ++first[i]; }, helpers);
+                search::WorkerPool::Job b = pool.Start(
+                    second.size(), [&](std::size_t i) { ++second[i]; }, helpers);
+                if (count % 2 == 1) {
+                    while (a.RunOne()) {
+                    }
+                }
+                a.Wait();
+                for (const std::atomic<int>& runs : first)
+                    QCOMPARE(runs.load(), 1);
+            } // b waits here
+            for (const std::atomic<int>& runs : second)
+                QCOMPARE(runs.load(), 1);
         }
     }
 
@@ -256,15 +331,30 @@ private Q_SLOTS:
         QTest::newRow("a quote not found") << replaced("F\xC4\x83", "F\xC0\xAF");
         QTest::newRow("a lone surrogate") << replaced("Alt", "\xED\xA0\x80");
         QTest::newRow("cut short") << good.left(good.size() - 20);
+        core::Quotes longer;
+        for (int i = 0; i < 5000; ++i)
+            longer.List.append(u"Citatul %1 ță"_s.arg(i));
+        QByteArray twoFaults = core::nrbf::WriteRecord(longer);
+        for (const char* number : {"4000", "100"}) {
+            const QByteArray text = QByteArray("Citatul ") + number + " \xC8\x9B";
+            const QByteArray bad = QByteArray("Citatul ") + number + " \xC8\x28";
+            twoFaults.replace(twoFaults.indexOf(text), text.size(), bad);
+        }
+        QTest::newRow("faults far apart") << twoFaults;
         QTest::newRow("not a stored file") << QByteArray("plain text, not a record");
         QTest::newRow("another record") << core::nrbf::WriteRecord(core::Categories{{u"ta"_s}});
     }
     void storedSearchRefusesWhatTheReadRefuses()
     {
         QFETCH(QByteArray, file);
-        QVERIFY(!core::nrbf::ReadRecord<core::Quotes>(file));
-        for (const QString& keyword : {u"ta"_s, u"zzz"_s})
-            QVERIFY(!StringHelper::SearchStoredQuotes(file, keyword));
+        const core::Result<core::Quotes> read = core::nrbf::ReadRecord<core::Quotes>(file);
+        QVERIFY(!read);
+        for (const QString& keyword : {u"ta"_s, u"zzz"_s}) {
+            const core::Result<QStringList> found =
+                StringHelper::SearchStoredQuotes(file, keyword, {u"ta"_s});
+            QVERIFY(!found);
+            QCOMPARE(found.GetError().ToString(), read.GetError().ToString());
+        }
     }
 
     void viewsAndLabels()
@@ -304,6 +394,34 @@ private Q_SLOTS:
         QCOMPARE(page.manager.resultCountText(), u"Rezultate - 5 citate"_s);
         const QModelIndex mine = page.manager.searchAdapter()->index(3);
         QCOMPARE(mine.data(search::SearchAdapter::TitleRole).toString(), u"Țara mea\n— Eu"_s);
+    }
+
+    // A stored quote with an own quote's text, as the search compares texts, is found once:
+    // as the own quote, where the first such stored one stood; stored ones written exactly
+    // as the own quote are the list's, and stay where they are, repeats and all.
+    void anOwnQuotesStoredTwinIsFoundOnceInItsPlace_data()
+    {
+        QTest::addColumn<QStringList>("own");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("in capitals in the list")
+            << QStringList{u"Țara mea"_s} << QStringList{Stored.at(0), u"Țara mea"_s, Stored.at(8)};
+        QTest::newRow("twice in the list, without diacritics")
+            << QStringList{u"o tara frumoasa"_s} << QStringList{u"o tara frumoasa"_s, Stored.at(1)};
+        QTest::newRow("written alike, twice in the list")
+            << QStringList{Stored.at(0)} << QStringList{Stored.at(0), Stored.at(1), Stored.at(8)};
+        QTest::newRow("and one more of its own")
+            << QStringList{u"țara MEA"_s, u"Țara noastră"_s}
+            << QStringList{Stored.at(0), u"țara MEA"_s, Stored.at(8), u"Țara noastră"_s};
+    }
+    void anOwnQuotesStoredTwinIsFoundOnceInItsPlace()
+    {
+        QFETCH(QStringList, own);
+        QFETCH(QStringList, found);
+        SearchPage page;
+        page.own = own;
+        QCOMPARE(page.search(u"țară"_s), found);
+        QCOMPARE(page.manager.resultCountText(), u"Rezultate - %1 citate"_s.arg(found.size()));
+        QCOMPARE(page.manager.searchAdapter()->rowCount(), found.size());
     }
 
     void tooShortAndMissingList()

@@ -231,6 +231,15 @@ private Q_SLOTS:
             run(DataTool, {u"search"_s, u"tara"_s, u"--data-dir"_s, folder.path()});
         QCOMPARE(found.exitCode, 0);
         QCOMPARE(found.out, u"Țara din listă\nO țară a mea@— Eu\nȚara, altfel@— Ana\n"_s);
+
+        // A new list brings an own quote's text in capitals and without diacritics: it is
+        // found once, as the own quote, where the list has it.
+        const Quotes updated{{u"O TARA A MEA@— EU"_s, u"Țara din listă"_s}, 13, DateTime::Now()};
+        QVERIFY(files.Write(u"Quotes.plimo"_s, updated));
+        const Finished again =
+            run(DataTool, {u"search"_s, u"tara"_s, u"--data-dir"_s, folder.path()});
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(again.out, u"O țară a mea@— Eu\nȚara din listă\nȚara, altfel@— Ana\n"_s);
     }
 };
 
