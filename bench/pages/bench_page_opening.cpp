@@ -17,6 +17,7 @@
 // plugin is the one QT_QPA_PLATFORM names, offscreen when it names none; run it under
 // `xvfb-run -a` with QT_QPA_PLATFORM=xcb for a real X server.
 
+#include "../BenchApp.h"
 #include "CommonVariables.h"
 #include "StoredFiles.h"
 #include "app/AppRoot.h"
@@ -144,27 +145,8 @@ RunFigures run()
         !files.Write(CommonVariables::PersonalDataPathFile, core::PersonalData{}))
         fail(u"cannot write the data folder"_s);
 
-    platform::doubles::RecordingScreenAwake screenAwake;
-    platform::doubles::RecordingClipboard clipboard;
-    platform::doubles::RecordingGallerySaver gallery;
-    platform::doubles::FakeAudioPlayer audioPlayer;
-    platform::doubles::ScriptedAudioFilePicker audioFilePicker;
-    platform::doubles::RecordingLinkOpener links;
-    platform::doubles::UnreachableWeb web;
-    platform::doubles::SwitchableConnectivity offline;
-    const client::ServerAddress server(core::CommonVariables::SecuredDefaultWebsite);
-    platform::doubles::RecordingSpeech speech;
-    app::AppRoot root(data.path(), {.preferences = preferences,
-                                    .screenAwake = screenAwake,
-                                    .clipboard = clipboard,
-                                    .gallery = gallery,
-                                    .audioPlayer = audioPlayer,
-                                    .audioFilePicker = audioFilePicker,
-                                    .links = links,
-                                    .web = web,
-                                    .connectivity = offline,
-                                    .server = server,
-                                    .speech = speech});
+    bench::DoubledPlatform doubles;
+    app::AppRoot root(data.path(), doubles.services(preferences));
     root.Start();
     QQmlApplicationEngine engine;
     QQuickWindow* window = app::LoadWindow(engine, root);

@@ -23,6 +23,7 @@
 // when it names none; run it under `xvfb-run -a` with QT_QPA_PLATFORM=xcb for a real X
 // server.
 
+#include "../BenchApp.h"
 #include "CommonVariables.h"
 #include "app/AppRoot.h"
 #include "app/AppWindow.h"
@@ -188,27 +189,9 @@ int main(int argc, char* argv[])
 
     QElapsedTimer since;
     since.start();
-    platform::doubles::RecordingScreenAwake screenAwake;
-    platform::doubles::RecordingClipboard clipboard;
     TimedGallery gallery(pictures.path(), since);
-    platform::doubles::FakeAudioPlayer audioPlayer;
-    platform::doubles::ScriptedAudioFilePicker audioFilePicker;
-    platform::doubles::RecordingLinkOpener links;
-    platform::doubles::UnreachableWeb web;
-    platform::doubles::SwitchableConnectivity offline;
-    const client::ServerAddress server(core::CommonVariables::SecuredDefaultWebsite);
-    platform::doubles::RecordingSpeech speech;
-    app::AppRoot root(data.path(), {.preferences = preferences,
-                                    .screenAwake = screenAwake,
-                                    .clipboard = clipboard,
-                                    .gallery = gallery,
-                                    .audioPlayer = audioPlayer,
-                                    .audioFilePicker = audioFilePicker,
-                                    .links = links,
-                                    .web = web,
-                                    .connectivity = offline,
-                                    .server = server,
-                                    .speech = speech});
+    bench::DoubledPlatform doubles;
+    app::AppRoot root(data.path(), doubles.services(preferences, &gallery));
     engine::FrameDriver driver(root.clock());
     root.Start();
     QQmlApplicationEngine engine;
