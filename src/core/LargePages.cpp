@@ -1,6 +1,5 @@
 #include "LargePages.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #if defined(__linux__)
@@ -32,28 +31,6 @@ void PreferLargePages([[maybe_unused]] void* from, [[maybe_unused]] std::size_t 
     const std::uintptr_t begin = start & ~(page - 1);
     const std::uintptr_t end = (start + bytes + page - 1) & ~(page - 1);
     ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
-}
-
-void PrefaultLargePages(void* from, std::size_t capacity, std::size_t bytes) noexcept
-{
-    PreferLargePages(from, capacity);
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    // Below a few pages a call costs about what the faults would.
-    constexpr std::size_t least = 64 * 1024;
-    constexpr std::uintptr_t page = 4096;
-    bytes = std::min(bytes, capacity);
-    if (!from || bytes < least)
-        return;
-    const auto start = reinterpret_cast<std::uintptr_t>(from);
-    const std::uintptr_t begin = start & ~(page - 1);
-    const std::uintptr_t end = (start + bytes + page - 1) & ~(page - 1);
-    // Only pages the block holds bytes of: all of them are mapped, and writable.
-    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#else
-    (void)from;
-    (void)capacity;
-    (void)bytes;
 #endif
 }
 

@@ -23,20 +23,6 @@ void PreferLargePagesFor(List& list) noexcept
                      std::size_t(list.capacity()) * sizeof(*list.data()));
 }
 
-// The same, and the first `bytes` of the range (at most all of it) given memory at once, in
-// one call, rather than one page fault at a time as they are filled: for a block that is about
-// to be filled that far. In a virtual machine a fault costs microseconds, and a long list's
-// slots take thousands of pages. Where the system cannot, the pages come as they are touched.
-void PrefaultLargePages(void* from, std::size_t capacity, std::size_t bytes) noexcept;
-
-// The same for a list just reserved, up to `bytes` of its storage.
-template <class List>
-void PrefaultLargePagesFor(List& list, std::size_t bytes) noexcept
-{
-    PrefaultLargePages(static_cast<void*>(list.data()),
-                       std::size_t(list.capacity()) * sizeof(*list.data()), bytes);
-}
-
 // The first address in [from, end) where a large page can start, or `from` where the system
 // has none: a block whose first page is already touched (a header, say) can still be filled
 // on large pages from there on.

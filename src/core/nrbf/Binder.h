@@ -244,10 +244,8 @@ private:
     // for all the strings of it in a row.
     void bindTexts(const ArrayObject& array, std::int32_t size, QList<QString>& out)
     {
-        // The slots' memory first, in one go, then the slots.
-        out.reserve(size);
-        PrefaultLargePagesFor(out, std::size_t(size) * sizeof(QString));
         out.resize(size); // empty slots stay null
+        PreferLargePagesFor(out);
         QString* const texts = out.data();
         QArrayData* block = nullptr;
         int owed = 0; // strings made from `block` since its references were last taken

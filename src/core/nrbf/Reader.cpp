@@ -587,7 +587,7 @@ private:
     {
         const auto slots = std::size_t(std::min<qint64>(array.length, bytesLeft()));
         array.values.reserve(slots);
-        PrefaultLargePagesFor(array.values, prefaultBytes(slots, sizeof(Value)));
+        PreferLargePagesFor(array.values);
         if (array.id > 0)
             m_ids.Expect(qint64(array.id) + qint64(slots));
         if (array.elementType.binaryType == BinaryType::Primitive)
@@ -598,23 +598,13 @@ private:
             reserveTexts(m_graph.strings, slots);
     }
 
-    // How much of the room made for `slots` of `size` bytes each is given its memory at
-    // once: a declared length is the file's word, so never more than the file has bytes left.
-    std::size_t prefaultBytes(std::size_t slots, std::size_t size) const
-    {
-        return std::min(slots * size, std::size_t(std::max<qint64>(bytesLeft(), 0)));
-    }
-
     template <class Texts>
-    void reserveTexts(Texts& texts, std::size_t slots)
+    static void reserveTexts(Texts& texts, std::size_t slots)
     {
         if (texts.capacity() - texts.size() < slots) {
             texts.reserve(std::max(texts.size() + slots, texts.capacity() * 2));
             PreferLargePagesFor(texts);
         }
-        PrefaultLargePages(texts.data() + texts.size(),
-                           (texts.capacity() - texts.size()) * sizeof(*texts.data()),
-                           prefaultBytes(slots, sizeof(*texts.data())));
     }
 
     // --- slots -----------------------------------------------------------------------
