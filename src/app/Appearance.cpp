@@ -68,8 +68,11 @@ Appearance::Appearance()
 
 Appearance::~Appearance()
 {
-    // The font database goes with the application.
-    WaitForBundledFonts();
+    // The font database goes with the application, so its worker must be done before it.
+    // Once the application is gone (an Appearance that outlives it, as a static one does),
+    // its thread pool is closed: a task it never ran would be waited for forever.
+    if (QCoreApplication::instance())
+        WaitForBundledFonts();
 }
 
 void BeginAddingBundledFonts()
