@@ -94,6 +94,10 @@ Item {
 
                 objectName: modelData + "Loader"
                 anchors.fill: parent
+                // A page made in the background is parented before its bindings are
+                // evaluated: hidden until it is whole, it is neither drawn nor seen by a
+                // screen reader half made.
+                visible: status === Loader.Ready
                 Component.onCompleted: if (page.shown) load()
                 onStatusChanged: {
                     if (status === Loader.Ready || status === Loader.Error) {
