@@ -23,6 +23,14 @@
 
 namespace {
 
+// The database a second server shares with `server`: its PostgreSQL database, or its SQLite file.
+QString SharedDatabaseOf(const ToviServerFixture& server)
+{
+    return server.DatabaseUrl().isEmpty() ? QStringLiteral("sqlite:") + server.DataDir() +
+                                                QStringLiteral("/tovi-server.sqlite")
+                                          : server.DatabaseUrl();
+}
+
 // One keep-alive connection that sends the requests its source gives, one after another, on
 // the test's event loop.
 class LoadClient : public QObject {
@@ -293,11 +301,7 @@ private Q_SLOTS:
                                      QStringLiteral("%1/12").arg(Limit)};
         m_server->Stop();
         QVERIFY(m_server->Start(limited));
-        const QString shared = m_server->DatabaseUrl().isEmpty()
-                                   ? QStringLiteral("sqlite:") + m_server->DataDir() +
-                                         QStringLiteral("/tovi-server.sqlite")
-                                   : m_server->DatabaseUrl();
-        ToviServerFixture second(shared);
+        ToviServerFixture second(SharedDatabaseOf(*m_server));
         QVERIFY2(second.Start(limited), qPrintable(second.Error()));
         // The second server has a test CA of its own.
         const QSslConfiguration secondTls = HttpsConnection::TrustingOnly(second.CaFile());
@@ -334,11 +338,7 @@ private Q_SLOTS:
                                      QStringLiteral("%1/12").arg(Limit)};
         m_server->Stop();
         QVERIFY(m_server->Start(limited));
-        const QString shared = m_server->DatabaseUrl().isEmpty()
-                                   ? QStringLiteral("sqlite:") + m_server->DataDir() +
-                                         QStringLiteral("/tovi-server.sqlite")
-                                   : m_server->DatabaseUrl();
-        ToviServerFixture second(shared);
+        ToviServerFixture second(SharedDatabaseOf(*m_server));
         QVERIFY2(second.Start(limited), qPrintable(second.Error()));
         const QSslConfiguration secondTls = HttpsConnection::TrustingOnly(second.CaFile());
         Load load;
