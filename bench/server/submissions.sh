@@ -18,12 +18,14 @@
 # Each part gets cores of its own where the machine has them (BENCH_PIN=0: none), so that 1
 # and 4 instances are compared on the same footing and no part takes another's cores: every
 # instance BENCH_INSTANCE_CORES cores (1), wrk BENCH_CLIENT_CORES (2), nginx BENCH_NGINX_CORES
-# (3) and PostgreSQL the rest. Each line then also tells how much of its cores each part kept
+# (one more than the most instances: its TLS and proxying cost about what a server spends on a
+# submission) and PostgreSQL the rest. Each line then also tells how much of its cores each part kept
 # busy and what it spent per submission, which shows the part that caps the rate.
 #
 # Prints per sender mode and instance count
 #   submissions many senders, 4 instances: A acknowledged/s (x R of 1), stored S, doubled 0
 #     busy cores: tovi 3.9 of 4, nginx 1.2 of 3, postgres 2.0 of 6, wrk 0.9 of 2; CPU per submission: ...
+#     commits: C, N submissions each (how many the server's statements carry at once)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -39,7 +41,7 @@ pgbin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
 most_instances=$(tr ' ' '\n' <<< "$instances_list" | sort -n | tail -1)
 instance_cores=${BENCH_INSTANCE_CORES:-1}
 client_cores=${BENCH_CLIENT_CORES:-2}
-nginx_cores=${BENCH_NGINX_CORES:-3}
+nginx_cores=${BENCH_NGINX_CORES:-$((most_instances + 1))}
 first_free=$((most_instances * instance_cores + client_cores + nginx_cores))
 pin=${BENCH_PIN:-1}
 if [ "$pin" = 1 ] && { ! command -v taskset >/dev/null || [ "$(nproc)" -lt $((first_free + 2)) ]; }; then
@@ -140,26 +142,33 @@ printf 'Primul citat\n' > "$work/quotes.txt"
 # Each request a new quote; the sender (behind nginx, X-Forwarded-For from X-Sender) is one
 # of a thousand per wrk thread, or the same one for all.
 cat > "$work/post.lua" <<'LUA'
+-- The request is put together from parts made once, so that wrk spends little per request
+-- and leaves the machine to the parts being measured.
 local threads = {}
 function setup(thread)
   table.insert(threads, thread)
   thread:set("id", #threads)
 end
 function init(args)
-  mode = args[1]
+  local mode = args[1]
   counter = 0
+  senders = {}
+  for n = 0, 999 do
+    if mode == "many" or (mode == "mixed" and id > 1) then
+      senders[n] = "\r\nX-Sender: 10." .. id .. "." .. math.floor(n / 250) .. "." .. (n % 250)
+    else
+      senders[n] = "\r\nX-Sender: 198.51.100.7"
+    end
+  end
+  head = "POST /api/request HTTP/1.1\r\nHost: " .. wrk.host .. ":" .. wrk.port ..
+         "\r\nContent-Type: application/x-www-form-urlencoded"
+  quote = "fullName=Ion&age=30&quote=Trimis%20de%20" .. id .. "%20nr%20"
+  rest = "&instagram=&email=ion%40pop.ro&hashtag="
 end
 function request()
   counter = counter + 1
-  local sender = "198.51.100.7"
-  if mode == "many" or (mode == "mixed" and id > 1) then
-    local n = counter % 1000
-    sender = string.format("10.%d.%d.%d", id, math.floor(n / 250), n % 250)
-  end
-  local body = "fullName=Ion&age=30&quote=Trimis%20de%20" .. id .. "%20nr%20" .. counter ..
-               "&instagram=&email=ion%40pop.ro&hashtag="
-  return wrk.format("POST", "/api/request",
-    {["Content-Type"] = "application/x-www-form-urlencoded", ["X-Sender"] = sender}, body)
+  local body = quote .. counter .. rest
+  return head .. senders[counter % 1000] .. "\r\nContent-Length: " .. #body .. "\r\n\r\n" .. body
 end
 LUA
 
@@ -192,7 +201,7 @@ events { worker_connections 4096; }
 http {
   access_log off;
   upstream tovi {
-$upstream    keepalive 64;
+$upstream    keepalive $connections;
   }
   server {
     listen 127.0.0.1:$nginx_port ssl;
@@ -220,6 +229,7 @@ for senders in $senders_list; do
   for count in $instances_list; do
     psql -c "TRUNCATE submissions, sender_limits"
     start_instances "$count"
+    commits_before=$(psql -c "SELECT xact_commit FROM pg_stat_database WHERE datname = 'tovi'")
     postmaster=$(head -1 "$work/pg/postmaster.pid")
     parts_before=("$(ticks "${pids[@]}")" "$(ticks "$nginx_pid" $(pgrep -P "$nginx_pid"))"
                   "$(ticks "$postmaster" $(pgrep -P "$postmaster"))")
@@ -232,6 +242,9 @@ for senders in $senders_list; do
     parts_after=("$(ticks "${pids[@]}")" "$(ticks "$nginx_pid" $(pgrep -P "$nginx_pid"))"
                  "$(ticks "$postmaster" $(pgrep -P "$postmaster"))")
     stop_servers
+    # The backends of the stopped servers hand over their counts as they exit.
+    sleep 0.5
+    commits=$(( $(psql -c "SELECT xact_commit FROM pg_stat_database WHERE datname = 'tovi'") - commits_before ))
     requests=$(awk '/requests in/ { print $1 }' <<< "$report")
     refused=$(awk '/Non-2xx/ { print $NF }' <<< "$report")
     errors=$(awk '/Socket errors/ { print }' <<< "$report")
@@ -255,6 +268,7 @@ for senders in $senders_list; do
       others=$(psql -c "SELECT count(*) FROM submissions WHERE sender <> '198.51.100.7'")
       echo "  the others: $(( others / seconds )) stored/s, the busy sender: $(( (stored - others) / seconds )) stored/s"
     fi
+    awk -v s="$stored" -v c="$commits" 'BEGIN { if (c > 0) printf "  commits: %d, %.1f submissions each\n", c, s / c }'
     [ -n "${refused:-}" ] && echo "  not 2xx: $refused ${errors:-}"
     [ "$stored" -lt "$acknowledged" ] && echo "  LOST: $((acknowledged - stored)) acknowledged submissions not stored"
   done

@@ -74,10 +74,10 @@ private:
 // Submissions on their way to the database. One sender's go one after the other: there they
 // would only wait on the same limit row, each holding a database connection the other senders
 // need. A worker takes the next submission of each waiting sender, up to
-// SubmissionStore::MostAtOnce, and stores them together; a few such statements at a time, so
-// that under load one round trip and one commit carry many, instead of many small
-// transactions waiting on one another in the database. A sender with several waiting goes in
-// a statement of its own.
+// SubmissionStore::MostAtOnce, and stores them together: one statement at a time while what
+// waits fits in one, a few beside it only while more than that waits, so that under load one
+// round trip and one commit carry many, instead of many small transactions waiting on one
+// another in the database. A sender with several waiting goes in a statement of its own.
 class SubmissionQueue {
 public:
     // Called on the worker's thread once the submission is stored or refused; the database

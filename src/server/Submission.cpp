@@ -123,8 +123,11 @@ void SubmissionQueue::Post(DatabaseWorkers& workers, SubmissionStore::Pending pe
         if (!first)
             return; // taken when the sender's earlier ones are done
         m_ready.push_back(key);
-        if (m_taking >= MostTaking)
-            return; // taken when a statement under way is done
+        // A statement under way takes what waits when it is done; another starts beside it
+        // only once a whole statement's worth waits, so that each commit carries many.
+        if (m_taking > 0 &&
+            (m_taking >= MostTaking || m_ready.size() < SubmissionStore::MostAtOnce))
+            return;
         ++m_taking;
     }
     workers.Post([this, &workers](Database& db) { Take(workers, db); });

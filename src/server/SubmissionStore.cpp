@@ -104,35 +104,47 @@ SubmissionStore::AddResult SubmissionStore::Add(const SubmissionForm& form, cons
 
 namespace {
 
-// The statement of AddAll for `rows` submissions: each takes from its sender's window as in
+// The statement of AddAll. The submissions come as one array per column, so that one prepared
+// statement serves any number of them: each takes from its sender's window as in
 // TakeFromLimitSql, the senders' rows locked in the order of their keys (so that two servers'
 // statements never wait on each other's rows), and the taken ones are stored in their order.
 // It yields the keys of the senders whose submission was taken.
-QString AddAllSql(std::size_t rows)
+const QString AddAllSql =
+    QStringLiteral(
+        "WITH input AS (SELECT * FROM unnest(?::text[], ?::text[], ?::text[], ?::text[], "
+        "?::text[], ?::text[], ?::text[], ?::text[]) WITH ORDINALITY "
+        "AS i (sender_key, full_name, age, quote, instagram, email, hashtag, sender, n)), "
+        "taken AS (INSERT INTO sender_limits AS l (sender, next_reset, sent) "
+        "SELECT sender_key, ?::bigint, 1 FROM input ORDER BY sender_key "
+        "ON CONFLICT (sender) DO UPDATE SET "
+        "sent = CASE WHEN l.next_reset <= ? THEN 1 ELSE l.sent + 1 END, "
+        "next_reset = CASE WHEN l.next_reset <= ? THEN excluded.next_reset ELSE l.next_reset END "
+        "WHERE l.next_reset <= ? OR l.sent < ? RETURNING l.sender), "
+        "stored AS (") +
+    InsertColumns +
+    QStringLiteral("SELECT ?, full_name, age, quote, instagram, email, hashtag, input.sender, "
+                   "'new' FROM input JOIN taken ON taken.sender = input.sender_key ORDER BY n "
+                   "RETURNING 1) "
+                   "SELECT sender FROM taken");
+
+// A text[] literal of the pending submissions' field: every element quoted, with its quotes
+// and backslashes escaped, so that commas, braces, spaces or the word NULL stay text.
+QString TextArray(const std::vector<SubmissionStore::Pending>& pending,
+                  const QString& (*field)(const SubmissionStore::Pending&))
 {
-    QString values;
-    for (std::size_t i = 0; i < rows; ++i) {
-        values += i == 0 ? QStringLiteral("(?::int, ?::text, ?::bigint, ?::text, ?::text, "
-                                          "?::text, ?::text, ?::text, ?::text, ?::text)")
-                         : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QString literal = QStringLiteral("{");
+    for (const SubmissionStore::Pending& one : pending) {
+        if (literal.size() > 1)
+            literal += QLatin1Char(',');
+        literal += QLatin1Char('"');
+        for (const QChar c : field(one)) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+                literal += QLatin1Char('\\');
+            literal += c;
+        }
+        literal += QLatin1Char('"');
     }
-    return QStringLiteral(
-               "WITH input (n, sender_key, next_reset, full_name, age, quote, instagram, email, "
-               "hashtag, sender) AS (VALUES ") +
-           values +
-           QStringLiteral("), taken AS (INSERT INTO sender_limits AS l (sender, next_reset, sent) "
-                          "SELECT sender_key, next_reset, 1 FROM input ORDER BY sender_key "
-                          "ON CONFLICT (sender) DO UPDATE SET "
-                          "sent = CASE WHEN l.next_reset <= ? THEN 1 ELSE l.sent + 1 END, "
-                          "next_reset = CASE WHEN l.next_reset <= ? THEN excluded.next_reset "
-                          "ELSE l.next_reset END "
-                          "WHERE l.next_reset <= ? OR l.sent < ? RETURNING l.sender), "
-                          "stored AS (") +
-           InsertColumns +
-           QStringLiteral("SELECT ?, full_name, age, quote, instagram, email, hashtag, "
-                          "input.sender, 'new' FROM input JOIN taken ON taken.sender = "
-                          "input.sender_key ORDER BY n RETURNING 1) "
-                          "SELECT sender FROM taken");
+    return literal + QLatin1Char('}');
 }
 
 } // namespace
@@ -146,33 +158,23 @@ std::vector<SubmissionStore::AddResult> SubmissionStore::AddAll(const std::vecto
             results.push_back(Add(one.form, one.sender, one.senderKey, limit, now));
         return results;
     }
-    if (pending.size() > MostAtOnce) {
-        for (std::size_t first = 0; first < pending.size(); first += MostAtOnce) {
-            const auto from = pending.begin() + static_cast<std::ptrdiff_t>(first);
-            const auto to = pending.begin() + static_cast<std::ptrdiff_t>(
-                                                  std::min(pending.size(), first + MostAtOnce));
-            const std::vector<AddResult> part = AddAll({from, to}, limit, now);
-            results.insert(results.end(), part.begin(), part.end());
-        }
-        return results;
-    }
-    static const std::vector<QString> statements = [] {
-        std::vector<QString> made;
-        for (std::size_t rows = 0; rows <= MostAtOnce; ++rows)
-            made.push_back(rows < 2 ? QString() : AddAllSql(rows));
-        return made;
-    }();
+    using Field = const QString& (*)(const Pending&);
+    static const Field fields[] = {
+        [](const Pending& p) -> const QString& { return p.senderKey; },
+        [](const Pending& p) -> const QString& { return p.form.fullName; },
+        [](const Pending& p) -> const QString& { return p.form.age; },
+        [](const Pending& p) -> const QString& { return p.form.quote; },
+        [](const Pending& p) -> const QString& { return p.form.instagram; },
+        [](const Pending& p) -> const QString& { return p.form.email; },
+        [](const Pending& p) -> const QString& { return p.form.hashtag; },
+        [](const Pending& p) -> const QString& { return p.sender; },
+    };
     const qint64 nextReset = now + qint64(limit.hours) * 3600 * 1000;
     QVariantList values;
-    values.reserve(static_cast<qsizetype>(pending.size() * 10 + 5));
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        const Pending& one = pending[i];
-        values << static_cast<int>(i) << one.senderKey << nextReset << Text(one.form.fullName)
-               << Text(one.form.age) << Text(one.form.quote) << Text(one.form.instagram)
-               << Text(one.form.email) << Text(one.form.hashtag) << Text(one.sender);
-    }
-    values << now << now << now << limit.count << now;
-    QSqlQuery* query = m_db.ExecPrepared(statements[pending.size()], values);
+    for (const Field field : fields)
+        values << TextArray(pending, field);
+    values << nextReset << now << now << now << limit.count << now;
+    QSqlQuery* query = m_db.ExecPrepared(AddAllSql, values);
     if (!query)
         return std::vector<AddResult>(pending.size(), AddResult::Failed);
     QSet<QString> taken;

@@ -42,10 +42,11 @@ public:
         QString sender;
         QString senderKey;
     };
+    // How many a statement of SubmissionQueue takes at once.
     static constexpr std::size_t MostAtOnce = 32;
     // The results of Add for each, in order. On PostgreSQL the ones of different senders (no
-    // sender twice) go in one statement and one commit; a failure fails all of them, and none
-    // is kept.
+    // sender twice) go in one statement and one commit, whatever their number; a failure
+    // fails all of them, and none is kept.
     std::vector<AddResult> AddAll(const std::vector<Pending>& pending, SubmissionLimit limit,
                                   qint64 now);
 

@@ -759,6 +759,65 @@ private Q_SLOTS:
             "<U+202E>revo<U+202C>\n"_qs));
     }
 
+    // Submissions of several senders stored in one statement keep every character of every
+    // field, whatever the text looks like to the database; a sender at its limit is refused
+    // among them and the others are still stored.
+    void submissionsStoredTogetherKeepTheirText()
+    {
+        const QStringList texts = {
+            u"Ghilimele \"duble\", virgule, {acolade} și \\ backslash \\\""_qs,
+            u"NULL"_qs,
+            u"\"NULL\""_qs,
+            u""_qs,
+            u"  spații la capete  "_qs,
+            u"Rând unu\nRând doi\tcu tab"_qs,
+            u"ăâîșț ĂÂÎȘȚ 😀 {\"a\":[1,2]}"_qs,
+            u"'; DROP TABLE submissions; --"_qs,
+        };
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        std::vector<server::SubmissionStore::Pending> pending;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            server::SubmissionStore::Pending one;
+            one.form.fullName = texts[i];
+            one.form.age = texts[(i + 1) % texts.size()];
+            one.form.quote = u"Citatul %1: "_qs.arg(i) + texts[(i + 2) % texts.size()];
+            one.form.instagram = texts[(i + 3) % texts.size()];
+            one.form.email = texts[(i + 4) % texts.size()];
+            one.form.hashtag = texts[(i + 5) % texts.size()];
+            one.sender = u"10.0.0.%1"_qs.arg(i);
+            one.senderKey = one.sender;
+            pending.push_back(one);
+        }
+        auto db = ServerTestDatabase::Open(*m_server);
+        QVERIFY(db);
+        server::SubmissionStore store(*db);
+        // The last sender already used its one submission of the window.
+        QCOMPARE(store.Add(pending.back().form, pending.back().sender, pending.back().senderKey,
+                           {1, 12}, now),
+                 server::SubmissionStore::AddResult::Stored);
+        const auto results = store.AddAll(pending, {1, 12}, now);
+        QCOMPARE(results.size(), pending.size());
+        for (std::size_t i = 0; i + 1 < pending.size(); ++i)
+            QCOMPARE(results[i], server::SubmissionStore::AddResult::Stored);
+        QCOMPARE(results.back(), server::SubmissionStore::AddResult::OverLimit);
+
+        const std::vector<server::Submission> stored = Stored();
+        QCOMPARE(stored.size(), pending.size());
+        // The first row is the last sender's earlier one; the others follow in their order.
+        for (std::size_t i = 0; i + 1 < pending.size(); ++i) {
+            const server::Submission& row = stored[i + 1];
+            QCOMPARE(row.form.fullName, pending[i].form.fullName);
+            QCOMPARE(row.form.age, pending[i].form.age);
+            QCOMPARE(row.form.quote, pending[i].form.quote);
+            QCOMPARE(row.form.instagram, pending[i].form.instagram);
+            QCOMPARE(row.form.email, pending[i].form.email);
+            QCOMPARE(row.form.hashtag, pending[i].form.hashtag);
+            QCOMPARE(row.sender, pending[i].sender);
+            QCOMPARE(row.receivedAt, now);
+            QCOMPARE(row.state, u"new"_qs);
+        }
+    }
+
     void tls12OffersOnlyForwardSecrecyWithAead_data()
     {
         QTest::addColumn<QStringList>("offered");
