@@ -6,7 +6,7 @@
 #
 #   bench/server/submissions.sh [TOVI_SERVER] [SECONDS]
 #   (BENCH_THREADS: wrk threads and each instance's I/O threads, 4 or, pinned, as many as
-#    each has cores; BENCH_CONNECTIONS: 64;
+#    each has cores; BENCH_CONNECTIONS: 256;
 #    BENCH_INSTANCES: "1 2 4"; BENCH_SENDERS: "many one mixed"; BENCH_SERVER_ARGS: extra
 #    arguments of each instance, e.g. "--db-workers 8"; BENCH_PG_OPTIONS: settings of
 #    PostgreSQL, e.g. "-c synchronous_commit=off" to see what the commits' flushes cost)
@@ -32,7 +32,7 @@ root=$(cd "$here/../.." && pwd)
 server=${1:-$root/build/release/src/server/tovi-server}
 seconds=${2:-10}
 threads=${BENCH_THREADS:-4}
-connections=${BENCH_CONNECTIONS:-64}
+connections=${BENCH_CONNECTIONS:-256}
 instances_list=${BENCH_INSTANCES:-1 2 4}
 senders_list=${BENCH_SENDERS:-many one mixed}
 pgbin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
