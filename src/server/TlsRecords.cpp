@@ -3,8 +3,6 @@
 #include <openssl/bio.h>
 #include <openssl/err.h>
 
-#include <mutex>
-
 namespace server {
 
 namespace {

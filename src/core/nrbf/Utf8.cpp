@@ -603,7 +603,7 @@ const Encoder bestPaddedEncoder = paddedEncoderFor(bestPath);
 // The path that runs when `requested` is asked for: never one the processor lacks.
 Path runnable(Path requested)
 {
-    return std::uint8_t(requested) <= std::uint8_t(bestPath) ? requested : bestPath;
+    return Supports(requested) ? requested : bestPath;
 }
 
 } // namespace
